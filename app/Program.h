@@ -1,0 +1,19 @@
+#pragma once
+// The program's windows, registered with a window set; main and the tests share it.
+
+#include <QString>
+
+namespace keisan {
+
+class AlertSound;
+class WindowSet;
+namespace timer {
+class Clock;
+}
+
+QString homePageAddress();
+
+// The sound and clock must outlive the window set.
+void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock);
+
+}  // namespace keisan

@@ -1,0 +1,69 @@
+#pragma once
+// The set of open windows. It owns the one open sheet window, the study-time window
+// (created once, then only hidden and shown) and the browser windows, and carries out
+// every open, close, navigation and quit. Windows are registered as factories, so a
+// window asks for "the addition window" without knowing its class.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace keisan {
+
+enum class Sheet { Subtraction, Addition, Multiplication, Division, TimesTable };
+constexpr int kSheetCount = 5;
+
+class WindowSet final : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*()>;
+    using BrowserFactory = std::function<QWidget*(const QString& startingAddress)>;
+
+    explicit WindowSet(QString homePage, QObject* parent = nullptr);
+    ~WindowSet() override;
+
+    void registerSheet(Sheet sheet, Factory factory);
+    void registerStudyTime(Factory factory);
+    void registerBrowser(BrowserFactory factory);
+
+    // Opens the times-table window, the start-up window.
+    void start();
+    // Closes the sheet window `from` (after its handler returns) and opens `to` afresh.
+    void navigate(QWidget* from, Sheet to);
+    // Creates the study-time window the first time; afterwards shows it again.
+    void openStudyTime();
+    // One more browser window at the home-page address; nothing when none can be made.
+    void openBrowser();
+    // Ends the program at once, with every window.
+    void quit();
+
+    QWidget* sheet() const { return sheet_; }
+    QWidget* studyTime() const { return studyTime_; }
+    QList<QWidget*> browsers() const;
+    QString homePage() const { return homePage_; }
+
+Q_SIGNALS:
+    void ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void open(Sheet sheet);
+
+    QString homePage_;
+    std::array<Factory, kSheetCount> sheetFactories_{};
+    Factory studyTimeFactory_;
+    BrowserFactory browserFactory_;
+    QPointer<QWidget> sheet_;
+    QPointer<QWidget> studyTime_;
+    QList<QPointer<QWidget>> browsers_;
+    bool ending_ = false;
+};
+
+}  // namespace keisan

@@ -1,0 +1,56 @@
+#pragma once
+// What every test program shares: a main that runs on the offscreen platform unless
+// another one is set, a clock moved by hand, a sound that only counts, and lookup of
+// controls by their design names.
+
+#include "app/AlertSound.h"
+#include "app/Design.h"
+#include "timer/Clock.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace keisan::test {
+
+class ManualClock final : public timer::Clock {
+public:
+    QTime now() const override { return time; }
+    void advance(int seconds) { time = time.addSecs(seconds); }
+    QTime time{9, 30, 0};
+};
+
+class CountingSound final : public AlertSound {
+public:
+    void play() override { ++count; }
+    int count = 0;
+};
+
+template <typename T = QWidget>
+T* control(const QWidget* window, const QString& name) {
+    T* w = window ? window->findChild<T*>(name) : nullptr;
+    if (!w) qWarning("no control %s", qPrintable(name));
+    return w;
+}
+
+inline QString indexed(const char* base, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+inline QRect twipsRect(int x, int y, int w, int h) {
+    return QRect(twips(x), twips(y), twips(w), twips(h));
+}
+
+}  // namespace keisan::test
+
+#define KEISAN_TEST_MAIN(TestObject)                                          \
+    int main(int argc, char* argv[]) {                                        \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                   \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                          \
+        QApplication app(argc, argv);                                         \
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); \
+        QApplication::setQuitOnLastWindowClosed(false);                       \
+        TestObject tc;                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                            \
+        return QTest::qExec(&tc, argc, argv);                                 \
+    }

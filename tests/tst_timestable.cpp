@@ -1,0 +1,210 @@
+#include "ProgramFixture.h"
+#include "app/NumericText.h"
+
+#include <QPushButton>
+
+using namespace keisan;
+using namespace keisan::test;
+
+class TimesTableTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { program = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program.reset(); }
+
+    void designState();
+    void questionsWalkTheTablesAndWrap();
+    void typedLeftOperandSteers_data();
+    void typedLeftOperandSteers();
+    void unreadableLeftBoxChangesNothing();
+    void answersStayAndAreGradedAgainstTheNextTable();
+    void gradingUntouchedSheetIsSilent();
+    void revealOnlyWhileTheMouseHolds();
+    void resetEmptiesTheSheet();
+    void anyTypedTextIsSafe();
+
+private:
+    QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(program->sheet(), indexed(base, i)); }
+    QLabel* label(const char* base, int i) const { return control<QLabel>(program->sheet(), indexed(base, i)); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(program->sheet(), QLatin1String(name)); }
+    void verifyTable(int k) const {
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(box("Text1", i)->text(), QString::number(k));
+            QCOMPARE(box("Text2", i)->text(), QString::number(i + 1));
+        }
+    }
+    std::unique_ptr<ProgramFixture> program;
+};
+
+void TimesTableTest::designState() {
+    QWidget* w = program->sheet();
+    QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
+    QCOMPARE(w->windowTitle(), QStringLiteral("九九"));
+    QCOMPARE(w->size(), QSize(twips(5910), twips(7590)));
+    QVERIFY(!(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
+    QVERIFY(!button("Command2")->isEnabled());
+    for (int i = 0; i < 9; ++i) {
+        QVERIFY(box("Text1", i)->text().isEmpty());
+        QVERIFY(box("Text3", i)->text().isEmpty());
+        QVERIFY(label("Label3", i)->text().isEmpty());
+        QVERIFY(!label("Label4", i)->isVisible());
+        QCOMPARE(label("Label1", i)->text(), QStringLiteral("×"));
+    }
+    QCOMPARE(box("Text2", 8)->geometry(), twipsRect(1680, 600 + 600 * 8, 975, 495));
+    QCOMPARE(label("Label4", 2)->geometry(), twipsRect(4920, 1800, 735, 495));
+    QCOMPARE(button("Command3")->text(), QStringLiteral("かけ算にもどる"));
+}
+
+void TimesTableTest::questionsWalkTheTablesAndWrap() {
+    for (int k = 1; k <= 9; ++k) {
+        program->click("Command8");
+        verifyTable(k);
+        QVERIFY(!button("Command2")->isEnabled());
+    }
+    program->click("Command8");
+    verifyTable(1);
+}
+
+void TimesTableTest::typedLeftOperandSteers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("20 goes back to 1") << "20" << QStringList(9, QStringLiteral("1"));
+    QTest::newRow("9 steps past 9") << "9" << QStringList(9, QStringLiteral("1"));
+    QTest::newRow("8 gives 9, no wrap") << "8" << (QStringList{QStringLiteral("9")} + QStringList(8, QStringLiteral("4")));
+    QTest::newRow("0 gives 1, others stepped") << "0" << (QStringList{QStringLiteral("1")} + QStringList(8, QStringLiteral("4")));
+}
+
+void TimesTableTest::typedLeftOperandSteers() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, left);
+    for (int k = 0; k < 3; ++k) program->click("Command8");
+    box("Text1", 0)->setText(typed);
+    program->click("Command8");
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(box("Text1", i)->text(), left[i]);
+        QCOMPARE(box("Text2", i)->text(), QString::number(i + 1));
+    }
+}
+
+void TimesTableTest::unreadableLeftBoxChangesNothing() {
+    program->click("Command8");
+    program->click("Command1");
+    box("Text1", 4)->clear();
+    program->click("Command8");
+    QCOMPARE(box("Text1", 0)->text(), QStringLiteral("1"));
+    QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
+    QVERIFY(button("Command2")->isEnabled());
+
+    // A number typed into row 0 of an empty sheet is the other way to get there.
+    program->click("Command14");
+    box("Text1", 0)->setText(QStringLiteral("3"));
+    program->click("Command8");
+    QCOMPARE(box("Text1", 0)->text(), QStringLiteral("3"));
+    QVERIFY(box("Text1", 1)->text().isEmpty());
+}
+
+void TimesTableTest::answersStayAndAreGradedAgainstTheNextTable() {
+    program->click("Command8");
+    program->click("Command8");
+    for (int i = 0; i < 9; ++i) box("Text3", i)->setText(QString::number(2 * (i + 1)));
+    program->click("Command1");
+    for (int i = 0; i < 9; ++i) QCOMPARE(label("Label3", i)->text(), QStringLiteral("○"));
+
+    program->click("Command8");
+    QCOMPARE(box("Text3", 4)->text(), QStringLiteral("10"));
+    QVERIFY(label("Label3", 0)->text().isEmpty());
+    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("2"));  // last grading's answers stay
+    program->click("Command1");
+    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("3"));
+    for (int i = 0; i < 9; ++i) QCOMPARE(label("Label3", i)->text(), QStringLiteral("×"));
+
+    // 05 is not 5
+    program->click("Command14");
+    program->click("Command8");
+    box("Text3", 4)->setText(QStringLiteral("05"));
+    box("Text3", 3)->setText(QStringLiteral("4"));
+    program->click("Command1");
+    QCOMPARE(label("Label3", 4)->text(), QStringLiteral("×"));
+    QCOMPARE(label("Label3", 3)->text(), QStringLiteral("○"));
+}
+
+void TimesTableTest::gradingUntouchedSheetIsSilent() {
+    program->click("Command1");
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(label("Label4", i)->text(), QStringLiteral("0"));
+        QCOMPARE(label("Label3", i)->text(), QStringLiteral("×"));
+    }
+    QVERIFY(button("Command2")->isEnabled());
+    QCOMPARE(program->sound.count, 0);
+}
+
+void TimesTableTest::revealOnlyWhileTheMouseHolds() {
+    QPushButton* reveal = button("Command2");
+    QTest::mousePress(reveal, Qt::LeftButton);
+    QVERIFY(!label("Label4", 0)->isVisible());  // disabled before grading
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+
+    program->click("Command8");
+    program->click("Command8");
+    program->click("Command1");
+    QTest::mousePress(reveal, Qt::RightButton);
+    for (int i = 0; i < 9; ++i) {
+        QVERIFY(label("Label4", i)->isVisible());
+        QCOMPARE(label("Label4", i)->text(), QString::number(2 * (i + 1)));
+    }
+    QTest::mouseRelease(reveal, Qt::RightButton);
+    for (int i = 0; i < 9; ++i) QVERIFY(!label("Label4", i)->isVisible());
+
+    QSignalSpy pressed(reveal, &QPushButton::pressed);
+    QTest::keyPress(reveal, Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);  // the button did see the key...
+    QVERIFY(!label("Label4", 0)->isVisible());  // ...and showed nothing
+    QTest::keyRelease(reveal, Qt::Key_Space);
+    QVERIFY(!label("Label4", 0)->isVisible());
+}
+
+void TimesTableTest::resetEmptiesTheSheet() {
+    program->click("Command8");
+    box("Text3", 0)->setText(QStringLiteral("1"));
+    program->click("Command1");
+    program->click("Command14");
+    for (int i = 0; i < 9; ++i) {
+        for (const char* base : {"Text1", "Text2", "Text3"}) QVERIFY(box(base, i)->text().isEmpty());
+        QVERIFY(label("Label3", i)->text().isEmpty());
+        QVERIFY(label("Label4", i)->text().isEmpty());
+    }
+    QVERIFY(!button("Command2")->isEnabled());
+    program->click("Command8");
+    verifyTable(1);
+}
+
+void TimesTableTest::anyTypedTextIsSafe() {
+    const QStringList texts{QStringLiteral("1e308"), QStringLiteral("1e999"), QStringLiteral("-"), QStringLiteral("."),
+                            QStringLiteral("abc"), QStringLiteral("１２"), QStringLiteral("  "), QString(200, u'9')};
+    for (const QString& text : texts) {
+        for (int i = 0; i < 9; ++i) {
+            box("Text1", i)->setText(text);
+            box("Text2", i)->setText(text);
+            box("Text3", i)->setText(text);
+        }
+        program->click("Command8");
+        program->click("Command1");
+        program->click("Command8");
+        for (int i = 0; i < 9; ++i) {
+            for (const QString& shown : {box("Text1", i)->text(), label("Label4", i)->text()}) {
+                QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
+                QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
+            }
+        }
+    }
+    // 1e308 × 1e308 cannot be computed: the row is wrong, with a text for the parent.
+    program->click("Command14");
+    box("Text1", 0)->setText(QStringLiteral("1e308"));
+    box("Text2", 0)->setText(QStringLiteral("1e308"));
+    program->click("Command1");
+    QCOMPARE(label("Label4", 0)->text(), failedAnswerText());
+    QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
+}
+
+KEISAN_TEST_MAIN(TimesTableTest)
+#include "tst_timestable.moc"

@@ -1,0 +1,19 @@
+#pragma once
+// The local time of day, injected so that tests can move it by hand.
+
+#include <QTime>
+
+namespace keisan::timer {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QTime now() const override { return QTime::currentTime(); }
+};
+
+}  // namespace keisan::timer

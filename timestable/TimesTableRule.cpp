@@ -1,0 +1,26 @@
+#include "TimesTableRule.h"
+
+#include "app/NumericText.h"
+
+namespace keisan::timestable {
+
+bool setNextTable(Column& left, Column& right) {
+    if (sameText(left[0], QString())) {
+        for (int i = 0; i < kRows; ++i) {
+            left[i] = QStringLiteral("1");
+            right[i] = numberText(i + 1);
+        }
+    } else {
+        Column next;
+        for (int i = 0; i < kRows; ++i) {
+            const auto value = strictTextValue(left[i]);
+            if (!value) return false;
+            next[i] = numberText(*value + 1);
+        }
+        left = next;
+    }
+    if (strictTextValue(left[0]).value_or(0) > 9) left.fill(QStringLiteral("1"));
+    return true;
+}
+
+}  // namespace keisan::timestable

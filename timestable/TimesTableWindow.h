@@ -1,0 +1,39 @@
+#pragma once
+// The times-table window, the start-up window: nine rows of one times table, set by
+// "出題" from 1 × 1 to 9 × 9 and on round again, graded without sound.
+
+#include "TimesTableRule.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace keisan {
+class WindowSet;
+}
+
+namespace keisan::timestable {
+
+class TimesTableWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimesTableWindow(WindowSet& windows);
+
+    void setQuestions();  // 出題
+    void grade();         // さいてんする
+    void reset();         // リセット
+
+private:
+    std::array<QLineEdit*, kRows> left_{};
+    std::array<QLineEdit*, kRows> right_{};
+    std::array<QLineEdit*, kRows> answers_{};
+    std::array<QLabel*, kRows> marks_{};
+    std::array<QLabel*, kRows> correct_{};
+    QPushButton* reveal_ = nullptr;
+};
+
+}  // namespace keisan::timestable
