@@ -60,8 +60,9 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
     switch (row.kind) {
     case Kind::Label: {
         auto* label = new QLabel(caption, parent);
-        label->setAlignment(row.align | Qt::AlignTop);
+        label->setAlignment(row.align | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);  // a caption longer than its label goes on to a second line
         label->setAutoFillBackground(row.fill.has_value());
         if (row.fill) setFill(label, QPalette::Window, *row.fill);
         if (row.text) setFill(label, QPalette::WindowText, *row.text);

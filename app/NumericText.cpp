@@ -184,7 +184,8 @@ bool sameText(const QString& a, const QString& b) {
 }
 
 QString failedAnswerText() {
-    return QStringLiteral("数が大きすぎます");
+    // "over": the numbers are too large to compute; short enough for a correct-answer label.
+    return QStringLiteral("ｵｰﾊﾞｰ");
 }
 
 QString answerText(Operation op, const QString& left, const QString& right) {

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "WindowSet.h"
+#include "drill/DrillWindow.h"
 #include "timer/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 
@@ -11,7 +12,13 @@ QString homePageAddress() {
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock) {
-    (void)sound;
+    const auto drill = [&](Sheet sheet, const drill::DrillDesign& design) {
+        windows.registerSheet(sheet, [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
+    };
+    drill(Sheet::Subtraction, drill::subtractionDesign());
+    drill(Sheet::Addition, drill::additionDesign());
+    drill(Sheet::Multiplication, drill::multiplicationDesign());
+    drill(Sheet::Division, drill::divisionDesign());
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
     windows.registerStudyTime([&clock] { return new timer::StudyTimeWindow(clock); });
 }

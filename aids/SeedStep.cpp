@@ -1,0 +1,33 @@
+#include "SeedStep.h"
+
+#include "app/NumericText.h"
+
+namespace keisan::aids {
+namespace {
+
+void seedOrStep(Column& column, const Table& table, bool first) {
+    for (int i = 0; i < kRows; ++i)
+        column[i] = numberText(first ? table.seed[i] : textValue(column[i]) + table.step[i]);
+}
+
+bool isEmpty(const QString& deciding) {
+    return sameText(deciding, QString());
+}
+
+}  // namespace
+
+void press(const Aid& aid, Column& left, Column& right) {
+    const bool first = isEmpty(aid.fills == Fills::Right ? right[0] : left[0]);
+    if (aid.fills != Fills::Right) seedOrStep(left, aid.left, first);
+    if (aid.fills != Fills::Left) seedOrStep(right, aid.right, first);
+}
+
+void press(const Level& level, Column& dividends, Column& divisors, Column& quotients) {
+    const bool first = isEmpty(quotients[0]);
+    seedOrStep(quotients, level.quotient, first);
+    seedOrStep(divisors, level.divisor, first);
+    for (int i = 0; i < kRows; ++i)
+        dividends[i] = answerText(Operation::Multiply, divisors[i], quotients[i]);
+}
+
+}  // namespace keisan::aids

@@ -1,0 +1,160 @@
+#include "ProgramFixture.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+using namespace keisan;
+using namespace keisan::test;
+
+class WindowSetTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startShowsOnlyTheTimesTableCentred();
+    void navigation_data();
+    void navigation();
+    void timeButtons_data();
+    void timeButtons();
+    void additionWindowBringsBackTheStudyTime();
+    void quitEndsWithEveryWindow_data();
+    void quitEndsWithEveryWindow();
+    void platformCloseOfASheetEndsTheProgram();
+    void homePageWithoutBrowserLeavesTheWindowWorking();
+};
+
+namespace {
+
+Sheet sheetNamed(const QString& name) {
+    static const QStringList names{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
+                                   QStringLiteral("Form4"), QStringLiteral("Form6")};
+    return Sheet(names.indexOf(name));
+}
+
+void openSheet(ProgramFixture& program, const QString& name) {
+    if (program.sheet()->objectName() != name) program.windows.navigate(program.sheet(), sheetNamed(name));
+    ProgramFixture::settle();
+}
+
+}  // namespace
+
+void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
+    ProgramFixture program;
+    QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY((program.sheet()->geometry().center() - screen.center()).manhattanLength() <= 2);
+}
+
+void WindowSetTest::navigation_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("to");
+    const char* rows[][3] = {
+        {"Form1", "Command5", "Form2"},  {"Form1", "Command6", "Form3"},  {"Form1", "Command8", "Form4"},
+        {"Form2", "Command6", "Form1"},  {"Form2", "Command13", "Form3"}, {"Form2", "Command15", "Form4"},
+        {"Form3", "Command6", "Form1"},  {"Form3", "Command13", "Form2"}, {"Form3", "Command15", "Form4"},
+        {"Form3", "Command17", "Form6"}, {"Form4", "Command6", "Form1"},  {"Form4", "Command8", "Form2"},
+        {"Form4", "Command13", "Form3"}, {"Form6", "Command3", "Form3"},
+    };
+    for (const auto& r : rows)
+        QTest::addRow("%s %s", r[0], r[1]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]);
+}
+
+void WindowSetTest::navigation() {
+    QFETCH(QString, from);
+    QFETCH(QString, button);
+    QFETCH(QString, to);
+    ProgramFixture program;
+    openSheet(program, from);
+    QPointer<QWidget> old = program.sheet();
+    if (auto* box = control<QLineEdit>(old, QStringLiteral("Text3(0)"))) box->setText(QStringLiteral("7"));
+    if (auto* box = control<QLineEdit>(old, QStringLiteral("Text3"))) box->setText(QStringLiteral("7"));
+    program.click(button.toLatin1().constData());
+
+    QVERIFY(old.isNull());
+    QWidget* now = program.sheet();
+    QCOMPARE(now->objectName(), to);
+    QStringList expected{to};
+    if (to == QLatin1String("Form2") || from == QLatin1String("Form2")) expected << QStringLiteral("Form5");
+    expected.sort();
+    QCOMPARE(visibleWindows(), expected);
+
+    // Created afresh in its design state.
+    const bool drill = to != QLatin1String("Form6");
+    QVERIFY(control<QLineEdit>(now, drill ? QStringLiteral("Text3") : QStringLiteral("Text3(0)"))->text().isEmpty());
+    QCOMPARE(control<QWidget>(now, QStringLiteral("Command2"))->isEnabled(), to == QLatin1String("Form4"));
+    if (drill) QCOMPARE(control<QLabel>(now, QStringLiteral("Label7"))->text(), QStringLiteral("1"));
+}
+
+void WindowSetTest::timeButtons_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Form1") << "Form1" << "Command9";
+    QTest::newRow("Form3") << "Form3" << "Command16";
+    QTest::newRow("Form4") << "Form4" << "Command9";
+    QTest::newRow("Form6") << "Form6" << "Command16";
+}
+
+void WindowSetTest::timeButtons() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    ProgramFixture program;
+    openSheet(program, window);
+    QVERIFY(!program.windows.studyTime());
+    QWidget* sheet = program.sheet();
+    program.click(button.toLatin1().constData());
+    QVERIFY(program.windows.studyTime() && program.windows.studyTime()->isVisible());
+    QCOMPARE(program.sheet(), sheet);  // a time button closes nothing
+}
+
+void WindowSetTest::additionWindowBringsBackTheStudyTime() {
+    ProgramFixture program;
+    openSheet(program, QStringLiteral("Form2"));
+    QWidget* studyTime = program.windows.studyTime();
+    QVERIFY(studyTime && studyTime->isVisible());
+    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QTest::mouseClick(control<QAbstractButton>(studyTime, QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(!studyTime->isVisible());
+
+    program.clock.advance(300);
+    program.click("Command6");
+    program.click("Command5");
+    QCOMPARE(program.windows.studyTime(), studyTime);
+    QVERIFY(studyTime->isVisible());
+    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+}
+
+void WindowSetTest::quitEndsWithEveryWindow_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+void WindowSetTest::quitEndsWithEveryWindow() {
+    QFETCH(QString, window);
+    ProgramFixture program;
+    openSheet(program, window);
+    program.windows.openStudyTime();
+    QSignalSpy ended(&program.windows, &WindowSet::ended);
+    program.click("Command3");
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(visibleWindows(), QStringList{});
+}
+
+void WindowSetTest::platformCloseOfASheetEndsTheProgram() {
+    ProgramFixture program;
+    QSignalSpy ended(&program.windows, &WindowSet::ended);
+    program.sheet()->close();
+    QCOMPARE(ended.count(), 1);
+}
+
+void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
+    ProgramFixture program;
+    program.windows.registerBrowser([](const QString&) { return nullptr; });  // no module to load
+    openSheet(program, QStringLiteral("Form1"));
+    program.click("Command10");
+    QCOMPARE(program.windows.browsers().size(), 0);
+    program.click("Command1");
+    QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+}
+
+KEISAN_TEST_MAIN(WindowSetTest)
+#include "tst_windowset.moc"

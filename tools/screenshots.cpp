@@ -1,0 +1,56 @@
+// Renders every window of keisan to PNG, the way it looks when it has just opened:
+// keisan-screenshots <folder>
+#include "app/AlertSound.h"
+#include "app/Program.h"
+#include "app/WindowSet.h"
+#include "timer/Clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+
+class SilentSound final : public keisan::AlertSound {
+public:
+    void play() override {}
+};
+
+bool save(QWidget* w, const QDir& dir) {
+    const QString file = dir.filePath(w->objectName() + QStringLiteral(".png"));
+    const bool ok = w->grab().save(file);
+    qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    QDir().mkpath(dir.path());
+
+    SilentSound sound;
+    const keisan::timer::SystemClock clock;
+    keisan::WindowSet windows(keisan::homePageAddress());
+    keisan::registerWindows(windows, sound, clock);
+    windows.start();
+
+    bool ok = true;
+    using keisan::Sheet;
+    for (Sheet next : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division, Sheet::TimesTable}) {
+        QApplication::processEvents();
+        ok = save(windows.sheet(), dir) && ok;
+        windows.navigate(windows.sheet(), next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    windows.openStudyTime();
+    QApplication::processEvents();
+    ok = save(windows.studyTime(), dir) && ok;
+    return ok ? 0 : 1;
+}
