@@ -1,0 +1,286 @@
+#include "ProgramFixture.h"
+#include "app/NumericText.h"
+
+#include <QPushButton>
+
+using namespace keisan;
+using namespace keisan::test;
+
+// One fixture for every drill window: opens it by design name and reaches its
+// controls as a person does, by their names.
+class DrillTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { program = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program.reset(); }
+
+    void designState_data() { windows(); }
+    void designState();
+    void grading_data();
+    void grading();
+    void emptySheet_data() { windows(); }
+    void emptySheet();
+    void overflowFailsOnlyItsRow();
+    void revealOnlyWhileTheMouseHolds_data() { windows(); }
+    void revealOnlyWhileTheMouseHolds();
+    void resetEmptiesEverythingElse_data() { windows(); }
+    void resetEmptiesEverythingElse();
+    void keypadFollowsTheMarker_data() { windows(); }
+    void keypadFollowsTheMarker();
+    void keypadKeepsCaretAndSelection();
+    void markerOutsideOneToSixDoesNothing();
+
+private:
+    static void windows() {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void open(const QString& name) {
+        static const QStringList names{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
+                                       QStringLiteral("Form4")};
+        program->windows.navigate(program->sheet(), Sheet(names.indexOf(name)));
+        ProgramFixture::settle();
+        QApplication::setActiveWindow(program->sheet());
+        QVERIFY(QTest::qWaitForWindowActive(program->sheet()));
+    }
+    QWidget* w() const { return program->sheet(); }
+    QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(w(), indexed(base, i)); }
+    QLineEdit* answer(int row) const { return control<QLineEdit>(w(), QStringLiteral("Text%1").arg(row + 3)); }
+    QLabel* label(const char* base, int i) const { return control<QLabel>(w(), indexed(base, i)); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(w(), QLatin1String(name)); }
+    QPushButton* key(const QString& caption) const {
+        for (auto* b : w()->findChildren<QPushButton*>())
+            if (b->text() == caption && b->width() >= twips(615) - 1 && b->height() == twips(615)) return b;
+        return nullptr;
+    }
+    void press(const QString& caption) const { QTest::mouseClick(key(caption), Qt::LeftButton); }
+    bool division() const { return w()->objectName() == QLatin1String("Form4"); }
+
+    std::unique_ptr<ProgramFixture> program;
+};
+
+void DrillTest::designState() {
+    QFETCH(QString, window);
+    open(window);
+    const bool div = division();
+    QCOMPARE(button("Command2")->isEnabled(), div);
+    QLabel* marker = control<QLabel>(w(), QStringLiteral("Label7"));
+    QCOMPARE(marker->text(), QStringLiteral("1"));
+    QVERIFY(marker->isVisible());
+    QCOMPARE(marker->palette().color(QPalette::WindowText), w()->palette().color(QPalette::Window));
+    QCOMPARE(marker->palette().color(QPalette::Window), w()->palette().color(QPalette::Window));
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(box("Text1", i)->text().isEmpty());
+        QVERIFY(answer(i)->text().isEmpty());
+        QVERIFY(label("Label3", i)->text().isEmpty());
+        QVERIFY(!label("Label4", i)->isVisible());
+        QCOMPARE(label("Label4", i)->font().pointSizeF(), 15.75);
+        QCOMPARE(box("Text2", i)->font().pointSizeF(), div ? 18.0 : 15.75);
+        QCOMPARE(box("Text1", i)->isEnabled(), !div);
+        // Tab moves between answer boxes only.
+        QCOMPARE(box("Text1", i)->focusPolicy() & Qt::TabFocus, 0);
+        QVERIFY(answer(i)->focusPolicy() & Qt::TabFocus);
+    }
+    // Keys lie in front of the keypad frame, the navigation buttons in front of theirs.
+    QVERIFY(w()->children().indexOf(control<QObject>(w(), QStringLiteral("Frame2"))) <
+            w()->children().indexOf(key(QStringLiteral("5"))));
+    for (const QString& k : {QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("C")}) QVERIFY(key(k));
+}
+
+void DrillTest::grading_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("3 - 5 wants -2") << "Form1" << "3" << "5" << "-2" << "-2" << "○";
+    QTest::newRow("3 - 5 is not 2") << "Form1" << "3" << "5" << "2" << "-2" << "×";
+    QTest::newRow("1.1 + 2.2 wants 3.3") << "Form2" << "1.1" << "2.2" << "3.3" << "3.3" << "○";
+    QTest::newRow("05 is not 5") << "Form2" << "2" << "3" << "05" << "5" << "×";
+    QTest::newRow("blank before") << "Form2" << "2" << "3" << " 5" << "5" << "×";
+    QTest::newRow("blank after") << "Form2" << "2" << "3" << "5 " << "5" << "×";
+    QTest::newRow("full-width five") << "Form2" << "2" << "3" << "５" << "5" << "×";
+    QTest::newRow("12abc x 3") << "Form3" << "12abc" << "3" << "36" << "36" << "○";
+    QTest::newRow("letters read 0") << "Form3" << "abc" << "3" << "0" << "0" << "○";
+    QTest::newRow("full-width operand") << "Form1" << "１０" << "3" << "7" << "7" << "○";
+}
+
+void DrillTest::grading() {
+    QFETCH(QString, window);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, typed);
+    QFETCH(QString, correct);
+    QFETCH(QString, mark);
+    open(window);
+    for (int i = 0; i < 6; ++i) {
+        box("Text1", i)->setText(left);
+        box("Text2", i)->setText(right);
+    }
+    answer(2)->setText(typed);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(label("Label4", 2)->text(), correct);
+    QCOMPARE(label("Label3", 2)->text(), mark);
+    QVERIFY(button("Command2")->isEnabled());
+    QCOMPARE(program->sound.count, 1);  // the other rows are wrong: one sound for all
+}
+
+void DrillTest::emptySheet() {
+    QFETCH(QString, window);
+    open(window);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(label("Label3", i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
+        QCOMPARE(label("Label4", i)->text(), division() ? QString() : QStringLiteral("0"));
+    }
+    QCOMPARE(program->sound.count, division() ? 0 : 1);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(program->sound.count, division() ? 0 : 2);  // again for the same sheet
+
+    // All right: no sound. Wrong in the division window: no sound either.
+    for (int i = 0; i < 6; ++i) answer(i)->setText(division() ? QStringLiteral("1") : QStringLiteral("0"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(program->sound.count, division() ? 0 : 2);
+    if (division()) QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
+}
+
+void DrillTest::overflowFailsOnlyItsRow() {
+    open(QStringLiteral("Form2"));
+    box("Text1", 1)->setText(QStringLiteral("1e308"));
+    box("Text2", 1)->setText(QStringLiteral("1e308"));
+    answer(1)->setText(failedAnswerText());
+    for (int i = 0; i < 6; ++i) {
+        if (i != 1) answer(i)->setText(QStringLiteral("0"));
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(label("Label3", 1)->text(), QStringLiteral("×"));
+    QVERIFY(!label("Label4", 1)->text().isEmpty());
+    QVERIFY(!label("Label4", 1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+    for (int i = 0; i < 6; ++i) {
+        if (i != 1) QCOMPARE(label("Label3", i)->text(), QStringLiteral("○"));
+    }
+    QCOMPARE(program->sound.count, 1);
+}
+
+void DrillTest::revealOnlyWhileTheMouseHolds() {
+    QFETCH(QString, window);
+    open(window);
+    QPushButton* reveal = button("Command2");
+    QTest::mousePress(reveal, Qt::LeftButton);
+    QCOMPARE(label("Label4", 0)->isVisible(), division());  // enabled from the start only there
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    QVERIFY(!label("Label4", 0)->isVisible());
+
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mousePress(reveal, Qt::MiddleButton);
+    for (int i = 0; i < 6; ++i) QVERIFY(label("Label4", i)->isVisible());
+    QTest::mouseRelease(reveal, Qt::MiddleButton);
+    for (int i = 0; i < 6; ++i) QVERIFY(!label("Label4", i)->isVisible());
+
+    QTest::keyClick(reveal, Qt::Key_Space);
+    QTest::keyPress(reveal, Qt::Key_Space);
+    QVERIFY(!label("Label4", 0)->isVisible());
+    QTest::keyRelease(reveal, Qt::Key_Space);
+}
+
+void DrillTest::resetEmptiesEverythingElse() {
+    QFETCH(QString, window);
+    open(window);
+    QTest::mouseClick(answer(3), Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) {
+        box("Text1", i)->setText(QStringLiteral("4"));
+        box("Text2", i)->setText(QStringLiteral("2"));
+        answer(i)->setText(QStringLiteral("1"));
+    }
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(button("Command14"), Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) {
+        QVERIFY(box("Text1", i)->text().isEmpty());
+        QVERIFY(box("Text2", i)->text().isEmpty());
+        QVERIFY(answer(i)->text().isEmpty());
+        QVERIFY(label("Label3", i)->text().isEmpty());
+        QVERIFY(label("Label4", i)->text().isEmpty());
+    }
+    QVERIFY(button("Command2")->isEnabled());
+    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    QTest::mousePress(button("Command2"), Qt::LeftButton);
+    QVERIFY(label("Label4", 0)->isVisible());  // six empty labels
+    QTest::mouseRelease(button("Command2"), Qt::LeftButton);
+}
+
+void DrillTest::keypadFollowsTheMarker() {
+    QFETCH(QString, window);
+    open(window);
+    press(QStringLiteral("7"));
+    QCOMPARE(answer(0)->text(), QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), answer(0));
+
+    QTest::mouseClick(answer(3), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    press(QStringLiteral("1"));
+    press(QStringLiteral("2"));
+    QCOMPARE(answer(3)->text(), QStringLiteral("12"));
+
+    // Tab and typing move the focus, not the marker.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), answer(4));
+    QTest::keyClicks(answer(4), QStringLiteral("5"));
+    QCOMPARE(answer(4)->text(), QStringLiteral("5"));
+    press(QStringLiteral("8"));
+    QCOMPARE(answer(3)->text(), QStringLiteral("128"));
+    QCOMPARE(answer(4)->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), answer(3));
+
+    // Grading, reset and the aids leave the marker where it was.
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(button("Command4"), Qt::LeftButton);
+    QTest::mouseClick(button("Command14"), Qt::LeftButton);
+    press(QStringLiteral("9"));
+    QCOMPARE(answer(3)->text(), QStringLiteral("9"));
+}
+
+void DrillTest::keypadKeepsCaretAndSelection() {
+    open(QStringLiteral("Form1"));
+    QLineEdit* box = answer(1);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setText(QStringLiteral("25"));
+    box->selectAll();
+    press(QStringLiteral("3"));
+    QCOMPARE(box->text(), QStringLiteral("3"));
+    QCOMPARE(box->cursorPosition(), 1);
+    QVERIFY(!box->hasSelectedText());
+
+    box->setText(QStringLiteral("25"));
+    box->setCursorPosition(1);  // where a click between the digits puts the caret
+    press(QStringLiteral("0"));
+    QCOMPARE(box->text(), QStringLiteral("205"));
+    press(QStringLiteral("4"));
+    QCOMPARE(box->text(), QStringLiteral("2045"));
+
+    // A selection made backwards survives the key taking the focus, too.
+    box->setCursorPosition(3);
+    box->cursorBackward(true, 2);
+    press(QStringLiteral("6"));
+    QCOMPARE(box->text(), QStringLiteral("265"));
+
+    box->setSelection(0, 1);
+    press(QStringLiteral("C"));
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), box);
+}
+
+void DrillTest::markerOutsideOneToSixDoesNothing() {
+    open(QStringLiteral("Form3"));
+    auto* marker = control<QLabel>(w(), QStringLiteral("Label7"));
+    for (const QString& odd : {QStringLiteral("7"), QStringLiteral(""), QStringLiteral(" 1"), QStringLiteral("１")}) {
+        marker->setText(odd);
+        press(QStringLiteral("5"));
+        press(QStringLiteral("C"));
+        QCOMPARE(QApplication::focusWidget(), key(QStringLiteral("C")));
+        for (int i = 0; i < 6; ++i) QVERIFY(answer(i)->text().isEmpty());
+    }
+}
+
+KEISAN_TEST_MAIN(DrillTest)
+#include "tst_drill.moc"
