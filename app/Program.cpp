@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "WindowSet.h"
+#include "browser/WebEngineLoader.h"
 #include "drill/DrillWindow.h"
 #include "timer/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
@@ -20,6 +21,7 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
     drill(Sheet::Multiplication, drill::multiplicationDesign());
     drill(Sheet::Division, drill::divisionDesign());
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
+    windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
     windows.registerStudyTime([&clock] { return new timer::StudyTimeWindow(clock); });
 }
 

@@ -17,9 +17,9 @@ namespace keisan::test {
 struct ProgramFixture {
     ManualClock clock;
     CountingSound sound;
-    WindowSet windows{QStringLiteral("http://127.0.0.1:1/")};
+    WindowSet windows;
 
-    ProgramFixture() {
+    explicit ProgramFixture(const QString& homePage = QStringLiteral("http://127.0.0.1:1/")) : windows(homePage) {
         registerWindows(windows, sound, clock);
         windows.start();
     }

@@ -47,6 +47,7 @@ inline QRect twipsRect(int x, int y, int w, int h) {
     int main(int argc, char* argv[]) {                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                          \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);           \
         QApplication app(argc, argv);                                         \
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); \
         QApplication::setQuitOnLastWindowClosed(false);                       \

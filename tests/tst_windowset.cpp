@@ -1,8 +1,10 @@
 #include "ProgramFixture.h"
+#include "browser/WebEngineLoader.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 
 using namespace keisan;
 using namespace keisan::test;
@@ -148,7 +150,10 @@ void WindowSetTest::platformCloseOfASheetEndsTheProgram() {
 
 void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     ProgramFixture program;
-    program.windows.registerBrowser([](const QString&) { return nullptr; });  // no module to load
+    // A program whose browser module is not where it looks.
+    const QTemporaryDir nowhere;
+    program.windows.registerBrowser(
+        [&nowhere](const QString& address) { return browser::openBrowserWindow(address, {nowhere.path()}); });
     openSheet(program, QStringLiteral("Form1"));
     program.click("Command10");
     QCOMPARE(program.windows.browsers().size(), 0);

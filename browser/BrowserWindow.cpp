@@ -1,0 +1,196 @@
+#include "BrowserWindow.h"
+
+#include "WebView.h"
+#include "app/Design.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace keisan::browser {
+namespace {
+
+constexpr int kClientWidth = 6540, kClientHeight = 5025;
+constexpr int kToolbarHeight = 540;
+constexpr int kPanelHeight = 675;
+constexpr int kViewLeft = 50, kViewTop = kToolbarHeight + kPanelHeight;
+constexpr int kSideMargins = 100, kBottomMargin = 100;
+
+struct ToolbarButton {
+    const char* key;
+    const char* tooltip;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallback;
+};
+constexpr ToolbarButton kButtons[] = {
+    {"Back", "戻る", "go-previous", QStyle::SP_ArrowBack},
+    {"Forward", "進む", "go-next", QStyle::SP_ArrowForward},
+    {"Stop", "中止", "process-stop", QStyle::SP_BrowserStop},
+    {"Refresh", "再表示", "view-refresh", QStyle::SP_BrowserReload},
+    {"Home", "ﾎｰﾑ", "go-home", QStyle::SP_DirHomeIcon},
+    {"Search", "検索", "system-search", QStyle::SP_FileDialogContentsView},
+};
+
+}  // namespace
+
+BrowserWindow::BrowserWindow(const ViewMaker& makeView)
+    // A utility window: the usual frame and boxes, but no task-bar button of its own.
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                           Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(twips(kClientWidth), twips(kClientHeight));
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->setMovable(false);
+    for (const ToolbarButton& b : kButtons) {
+        QAction* action = toolbar_->addAction(
+            QIcon::fromTheme(QLatin1String(b.themeIcon), style()->standardIcon(b.fallback)), QString());
+        action->setObjectName(QLatin1String(b.key));
+        action->setData(QLatin1String(b.key));
+        action->setToolTip(QString::fromUtf8(b.tooltip));
+    }
+    connect(toolbar_, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { toolbarClick(action ? action->data().toString() : QString()); });
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("picAddress"));
+    label_ = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&A):"), panel_);
+    label_->setObjectName(QStringLiteral("lblAddress"));
+    label_->setGeometry(twips(45), twips(60), twips(3075), twips(255));
+    address_ = new QComboBox(panel_);
+    address_->setObjectName(QStringLiteral("cboAddress"));
+    address_->setEditable(true);
+    address_->setInsertPolicy(QComboBox::NoInsert);  // the history is ours to write
+    address_->setEditText(QStringLiteral("Combo1"));
+    address_->setGeometry(twips(45), twips(300), twips(3795), twips(300));
+    address_->lineEdit()->installEventFilter(this);
+    label_->setBuddy(address_);
+    connect(address_, &QComboBox::activated, this, &BrowserWindow::listClick);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("timTimer"));
+    timer_->setInterval(5);
+    connect(timer_, &QTimer::timeout, this, &BrowserWindow::busyTick);
+
+    if (makeView) view_ = makeView(this);
+    if (view_) {
+        viewWidget_ = view_->widget();
+        view_->downloadFinished = [this] { showTitle(); };
+        view_->navigationFinished = [this](const QString&) { updateHistory(); };
+    }
+    if (viewWidget_) {
+        viewWidget_->setObjectName(QStringLiteral("brwWebBrowser"));
+        viewWidget_->setGeometry(twips(kViewLeft), twips(kViewTop), twips(5393), twips(3734));
+    }
+}
+
+BrowserWindow::~BrowserWindow() {
+    timer_->stop();
+    if (view_) {
+        view_->downloadFinished = nullptr;
+        view_->navigationFinished = nullptr;
+    }
+}
+
+void BrowserWindow::load() {
+    placeAt(this, 3060, 3450);
+    show();
+    toolbar_->update();
+    layOut();
+    address_->move(twips(50), label_->y() + label_->height() + twips(15));
+    if (startingAddress_.isEmpty()) return;
+    address_->setEditText(startingAddress_);
+    address_->addItem(startingAddress_);
+    timer_->start();
+    if (view_) view_->navigate(startingAddress_);
+}
+
+void BrowserWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void BrowserWindow::layOut() {
+    const int width = this->width();
+    toolbar_->setGeometry(0, 0, width, twips(kToolbarHeight));
+    panel_->setGeometry(0, twips(kToolbarHeight), width, twips(kPanelHeight));
+    // A size below zero (a minimised window) cannot be set: that step is skipped.
+    const int inner = width - twips(kSideMargins);
+    if (inner >= 0) address_->resize(inner, address_->height());
+    if (!viewWidget_) return;
+    if (inner >= 0) viewWidget_->resize(inner, viewWidget_->height());
+    const int height = this->height() - (panel_->y() + panel_->height()) - twips(kBottomMargin);
+    if (height >= 0) viewWidget_->resize(viewWidget_->width(), height);
+}
+
+void BrowserWindow::showTitle() {
+    if (!view_) return;
+    if (const auto title = view_->title()) setWindowTitle(*title);
+}
+
+void BrowserWindow::busyTick() {
+    const std::optional<bool> busy = view_ ? view_->busy() : std::nullopt;
+    if (busy.value_or(false)) {
+        setWindowTitle(QStringLiteral("作業中..."));
+        return;
+    }
+    timer_->stop();
+    showTitle();
+}
+
+void BrowserWindow::updateHistory() {
+    showTitle();
+    const std::optional<QString> current = view_ ? view_->address() : std::nullopt;
+    if (!current) return;
+    const int found = address_->findText(*current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    updatingList_ = true;
+    if (found >= 0) address_->removeItem(found);
+    address_->insertItem(0, *current);
+    address_->setCurrentIndex(0);
+    listClick();  // a selection is a click; the flag makes it do nothing
+    updatingList_ = false;
+}
+
+void BrowserWindow::listClick() {
+    if (updatingList_) return;
+    timer_->start();
+    if (view_) view_->navigate(address_->currentText());
+}
+
+void BrowserWindow::toolbarClick(const QString& key) {
+    timer_->start();
+    if (key == QLatin1String("Stop")) {
+        timer_->stop();
+        if (view_) view_->stop();
+        showTitle();
+        return;
+    }
+    if (!view_) return;
+    if (key == QLatin1String("Back")) view_->goBack();
+    else if (key == QLatin1String("Forward")) view_->goForward();
+    else if (key == QLatin1String("Refresh")) view_->refresh();
+    else if (key == QLatin1String("Home")) view_->goHome();
+    else if (key == QLatin1String("Search")) view_->goSearch();
+}
+
+bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == address_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            listClick();
+            return true;  // the box itself would also pick a matching entry
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace keisan::browser

@@ -1,0 +1,21 @@
+#pragma once
+// Finds and loads the Qt WebEngine module beside the program, once, on first use.
+
+#include "WebView.h"
+
+#include <QStringList>
+
+namespace keisan::browser {
+
+// Where the module is looked for: beside the program (the build tree), then in the
+// library folder of an installed program.
+QStringList moduleFolders();
+
+// The factory of the loaded module, or nothing when it cannot be loaded (not
+// installed, engine missing); tried again on the next call.
+WebViewFactory* webEngineViews(const QStringList& folders);
+
+// A new browser window at the address, shown; nothing without the module.
+QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders = moduleFolders());
+
+}  // namespace keisan::browser

@@ -1,0 +1,73 @@
+// The browser window on the real Qt WebEngine module, against a web server on
+// 127.0.0.1. These prove the wiring; the window's logic is tested on a fake view.
+#include "ProgramFixture.h"
+#include "browser/WebEngineLoader.h"
+
+#include <QComboBox>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+
+using namespace keisan;
+using namespace keisan::test;
+
+class WebEngineTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void captionShowsBusyThenTheTitle();
+    void homePageButtonsGiveIndependentWindows();
+
+private:
+    QHttpServer server;
+    QString home;
+};
+
+void WebEngineTest::initTestCase() {
+    server.route(QStringLiteral("/"), [] {
+        return QHttpServerResponse(QByteArrayLiteral("text/html"),
+                                   QByteArrayLiteral("<html><head><meta charset='utf-8'><title>おうち</title></head>"
+                                                     "<body><a href='/next'>next</a></body></html>"));
+    });
+    const quint16 port = server.listen(QHostAddress::LocalHost);
+    QVERIFY(port != 0);
+    home = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    QVERIFY2(browser::webEngineViews(browser::moduleFolders()), "the browser module did not load");
+}
+
+void WebEngineTest::captionShowsBusyThenTheTitle() {
+    QPointer<QWidget> window = browser::openBrowserWindow(home);
+    QVERIFY(window);
+    QStringList captions;
+    connect(window, &QWidget::windowTitleChanged, this, [&captions](const QString& t) {
+        if (captions.isEmpty() || captions.last() != t) captions << t;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("おうち"), 60000);
+    QVERIFY2(captions.indexOf(QStringLiteral("作業中...")) >= 0, qPrintable(captions.join(u'|')));
+    QVERIFY(captions.indexOf(QStringLiteral("作業中...")) < captions.lastIndexOf(QStringLiteral("おうち")));
+    auto* address = control<QComboBox>(window, QStringLiteral("cboAddress"));
+    QTRY_COMPARE(address->currentText(), home);
+    QCOMPARE(address->itemText(0), home);
+    delete window;
+}
+
+void WebEngineTest::homePageButtonsGiveIndependentWindows() {
+    ProgramFixture program(home);
+    program.windows.navigate(program.sheet(), Sheet::Subtraction);
+    ProgramFixture::settle();
+    program.click("Command10");
+    program.click("Command10");
+    const QList<QWidget*> browsers = program.windows.browsers();
+    QCOMPARE(browsers.size(), 2);
+    QVERIFY(browsers[0] != browsers[1]);
+    QCOMPARE(browsers[0]->geometry(), browsers[1]->geometry());
+    for (QWidget* b : browsers) QTRY_COMPARE_WITH_TIMEOUT(b->windowTitle(), QStringLiteral("おうち"), 60000);
+
+    program.click("Command5");  // leaving the drill window leaves them open
+    QCOMPARE(program.windows.browsers().size(), 2);
+    for (QWidget* b : program.windows.browsers()) QVERIFY(b->isVisible());
+    program.click("Command3");
+    for (QWidget* b : program.windows.browsers()) QVERIFY(!b->isVisible());
+}
+
+KEISAN_TEST_MAIN(WebEngineTest)
+#include "tst_webengine.moc"
