@@ -3,33 +3,51 @@
 #include <QApplication>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 namespace keisan {
 namespace {
 
+// libcanberra is opened with the first sound, so that a start-up loads none of it
+// (nor the codecs it brings along).
 class CanberraSound final : public AlertSound {
 public:
     ~CanberraSound() override {
-        if (context_) ca_context_destroy(context_);
+        if (context_) destroy_(context_);
+        if (library_) dlclose(library_);
     }
 
     void play() override {
-        if (!context_ && !failed_) {
-            failed_ = ca_context_create(&context_) != CA_SUCCESS;
-            if (!failed_) {
-                ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "keisan",
-                                        CA_PROP_APPLICATION_ID, "keisan", nullptr);
-                failed_ = ca_context_open(context_) != CA_SUCCESS;
-            }
-        }
-        const bool played = !failed_ && ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell",
-                                                        CA_PROP_EVENT_DESCRIPTION, "wrong answer",
-                                                        nullptr) == CA_SUCCESS;
+        if (!context_ && !failed_) failed_ = !connect();
+        const bool played = context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+                                              "wrong answer", nullptr) == CA_SUCCESS;
         if (!played) QApplication::beep();
     }
 
 private:
+    bool connect() {
+        library_ = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) return false;
+        const auto create = reinterpret_cast<int (*)(ca_context**)>(dlsym(library_, "ca_context_create"));
+        const auto change = reinterpret_cast<int (*)(ca_context*, ...)>(dlsym(library_, "ca_context_change_props"));
+        const auto open = reinterpret_cast<int (*)(ca_context*)>(dlsym(library_, "ca_context_open"));
+        play_ = reinterpret_cast<int (*)(ca_context*, uint32_t, ...)>(dlsym(library_, "ca_context_play"));
+        destroy_ = reinterpret_cast<int (*)(ca_context*)>(dlsym(library_, "ca_context_destroy"));
+        if (!create || !change || !open || !play_ || !destroy_) return false;
+        if (create(&context_) != CA_SUCCESS) return false;
+        change(context_, CA_PROP_APPLICATION_NAME, "keisan", CA_PROP_APPLICATION_ID, "org.keisan.Keisan", nullptr);
+        if (open(context_) != CA_SUCCESS) {
+            destroy_(context_);
+            context_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void* library_ = nullptr;
     ca_context* context_ = nullptr;
+    int (*play_)(ca_context*, uint32_t, ...) = nullptr;
+    int (*destroy_)(ca_context*) = nullptr;
     bool failed_ = false;
 };
 

@@ -157,6 +157,10 @@ void setOperandBox(QWidget* box) {
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+QString rowBoxName(int row, const char* role) {
+    return QStringLiteral("%1行目の%2").arg(row + 1).arg(QString::fromUtf8(role));
+}
+
 Qt::WindowFlags captionOnlyFlags() {
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }

@@ -100,6 +100,10 @@ void applyWindowDesign(QWidget* window, const WindowRow& row);
 // and takes plain digits with the input method off.
 void setOperandBox(QWidget* box);
 
+// What a screen reader says for the box of a sheet row: "3行目のこたえ" (row 3's answer).
+// Only boxes get a name of their own; labels and buttons are read by their text.
+QString rowBoxName(int row, const char* role);
+
 // Window flags of a window without system menu or minimise, maximise and close boxes.
 Qt::WindowFlags captionOnlyFlags();
 

@@ -1,10 +1,16 @@
 #include "Program.h"
 
+#include "AlertSound.h"
+#include "Design.h"
 #include "WindowSet.h"
 #include "browser/WebEngineLoader.h"
 #include "drill/DrillWindow.h"
 #include "timer/StudyTimeWindow.h"
+#include "timer/Clock.h"
 #include "timestable/TimesTableWindow.h"
+
+#include <QApplication>
+#include <QStyleFactory>
 
 namespace keisan {
 
@@ -23,6 +29,27 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
     windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
     windows.registerStudyTime([&clock] { return new timer::StudyTimeWindow(clock); });
+}
+
+int runProgram(int argc, char* argv[], const std::function<void()>& started) {
+    // The browser module's web engine needs this before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("keisan"));
+    QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The interface font: the Japanese Gothic face at the platform's size, so that no
+    // caption waits for a fallback face to be looked up.
+    QApplication::setFont(japaneseFont({QApplication::font().pointSizeF()}));
+
+    const auto sound = makeDesktopAlertSound();
+    const timer::SystemClock clock;
+    WindowSet windows(homePageAddress());
+    registerWindows(windows, *sound, clock);
+    windows.start();
+    if (started) started();
+    return app.exec();
 }
 
 }  // namespace keisan

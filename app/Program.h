@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace keisan {
 
 class AlertSound;
@@ -12,6 +14,10 @@ class Clock;
 }
 
 QString homePageAddress();
+
+// The program: the application object, the windows and the event loop. `started`
+// runs once the start-up window is open (the benchmark hooks in there).
+int runProgram(int argc, char* argv[], const std::function<void()>& started = {});
 
 // The sound and clock must outlive the window set.
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock);

@@ -143,6 +143,9 @@ void DrillWindow::buildSheet() {
     correct_ = asArray<QLabel, kRows>(column(correct));
 
     for (int i = 0; i < kRows; ++i) {
+        left_[i]->setAccessibleName(rowBoxName(i, "左の数"));
+        right_[i]->setAccessibleName(rowBoxName(i, "右の数"));
+        answers_[i]->setAccessibleName(rowBoxName(i, "こたえ"));
         connect(answers_[i], &AnswerBox::clicked, this, [this, i] { marker_->setText(QString::number(i + 1)); });
     }
 }

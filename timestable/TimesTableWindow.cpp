@@ -63,9 +63,14 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
     correct_ = column<QLabel>(this, kCorrect);
     for (const ControlRow& row : kControls) buildControl(this, row);
 
-    for (QLineEdit* box : left_) setOperandBox(box);
-    for (QLineEdit* box : right_) setOperandBox(box);
-    for (QLineEdit* box : answers_) box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    for (int i = 0; i < kRows; ++i) {
+        setOperandBox(left_[i]);
+        setOperandBox(right_[i]);
+        answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
+        left_[i]->setAccessibleName(rowBoxName(i, "左の数"));
+        right_[i]->setAccessibleName(rowBoxName(i, "右の数"));
+        answers_[i]->setAccessibleName(rowBoxName(i, "こたえ"));
+    }
 
     const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
     reveal_ = button("Command2");
