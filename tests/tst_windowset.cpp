@@ -13,6 +13,7 @@ class WindowSetTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startShowsOnlyTheTimesTableCentred();
+    void frameLiesOutsideTheClientArea();
     void navigation_data();
     void navigation();
     void timeButtons_data();
@@ -44,6 +45,21 @@ void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY((program.sheet()->geometry().center() - screen.center()).manhattanLength() <= 2);
+}
+
+void WindowSetTest::frameLiesOutsideTheClientArea() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager's frame");
+    ProgramFixture program;
+    QWidget* w = program.sheet();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(w->frameGeometry().height() > w->height());  // a caption bar above the client area
+    QCOMPARE(w->size(), QSize(twips(5910), twips(7590)));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_VERIFY((w->geometry().center() - screen.center()).manhattanLength() <= 2);
+    program.windows.openStudyTime();
+    QWidget* s = program.windows.studyTime();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QTRY_COMPARE(s->geometry().topLeft(), QPoint(twips(360), twips(2250)));
 }
 
 void WindowSetTest::navigation_data() {
