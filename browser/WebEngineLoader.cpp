@@ -13,8 +13,15 @@ QStringList moduleFolders() {
     return {bin.path(), QDir::cleanPath(bin.filePath(QStringLiteral(KEISAN_PLUGIN_RELATIVE_DIR)))};
 }
 
+namespace {
+QPluginLoader* loader = nullptr;
+}
+
+QString webEngineModuleFile() {
+    return loader && loader->isLoaded() ? loader->fileName() : QString();
+}
+
 WebViewFactory* webEngineViews(const QStringList& folders) {
-    static QPluginLoader* loader = nullptr;
     if (loader && loader->isLoaded()) return qobject_cast<WebViewFactory*>(loader->instance());
     for (const QString& dir : folders) {
         auto* candidate = new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")),

@@ -15,6 +15,9 @@ QStringList moduleFolders();
 // installed, engine missing); tried again on the next call.
 WebViewFactory* webEngineViews(const QStringList& folders);
 
+// The file of the loaded module; empty before the first successful load.
+QString webEngineModuleFile();
+
 // A new browser window at the address, shown; nothing without the module.
 QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders = moduleFolders());
 
