@@ -3,6 +3,7 @@
 #include "app/AlertSound.h"
 #include "app/Program.h"
 #include "app/WindowSet.h"
+#include "browser/WebEngineLoader.h"
 #include "timer/Clock.h"
 
 #include <QApplication>
@@ -52,5 +53,12 @@ int main(int argc, char* argv[]) {
     windows.openStudyTime();
     QApplication::processEvents();
     ok = save(windows.studyTime(), dir) && ok;
+
+    // The browser window in its design state: no starting address, nothing loaded.
+    if (QWidget* browser = keisan::browser::openBrowserWindow(QString())) {
+        QApplication::processEvents();
+        ok = save(browser, dir) && ok;
+        delete browser;
+    }
     return ok ? 0 : 1;
 }
