@@ -1,12 +1,19 @@
 #include "Design.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <cmath>
 #include <string>
@@ -17,11 +24,32 @@ int twips(int value) {
     return int(std::lround(double(value) / kTwipsPerPixel));
 }
 
+namespace {
+
+// The designed face first, then the closest free ones. The first that is installed and
+// writes Japanese is used alone: it has every character of the windows, so Qt need
+// not look for fallback faces (a font-configuration search for each size and script).
+const QStringList& gothicFamilies() {
+    static const QStringList families = [] {
+        const QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                 QStringLiteral("Noto Sans CJK JP")};
+        for (const QString& family : wanted) {
+            if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) return QStringList{family};
+        }
+        return wanted;
+    }();
+    return families;
+}
+
+}  // namespace
+
 QFont japaneseFont(const FontSpec& spec) {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")});
+    const QStringList& families = gothicFamilies();
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (families.size() == 1) font.setStyleStrategy(QFont::NoFontMerging);
     if (spec.pointSize > 0) font.setPointSizeF(spec.pointSize);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
@@ -30,21 +58,55 @@ QFont japaneseFont(const FontSpec& spec) {
 
 namespace {
 
-QString rgbCss(const Rgb& c) {
-    return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
-}
+// The sheet windows' flat look. Buttons are drawn in their own fill: Fusion would turn
+// a palette colour into a pale gradient. A proxy style does it, not a style sheet per
+// button, which costs a drill window some 3 ms to parse each time it opens. Text boxes
+// get a plain sunken frame, which paints in a fraction of Fusion's rounded one.
+class FlatStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
 
-// Buttons are drawn flat in their own fill on every style: Fusion would turn a
-// palette colour into a pale gradient.
-QString buttonStyle(const Rgb& fill) {
-    const QColor pressed = fill.color().darker(115);
-    return QStringLiteral(
-               "QPushButton { background-color: %1; border: 1px solid rgb(96,96,96); border-radius: 2px; padding: 0px; }"
-               "QPushButton:pressed { background-color: %2; border-color: rgb(0,0,0); }"
-               "QPushButton:focus { border: 2px solid rgb(0,0,0); }"
-               "QPushButton:disabled { color: rgb(128,128,128); }")
-        .arg(rgbCss(fill), pressed.name());
-}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit*>(widget) &&
+            !qobject_cast<const QComboBox*>(widget->parentWidget())) {
+            drawBox(option, painter);
+            return;
+        }
+        if (element != PE_PanelButtonCommand || !qobject_cast<const QPushButton*>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool down = option->state & (State_Sunken | State_On);
+        const bool focus = option->state & State_HasFocus;
+        QColor fill = option->palette.color(QPalette::Button);
+        if (down) fill = fill.darker(115);
+        painter->save();
+        painter->fillRect(option->rect, fill);
+        painter->setPen(QPen(focus || down ? QColor(0, 0, 0) : QColor(96, 96, 96), focus ? 2 : 1));
+        painter->setBrush(Qt::NoBrush);
+        const int inset = focus ? 1 : 0;
+        painter->drawRect(option->rect.adjusted(inset, inset, -1, -1));
+        painter->restore();
+    }
+
+private:
+    static void drawBox(const QStyleOption* option, QPainter* painter) {
+        const QRect r = option->rect;
+        painter->fillRect(r, option->palette.brush(QPalette::Base));
+        if (option->state & State_HasFocus) {
+            painter->setPen(option->palette.color(QPalette::Highlight));
+            painter->drawRect(r.adjusted(0, 0, -1, -1));
+            return;
+        }
+        painter->setPen(QColor(128, 128, 128));
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->setPen(QColor(224, 224, 224));
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+    }
+};
 
 void setFill(QWidget* w, QPalette::ColorRole role, const Rgb& c) {
     QPalette p = w->palette();
@@ -91,7 +153,7 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
         auto* button = own ? static_cast<QPushButton*>(own) : new QPushButton(parent);
         button->setText(caption);
         button->setAutoDefault(false);
-        if (row.fill) button->setStyleSheet(buttonStyle(*row.fill));
+        if (row.fill) setFill(button, QPalette::Button, *row.fill);
         w = button;
         break;
     }
@@ -159,6 +221,10 @@ void setOperandBox(QWidget* box) {
 
 QString rowBoxName(int row, const char* role) {
     return QStringLiteral("%1行目の%2").arg(row + 1).arg(QString::fromUtf8(role));
+}
+
+void applyStyle() {
+    QApplication::setStyle(new FlatStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 Qt::WindowFlags captionOnlyFlags() {

@@ -104,6 +104,10 @@ void setOperandBox(QWidget* box);
 // Only boxes get a name of their own; labels and buttons are read by their text.
 QString rowBoxName(int row, const char* role);
 
+// The program's look: Fusion, with every push button drawn flat in its own fill
+// (its palette's Button colour). Call once after the application object exists.
+void applyStyle();
+
 // Window flags of a window without system menu or minimise, maximise and close boxes.
 Qt::WindowFlags captionOnlyFlags();
 

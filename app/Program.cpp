@@ -10,7 +10,6 @@
 #include "timestable/TimesTableWindow.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace keisan {
 
@@ -37,7 +36,7 @@ int runProgram(int argc, char* argv[], const std::function<void()>& started) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keisan"));
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    applyStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     // The interface font: the Japanese Gothic face at the platform's size, so that no
     // caption waits for a fallback face to be looked up.

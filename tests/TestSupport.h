@@ -8,7 +8,6 @@
 #include "timer/Clock.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
 
 namespace keisan::test {
@@ -49,7 +48,7 @@ inline QRect twipsRect(int x, int y, int w, int h) {
             qputenv("QT_QPA_PLATFORM", "offscreen");                          \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);           \
         QApplication app(argc, argv);                                         \
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); \
+        keisan::applyStyle();                                                  \
         QApplication::setQuitOnLastWindowClosed(false);                       \
         TestObject tc;                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                            \

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void quitEndsWithEveryWindow();
     void platformCloseOfASheetEndsTheProgram();
     void homePageWithoutBrowserLeavesTheWindowWorking();
+    void everyCaptionHasItsGlyphs();
 };
 
 namespace {
@@ -175,6 +176,31 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     QCOMPARE(program.windows.browsers().size(), 0);
     program.click("Command1");
     QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+}
+
+// The interface face is used without fallback faces: every character that a window
+// shows must be in it, or the child sees empty boxes.
+void WindowSetTest::everyCaptionHasItsGlyphs() {
+    const auto check = [](QWidget* window) {
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+            if (c->objectName().startsWith(QLatin1String("Label3"))) text = QStringLiteral("○×");
+            if (c->objectName().startsWith(QLatin1String("Label4"))) text = QStringLiteral("ｵｰﾊﾞｰ-0123456789.E+");
+            const QFontMetrics metrics(c->font());
+            for (const QChar ch : std::as_const(text))
+                QVERIFY2(metrics.inFont(ch), qPrintable(QStringLiteral("%1 in %2 of %3").arg(ch, c->objectName(), window->objectName())));
+        }
+    };
+    ProgramFixture program;
+    program.windows.openStudyTime();
+    check(program.windows.studyTime());
+    for (const QString& name : {QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
+                                QStringLiteral("Form4"), QStringLiteral("Form6")}) {
+        openSheet(program, name);
+        check(program.sheet());
+    }
 }
 
 KEISAN_TEST_MAIN(WindowSetTest)

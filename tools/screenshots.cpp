@@ -1,6 +1,7 @@
 // Renders every window of keisan to PNG, the way it looks when it has just opened:
 // keisan-screenshots <folder>
 #include "app/AlertSound.h"
+#include "app/Design.h"
 #include "app/Program.h"
 #include "app/WindowSet.h"
 #include "browser/WebEngineLoader.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace {
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    keisan::applyStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());

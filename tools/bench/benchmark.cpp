@@ -2,6 +2,7 @@
 // each figure with its budget. Exits non-zero when a budget does not hold.
 #include "FirstPaint.h"
 #include "app/AlertSound.h"
+#include "app/Design.h"
 #include "app/NumericText.h"
 #include "app/Program.h"
 #include "app/WindowSet.h"
@@ -21,7 +22,6 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,10 +85,12 @@ QString bin(const char* name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
-// Start to the first painted window, and memory then, against the bare window.
+// Start to the first painted window, and memory then, against the bare window,
+// run by turns so that a slower moment of the machine falls on both.
+constexpr int kStartRuns = 15;
 void startup() {
     std::vector<double> keisanMs, bareMs, keisanKiB, bareKiB;
-    for (int run = 0; run < 9; ++run) {
+    for (int run = 0; run < kStartRuns; ++run) {
         const auto k = runChild(bin("keisan-startup-probe"), {});
         const auto b = runChild(bin("keisan-bare-window"), {});
         keisanMs.push_back(k.value(QStringLiteral("paint_ns")) / 1e6);
@@ -97,7 +99,7 @@ void startup() {
         bareKiB.push_back(b.value(QStringLiteral("rss_kib")));
     }
     const double ratio = median(keisanMs) / median(bareMs);
-    report(QStringLiteral("start to first painted window (median of 9)"),
+    report(QStringLiteral("start to first painted window (median of %1)").arg(kStartRuns),
            QStringLiteral("%1 ms vs bare %2 ms = %3×").arg(median(keisanMs), 0, 'f', 1).arg(median(bareMs), 0, 'f', 1).arg(ratio, 0, 'f', 2),
            QStringLiteral("≤ 1.15×"), ratio <= 1.15);
     const double memory = median(keisanKiB) / median(bareKiB);
@@ -271,7 +273,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    keisan::applyStyle();
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--browser-child")) return browserChild(args[2]);
