@@ -29,6 +29,8 @@ private Q_SLOTS:
     void keypadFollowsTheMarker();
     void keypadKeepsCaretAndSelection();
     void markerOutsideOneToSixDoesNothing();
+    void anyTypedTextIsSafe_data() { windows(); }
+    void anyTypedTextIsSafe();
 
 private:
     static void windows() {
@@ -279,6 +281,38 @@ void DrillTest::markerOutsideOneToSixDoesNothing() {
         press(QStringLiteral("C"));
         QCOMPARE(QApplication::focusWidget(), key(QStringLiteral("C")));
         for (int i = 0; i < 6; ++i) QVERIFY(answer(i)->text().isEmpty());
+    }
+}
+
+void DrillTest::anyTypedTextIsSafe() {
+    QFETCH(QString, window);
+    open(window);
+    const QStringList texts{QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1e999"),
+                            QStringLiteral("-"), QStringLiteral("."), QStringLiteral("abc"), QStringLiteral("１２"),
+                            QStringLiteral("  "), QString(200, u'9'), QString(200, u'x')};
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : w()->findChildren<QPushButton*>()) {
+        const QString t = b->text();
+        if (t != QStringLiteral("終わる") && t != QStringLiteral("ホームページ") && t != QStringLiteral("九九") &&
+            !t.endsWith(QStringLiteral("に行く")))
+            buttons << b;
+    }
+    for (const QString& text : texts) {
+        for (int i = 0; i < 6; ++i) {
+            if (!division()) {
+                box("Text1", i)->setText(text);
+                box("Text2", i)->setText(i % 2 ? text : QStringLiteral("1e308"));
+            }
+            answer(i)->setText(text);
+        }
+        for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        for (int i = 0; i < 6; ++i) {
+            for (const QString& shown : {box("Text1", i)->text(), box("Text2", i)->text(), label("Label4", i)->text()}) {
+                QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
+                QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
+            }
+        }
     }
 }
 
