@@ -223,8 +223,16 @@ QString rowBoxName(int row, const char* role) {
     return QStringLiteral("%1行目の%2").arg(row + 1).arg(QString::fromUtf8(role));
 }
 
-void applyStyle() {
+void prepareApplication() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void setUpApplication() {
     QApplication::setStyle(new FlatStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    // The Japanese face at the platform's size, so that no caption waits for a
+    // fallback face to be looked up.
+    QApplication::setFont(japaneseFont({QApplication::font().pointSizeF()}));
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 Qt::WindowFlags captionOnlyFlags() {

@@ -104,9 +104,12 @@ void setOperandBox(QWidget* box);
 // Only boxes get a name of their own; labels and buttons are read by their text.
 QString rowBoxName(int row, const char* role);
 
-// The program's look: Fusion, with every push button drawn flat in its own fill
-// (its palette's Button colour). Call once after the application object exists.
-void applyStyle();
+// Before the application object exists: what the browser module's web engine needs.
+void prepareApplication();
+// Once it exists: the program's look (Fusion, with push buttons drawn flat in their
+// own fill, the palette's Button colour), the interface font, and no quitting when the
+// last window hides: the program ends only through the window set.
+void setUpApplication();
 
 // Window flags of a window without system menu or minimise, maximise and close boxes.
 Qt::WindowFlags captionOnlyFlags();

@@ -31,16 +31,11 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
 }
 
 int runProgram(int argc, char* argv[], const std::function<void()>& started) {
-    // The browser module's web engine needs this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keisan"));
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
-    applyStyle();
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The interface font: the Japanese Gothic face at the platform's size, so that no
-    // caption waits for a fallback face to be looked up.
-    QApplication::setFont(japaneseFont({QApplication::font().pointSizeF()}));
+    setUpApplication();
 
     const auto sound = makeDesktopAlertSound();
     const timer::SystemClock clock;

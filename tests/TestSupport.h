@@ -46,10 +46,9 @@ inline QRect twipsRect(int x, int y, int w, int h) {
     int main(int argc, char* argv[]) {                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                          \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);           \
+        keisan::prepareApplication();                                         \
         QApplication app(argc, argv);                                         \
-        keisan::applyStyle();                                                  \
-        QApplication::setQuitOnLastWindowClosed(false);                       \
+        keisan::setUpApplication();                                           \
         TestObject tc;                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                            \
         return QTest::qExec(&tc, argc, argv);                                 \

@@ -29,10 +29,9 @@ bool save(QWidget* w, const QDir& dir) {
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    keisan::prepareApplication();
     QApplication app(argc, argv);
-    keisan::applyStyle();
-    QApplication::setQuitOnLastWindowClosed(false);
+    keisan::setUpApplication();
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
 

@@ -271,10 +271,9 @@ int browserChild(const QString& url) {
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    keisan::prepareApplication();
     QApplication app(argc, argv);
-    keisan::applyStyle();
-    QApplication::setQuitOnLastWindowClosed(false);
+    keisan::setUpApplication();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--browser-child")) return browserChild(args[2]);
 
