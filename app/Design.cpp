@@ -43,7 +43,7 @@ const QStringList& gothicFamilies() {
 
 }  // namespace
 
-QFont japaneseFont(const FontSpec& spec) {
+QFont japaneseFont(const FontSpec& wanted) {
     QFont font;
     const QStringList& families = gothicFamilies();
     font.setFamilies(families);
@@ -52,9 +52,9 @@ QFont japaneseFont(const FontSpec& spec) {
     // start; at these sizes the glyphs look the same.
     font.setHintingPreference(QFont::PreferNoHinting);
     if (families.size() == 1) font.setStyleStrategy(QFont::NoFontMerging);
-    if (spec.pointSize > 0) font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    if (wanted.pointSize > 0) font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     return font;
 }
 

@@ -45,7 +45,7 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
 };
-QFont japaneseFont(const FontSpec& spec);
+QFont japaneseFont(const FontSpec& wanted);
 
 enum class Kind { Label, Box, Button, Frame };
 
