@@ -216,13 +216,17 @@ void applyWindowDesign(QWidget* window, const WindowRow& row) {
     if (row.font.pointSize > 0) window->setFont(japaneseFont(row.font));
 }
 
-void setOperandBox(QWidget* box) {
-    box->setFocusPolicy(Qt::ClickFocus);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-QString rowBoxName(int row, const char* role) {
-    return QStringLiteral("%1行目の%2").arg(row + 1).arg(QString::fromUtf8(role));
+void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer) {
+    const auto name = [row](const char* role) {
+        return QStringLiteral("%1行目の%2").arg(row + 1).arg(QString::fromUtf8(role));
+    };
+    for (QWidget* operand : {left, right}) {
+        operand->setFocusPolicy(Qt::ClickFocus);
+        operand->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    left->setAccessibleName(name("左の数"));
+    right->setAccessibleName(name("右の数"));
+    answer->setAccessibleName(name("こたえ"));
 }
 
 void prepareApplication() {

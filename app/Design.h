@@ -96,13 +96,11 @@ struct WindowRow {
 };
 void applyWindowDesign(QWidget* window, const WindowRow& row);
 
-// An operand box of a sheet is no Tab stop (Tab moves between the answer boxes)
-// and takes plain digits with the input method off.
-void setOperandBox(QWidget* box);
-
-// What a screen reader says for the box of a sheet row: "3行目のこたえ" (row 3's answer).
-// Only boxes get a name of their own; labels and buttons are read by their text.
-QString rowBoxName(int row, const char* role);
+// The boxes of one sheet row. The operand boxes are no Tab stops (Tab moves between
+// the answer boxes) and take plain digits with the input method off. Each box gets the
+// name a screen reader says for it, "3行目のこたえ" (row 3's answer); labels and buttons
+// are read by their own text.
+void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer);
 
 // Before the application object exists: what the browser module's web engine needs.
 void prepareApplication();

@@ -111,8 +111,6 @@ void DrillWindow::buildSheet() {
     operand.x = d.right.x;
     operand.width = d.right.width;
     right_ = asArray<QLineEdit, kRows>(column(operand));
-    for (auto* boxes : {&left_, &right_})
-        for (QLineEdit* box : *boxes) setOperandBox(box);
 
     ControlRow equals = cell("Label2", Kind::Label, "=", d.equals, 375);
     equals.fill = colour::sheetWindow;
@@ -143,9 +141,7 @@ void DrillWindow::buildSheet() {
     correct_ = asArray<QLabel, kRows>(column(correct));
 
     for (int i = 0; i < kRows; ++i) {
-        left_[i]->setAccessibleName(rowBoxName(i, "左の数"));
-        right_[i]->setAccessibleName(rowBoxName(i, "右の数"));
-        answers_[i]->setAccessibleName(rowBoxName(i, "こたえ"));
+        setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
         connect(answers_[i], &AnswerBox::clicked, this, [this, i] { marker_->setText(QString::number(i + 1)); });
     }
 }

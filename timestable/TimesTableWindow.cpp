@@ -64,12 +64,8 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
     for (const ControlRow& row : kControls) buildControl(this, row);
 
     for (int i = 0; i < kRows; ++i) {
-        setOperandBox(left_[i]);
-        setOperandBox(right_[i]);
-        answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
-        left_[i]->setAccessibleName(rowBoxName(i, "左の数"));
-        right_[i]->setAccessibleName(rowBoxName(i, "右の数"));
-        answers_[i]->setAccessibleName(rowBoxName(i, "こたえ"));
+        setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
+        answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);  // like the operands: plain digits
     }
 
     const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
