@@ -1,22 +1,13 @@
 // Renders every window of keisan to PNG, the way it looks when it has just opened:
 // keisan-screenshots <folder>
-#include "app/AlertSound.h"
-#include "app/Design.h"
-#include "app/Program.h"
-#include "app/WindowSet.h"
+#include "tools/ToolProgram.h"
 #include "browser/WebEngineLoader.h"
-#include "timer/Clock.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
 
 namespace {
-
-class SilentSound final : public keisan::AlertSound {
-public:
-    void play() override {}
-};
 
 bool save(QWidget* w, const QDir& dir) {
     const QString file = dir.filePath(w->objectName() + QStringLiteral(".png"));
@@ -28,18 +19,14 @@ bool save(QWidget* w, const QDir& dir) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    keisan::prepareApplication();
+    tools::prepareToolApplication();
     QApplication app(argc, argv);
     keisan::setUpApplication();
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
 
-    SilentSound sound;
-    const keisan::timer::SystemClock clock;
-    keisan::WindowSet windows(keisan::homePageAddress());
-    keisan::registerWindows(windows, sound, clock);
-    windows.start();
+    tools::ProgramWindows program(keisan::homePageAddress());
+    keisan::WindowSet& windows = program.windows;
 
     bool ok = true;
     using keisan::Sheet;

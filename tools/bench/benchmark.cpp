@@ -1,12 +1,7 @@
 // keisan's benchmark: runs the program beside bare Qt windows in one run and prints
 // each figure with its budget. Exits non-zero when a budget does not hold.
 #include "FirstPaint.h"
-#include "app/AlertSound.h"
-#include "app/Design.h"
-#include "app/NumericText.h"
-#include "app/Program.h"
-#include "app/WindowSet.h"
-#include "timer/Clock.h"
+#include "tools/ToolProgram.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -31,11 +26,6 @@
 namespace {
 
 using keisan::Sheet;
-
-class SilentSound final : public keisan::AlertSound {
-public:
-    void play() override {}
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -108,15 +98,8 @@ void startup() {
            QStringLiteral("≤ 1.2×"), memory <= 1.2);
 }
 
-struct Program {
-    SilentSound sound;
-    keisan::timer::SystemClock clock;
-    keisan::WindowSet windows;
-    explicit Program(const QString& home) : windows(home) {
-        keisan::registerWindows(windows, sound, clock);
-        windows.start();
-        settle();
-    }
+struct Program : tools::ProgramWindows {
+    explicit Program(const QString& home) : ProgramWindows(home) { settle(); }
     void open(Sheet s) {
         windows.navigate(windows.sheet(), s);
         settle();
@@ -270,8 +253,7 @@ int browserChild(const QString& url) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    keisan::prepareApplication();
+    tools::prepareToolApplication();
     QApplication app(argc, argv);
     keisan::setUpApplication();
     const QStringList args = QCoreApplication::arguments();

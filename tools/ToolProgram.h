@@ -1,0 +1,39 @@
+#pragma once
+// The program's windows inside a tool's own process (the screenshots, the benchmark):
+// set up as the program sets itself up, silent, on the offscreen platform unless
+// another one is asked for.
+
+#include "app/AlertSound.h"
+#include "app/Design.h"
+#include "app/Program.h"
+#include "app/WindowSet.h"
+#include "timer/Clock.h"
+
+#include <QApplication>
+
+namespace tools {
+
+// Call first in main, then construct the QApplication and call keisan::setUpApplication().
+inline void prepareToolApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    keisan::prepareApplication();
+}
+
+class SilentSound final : public keisan::AlertSound {
+public:
+    void play() override {}
+};
+
+// Every window registered, the start-up window open.
+struct ProgramWindows {
+    SilentSound sound;
+    keisan::timer::SystemClock clock;
+    keisan::WindowSet windows;
+
+    explicit ProgramWindows(const QString& homePage) : windows(homePage) {
+        keisan::registerWindows(windows, sound, clock);
+        windows.start();
+    }
+};
+
+}  // namespace tools
