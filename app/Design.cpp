@@ -101,19 +101,27 @@ private:
             painter->drawRect(r.adjusted(0, 0, -1, -1));
             return;
         }
-        painter->setPen(QColor(128, 128, 128));
-        painter->drawLine(r.topLeft(), r.topRight());
-        painter->drawLine(r.topLeft(), r.bottomLeft());
-        painter->setPen(QColor(224, 224, 224));
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->drawLine(r.topRight(), r.bottomRight());
+        // One-pixel rectangles, which the raster engine fills far faster than it draws lines.
+        const QColor dark(128, 128, 128), light(224, 224, 224);
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), dark);
+        painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), dark);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), light);
     }
 };
 
-void setFill(QWidget* w, QPalette::ColorRole role, const Rgb& c) {
+// Sets the colours in one palette change, and none where the widget already shows
+// them (a sign label on a window of its own fill).
+void setColours(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, std::optional<Rgb>>> colours) {
     QPalette p = w->palette();
-    p.setColor(QPalette::All, role, c.color());
-    w->setPalette(p);
+    for (const auto& [role, colour] : colours) {
+        if (colour) p.setColor(QPalette::All, role, colour->color());
+    }
+    if (p != w->palette()) w->setPalette(p);
+}
+
+void setFill(QWidget* w, QPalette::ColorRole role, const Rgb& c) {
+    setColours(w, {{role, c}});
 }
 
 }  // namespace
@@ -128,8 +136,7 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);  // a caption longer than its label goes on to a second line
         label->setAutoFillBackground(row.fill.has_value());
-        if (row.fill) setFill(label, QPalette::Window, *row.fill);
-        if (row.text) setFill(label, QPalette::WindowText, *row.text);
+        setColours(label, {{QPalette::Window, row.fill}, {QPalette::WindowText, row.text}});
         if (row.border) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);

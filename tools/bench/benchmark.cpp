@@ -76,17 +76,20 @@ QString bin(const char* name) {
 }
 
 // Start to the first painted window, and memory then, against the bare window,
-// run by turns so that a slower moment of the machine falls on both.
-constexpr int kStartRuns = 15;
+// run by turns so that a slower moment of the machine falls on both; which of the
+// two goes first alternates, so that neither always finds the other's warm caches.
+constexpr int kStartRuns = 21;
 void startup() {
     std::vector<double> keisanMs, bareMs, keisanKiB, bareKiB;
-    for (int run = 0; run < kStartRuns; ++run) {
-        const auto k = runChild(bin("keisan-startup-probe"), {});
-        const auto b = runChild(bin("keisan-bare-window"), {});
-        keisanMs.push_back(k.value(QStringLiteral("paint_ns")) / 1e6);
-        bareMs.push_back(b.value(QStringLiteral("paint_ns")) / 1e6);
-        keisanKiB.push_back(k.value(QStringLiteral("rss_kib")));
-        bareKiB.push_back(b.value(QStringLiteral("rss_kib")));
+    const auto run = [](const char* probe, std::vector<double>& ms, std::vector<double>& kib) {
+        const auto values = runChild(bin(probe), {});
+        ms.push_back(values.value(QStringLiteral("paint_ns")) / 1e6);
+        kib.push_back(values.value(QStringLiteral("rss_kib")));
+    };
+    for (int n = 0; n < kStartRuns; ++n) {
+        if (n % 2 == 0) run("keisan-startup-probe", keisanMs, keisanKiB);
+        run("keisan-bare-window", bareMs, bareKiB);
+        if (n % 2 == 1) run("keisan-startup-probe", keisanMs, keisanKiB);
     }
     const double ratio = median(keisanMs) / median(bareMs);
     report(QStringLiteral("start to first painted window (median of %1)").arg(kStartRuns),
@@ -250,9 +253,18 @@ int browserChild(const QString& url) {
     _exit(0);
 }
 
+// The offscreen platform warns on every raise of the study-time window, which the
+// handler timings press hundreds of times; that one line says nothing here.
+QtMessageHandler standardMessages = nullptr;
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support raise()")) return;
+    standardMessages(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    standardMessages = qInstallMessageHandler(quietMessages);
     tools::prepareToolApplication();
     QApplication app(argc, argv);
     keisan::setUpApplication();
