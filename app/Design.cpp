@@ -120,10 +120,6 @@ void setColours(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole,
     if (p != w->palette()) w->setPalette(p);
 }
 
-void setFill(QWidget* w, QPalette::ColorRole role, const Rgb& c) {
-    setColours(w, {{role, c}});
-}
-
 }  // namespace
 
 QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
@@ -162,7 +158,7 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
         auto* button = own ? static_cast<QPushButton*>(own) : new QPushButton(parent);
         button->setText(caption);
         button->setAutoDefault(false);
-        if (row.fill) setFill(button, QPalette::Button, *row.fill);
+        setColours(button, {{QPalette::Button, row.fill}});
         w = button;
         break;
     }
@@ -219,7 +215,7 @@ void applyWindowDesign(QWidget* window, const WindowRow& row) {
     window->setWindowTitle(QString::fromUtf8(row.caption));
     window->resize(twips(row.width), twips(row.height));
     window->setAutoFillBackground(true);
-    setFill(window, QPalette::Window, row.fill);
+    setColours(window, {{QPalette::Window, row.fill}});
     if (row.font.pointSize > 0) window->setFont(japaneseFont(row.font));
 }
 
