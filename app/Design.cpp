@@ -232,10 +232,6 @@ void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer) {
     answer->setAccessibleName(name("こたえ"));
 }
 
-void prepareApplication() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 void setUpApplication() {
     QApplication::setStyle(new FlatStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // The Japanese face at the platform's size, so that no caption waits for a

@@ -102,8 +102,6 @@ void applyWindowDesign(QWidget* window, const WindowRow& row);
 // are read by their own text.
 void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer);
 
-// Before the application object exists: what the browser module's web engine needs.
-void prepareApplication();
 // Once it exists: the program's look (Fusion, with push buttons drawn flat in their
 // own fill, the palette's Button colour), the interface font, and no quitting when the
 // last window hides: the program ends only through the window set.

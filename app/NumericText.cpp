@@ -28,6 +28,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 struct Scan {
     std::size_t length = 0;  // characters taken by the number; 0 when there is none
     double value = 0;
+    bool overflow = false;   // beyond the range of a double: value is the largest double
 };
 
 // Reads the longest prefix  [+-] digits [. digits] [(E|e) [+-] digits]  of s.
@@ -94,7 +95,9 @@ Scan scanNumber(const std::string& s) {
             else if (isDigit(s[k]) && exponent < 1'000'000'000) exponent = exponent * 10 + (s[k] - '0');
         }
         const long long magnitude = place + (expNegative ? -exponent : exponent);
-        value = (found && magnitude > 0) ? std::numeric_limits<double>::max() : 0.0;
+        const bool overflow = found && magnitude > 0;
+        value = overflow ? std::numeric_limits<double>::max() : 0.0;
+        return {i, negative ? -value : value, overflow};
     } else if (ec != std::errc() || !std::isfinite(value)) {
         value = 0;
     }
@@ -118,9 +121,19 @@ double textValue(const QString& text) {
     return scanNumber(asciiCopy(text, true)).value;
 }
 
+namespace {
+// An operand's value; nothing when it lies beyond the range of a double, since no
+// correct answer can be computed from it.
+std::optional<double> operandValue(const QString& text) {
+    const Scan scan = scanNumber(asciiCopy(text, true));
+    if (scan.overflow) return std::nullopt;
+    return scan.value;
+}
+}  // namespace
+
 std::optional<double> strictTextValue(const QString& text) {
     std::string s = asciiCopy(text, false);
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto blank = [](char c) { return c == ' '; };
     std::size_t b = 0, e = s.size();
     while (b < e && blank(s[b])) ++b;
     while (e > b && blank(s[e - 1])) --e;
@@ -188,9 +201,11 @@ QString failedAnswerText() {
     return QStringLiteral("ｵｰﾊﾞｰ");
 }
 
-QString answerText(Operation op, const QString& left, const QString& right) {
-    const double a = textValue(left);
-    const double b = textValue(right);
+QString answerText(Operation op, const QString& leftText, const QString& rightText) {
+    const std::optional<double> left = operandValue(leftText);
+    const std::optional<double> right = operandValue(rightText);
+    if (!left || !right) return failedAnswerText();
+    const double a = *left, b = *right;
     double r = 0;
     switch (op) {
     case Operation::Subtract: r = a - b; break;

@@ -19,14 +19,15 @@ double textValue(const QString& text);
 // ("1E+15", "1.5E-07"). A non-finite number gives the empty text.
 QString numberText(double value);
 
-// The whole text, blanks allowed around it, must be one number; otherwise nothing.
+// The whole text, blanks (spaces) allowed around it, must be one number; otherwise nothing.
 std::optional<double> strictTextValue(const QString& text);
 
 // Exact text equality: nothing is trimmed, folded or converted.
 bool sameText(const QString& a, const QString& b);
 
-// The correct answer of one row of a sheet. A result that is not finite is a failed
-// row: its text is failedAnswerText(), which no answer can equal.
+// The correct answer of one row of a sheet. An operand beyond the range of a double or
+// a result that is not finite makes a failed row: its text is failedAnswerText(), which
+// no answer can equal.
 enum class Operation { Subtract, Add, Multiply };
 QString answerText(Operation op, const QString& left, const QString& right);
 QString failedAnswerText();

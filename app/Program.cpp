@@ -31,7 +31,6 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
 }
 
 int runProgram(int argc, char* argv[], const std::function<void()>& started) {
-    prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keisan"));
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));

@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 
 namespace keisan::browser {
@@ -72,7 +72,9 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
     address_->setInsertPolicy(QComboBox::NoInsert);  // the history is ours to write
     address_->setEditText(QStringLiteral("Combo1"));
     address_->setGeometry(twips(45), twips(300), twips(3795), twips(300));
-    address_->lineEdit()->installEventFilter(this);
+    // The combo box itself has the focus (its line edit forwards it there), so its key
+    // presses are the ones to watch.
+    address_->installEventFilter(this);
     label_->setBuddy(address_);
     connect(address_, &QComboBox::activated, this, &BrowserWindow::listClick);
 
@@ -112,6 +114,22 @@ void BrowserWindow::load() {
     address_->addItem(startingAddress_);
     timer_->start();
     if (view_) view_->navigate(startingAddress_);
+}
+
+// Qt puts the program's name in a title bar whose caption is empty (and some window
+// managers write "Unnamed Window" there): an empty caption is shown as one blank.
+void BrowserWindow::showEmptyCaptionEmpty() {
+    if (windowTitle().isEmpty() && windowHandle()) windowHandle()->setTitle(QStringLiteral(" "));
+}
+
+void BrowserWindow::showEvent(QShowEvent* event) {
+    showEmptyCaptionEmpty();
+    QWidget::showEvent(event);
+}
+
+void BrowserWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) showEmptyCaptionEmpty();
 }
 
 void BrowserWindow::resizeEvent(QResizeEvent* event) {
@@ -183,7 +201,7 @@ void BrowserWindow::toolbarClick(const QString& key) {
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == address_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == address_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             listClick();

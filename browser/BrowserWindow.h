@@ -32,15 +32,17 @@ public:
     // The Load step: shows the window and, with a starting address, goes there.
     void load();
 
-    void busyTick();
-    void listClick();
-    void toolbarClick(const QString& key);
-
 protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void busyTick();
+    void listClick();
+    void toolbarClick(const QString& key);
+    void showEmptyCaptionEmpty();
     void layOut();
     void showTitle();
     void updateHistory();

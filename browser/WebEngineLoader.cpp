@@ -4,7 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+
+// Qt GUI's own setter of the context that every OpenGL context of the process shares
+// with; exported for Qt's modules (Qt WebEngine sets it the same way) but not declared
+// in a public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace keisan::browser {
 
@@ -14,8 +20,39 @@ QStringList moduleFolders() {
 }
 
 namespace {
+
 QPluginLoader* loader = nullptr;
+
+QtMessageHandler standardMessages = nullptr;
+void withoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("Attribute")) && message.endsWith(QLatin1String("must be set before QCoreApplication is created.")))
+        return;
+    standardMessages(type, context, message);
 }
+
+// The web engine draws its pages in OpenGL contexts that share with one global
+// context. Qt makes that context at start-up when Qt::AA_ShareOpenGLContexts is set
+// before the application object, which loads the OpenGL driver (on a software
+// renderer, some 60 MiB and 70 ms) for a child who may never open a browser window.
+// So it is made here, on the first home-page press, before the engine is loaded; the
+// attribute is set late on purpose, and Qt's warning that it should have been set
+// earlier is not shown.
+void shareOpenGlContexts() {
+    if (QOpenGLContext::globalShareContext()) return;
+    standardMessages = qInstallMessageHandler(withoutLateAttributeWarning);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(standardMessages);
+    auto* context = new QOpenGLContext;
+    context->create();
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+}
+
+}  // namespace
 
 QString webEngineModuleFile() {
     return loader && loader->isLoaded() ? loader->fileName() : QString();
@@ -26,6 +63,11 @@ WebViewFactory* webEngineViews(const QStringList& folders) {
     for (const QString& dir : folders) {
         auto* candidate = new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")),
                                             QCoreApplication::instance());
+        if (candidate->fileName().isEmpty()) {  // no module there
+            delete candidate;
+            continue;
+        }
+        shareOpenGlContexts();
         if (auto* factory = qobject_cast<WebViewFactory*>(candidate->instance())) {
             loader = candidate;
             return factory;

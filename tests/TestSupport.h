@@ -8,6 +8,7 @@
 #include "timer/Clock.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 namespace keisan::test {
@@ -40,13 +41,29 @@ inline QRect twipsRect(int x, int y, int w, int h) {
     return QRect(twips(x), twips(y), twips(w), twips(h));
 }
 
+// A property of a window as the X server holds it (xprop's line for it); empty off X11.
+inline QString xProperty(const QWidget* window, const char* atom) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(atom)});
+    xprop.waitForFinished();
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+// Shows a window and makes it the active one, so that clicks and keys reach it as a
+// user's would.
+inline bool activate(QWidget* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 }  // namespace keisan::test
 
 #define KEISAN_TEST_MAIN(TestObject)                                          \
     int main(int argc, char* argv[]) {                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                          \
-        keisan::prepareApplication();                                         \
         QApplication app(argc, argv);                                         \
         keisan::setUpApplication();                                           \
         TestObject tc;                                                        \

@@ -2,6 +2,7 @@
 #include "browser/BrowserWindow.h"
 #include "browser/WebView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 
 using namespace keisan;
 using namespace keisan::browser;
@@ -79,9 +82,21 @@ struct Window {
         for (int i = 0; i < address()->count(); ++i) items << address()->itemText(i);
         return items;
     }
-    void arrive(const QString& reported, const QString& title = QStringLiteral("page")) {
+    // The page arrives and the busy timer, ticking on its own, sees it.
+    bool arrive(const QString& reported, const QString& title = QStringLiteral("page")) {
         view->arrive(reported, title);
-        window->busyTick();
+        return QTest::qWaitFor([this] { return !timer()->isActive(); });
+    }
+    QToolButton* button(const QString& key) const {
+        auto* toolbar = control<QToolBar>(window.get(), QStringLiteral("tbToolBar"));
+        return qobject_cast<QToolButton*>(toolbar->widgetForAction(control<QAction>(window.get(), key)));
+    }
+    // Clicks into the address box, selects what it shows and types over it, as a user does.
+    void typeAddress(const QString& text) const {
+        QTest::mouseClick(address()->lineEdit(), Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, text);
     }
 };
 
@@ -96,6 +111,7 @@ private Q_SLOTS:
     void historyHoldsEachAddressOnceNewestFirst_data();
     void historyHoldsEachAddressOnceNewestFirst();
     void pickingAnOlderEntryNavigatesOnce();
+    void enterNavigatesToTheTypedAddress_data();
     void enterNavigatesToTheTypedAddress();
     void toolbar_data();
     void toolbar();
@@ -116,7 +132,11 @@ void BrowserTest::designState() {
         keys << a->data().toString();
         tips << a->toolTip();
         QVERIFY(!a->icon().isNull());
-        QVERIFY(a->text().isEmpty() || toolbar->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        // Each button shows its icon and no caption.
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a));
+        QVERIFY(button && button->isVisible());
+        QVERIFY(button->text().isEmpty());
+        QVERIFY2(button->width() < 24 + 24, qPrintable(a->data().toString()));
     }
     QCOMPARE(keys, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Stop"),
                                 QStringLiteral("Refresh"), QStringLiteral("Home"), QStringLiteral("Search")}));
@@ -125,9 +145,14 @@ void BrowserTest::designState() {
     QCOMPARE(toolbar->iconSize(), QSize(24, 24));
     auto* label = control<QLabel>(b, QStringLiteral("lblAddress"));
     QCOMPARE(label->text(), QStringLiteral("ｱﾄﾞﾚｽ(&A):"));
-    QCOMPARE(label->buddy(), w.address());  // Alt+A
     QCOMPARE(w.address()->pos(), QPoint(twips(50), twips(330)));
     QCOMPARE(w.timer()->interval(), 5);
+
+    // Alt+A moves the focus to the address box.
+    QVERIFY(keisan::test::activate(b));
+    QTest::mouseClick(control<QToolBar>(b, QStringLiteral("tbToolBar")), Qt::LeftButton);
+    QTest::keyClick(b, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w.address());
 }
 
 void BrowserTest::emptyStartingAddressLoadsNothing() {
@@ -137,6 +162,13 @@ void BrowserTest::emptyStartingAddressLoadsNothing() {
     QCOMPARE(w.window->windowTitle(), QString());
     QVERIFY(w.view->navigations.isEmpty());
     QVERIFY(!w.timer()->isActive());
+    // The title bar is empty too: Qt would show the program's name there.
+    QCOMPARE(w.window->windowHandle()->title().trimmed(), QString());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const QString name = keisan::test::xProperty(w.window.get(), "_NET_WM_NAME");
+        QVERIFY2(name.endsWith(QLatin1String("= \" \"")), qPrintable(name));
+    }
 }
 
 void BrowserTest::captionFollowsTheLoad() {
@@ -144,13 +176,12 @@ void BrowserTest::captionFollowsTheLoad() {
     QCOMPARE(w.view->navigations, QStringList{QStringLiteral("http://home.invalid/")});
     QCOMPARE(w.history(), QStringList{QStringLiteral("http://home.invalid/")});
     QVERIFY(w.timer()->isActive());
-    w.window->busyTick();
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
-    QVERIFY(w.timer()->isActive());
+    QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
+    QTest::qWait(20);
+    QVERIFY(w.timer()->isActive());  // still loading: it keeps ticking
     w.view->loading = false;
     w.view->pageTitle = QStringLiteral("ホーム");
-    w.window->busyTick();
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("ホーム"));
+    QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("ホーム"));
     QVERIFY(!w.timer()->isActive());
 }
 
@@ -169,7 +200,7 @@ void BrowserTest::historyHoldsEachAddressOnceNewestFirst() {
     QFETCH(QStringList, arrivals);
     QFETCH(QStringList, history);
     Window w(QStringLiteral("http://a.invalid/"));  // the starting address opens the list
-    for (const QString& address : arrivals) w.arrive(address);
+    for (const QString& address : arrivals) QVERIFY(w.arrive(address));
     QCOMPARE(w.history(), history);
     QCOMPARE(w.address()->currentText(), history.first());
     QCOMPARE(w.view->navigations.size(), 1);  // arriving never navigates again
@@ -178,37 +209,53 @@ void BrowserTest::historyHoldsEachAddressOnceNewestFirst() {
 void BrowserTest::pickingAnOlderEntryNavigatesOnce() {
     // Asked for without the closing "/", reported with it: both forms stay.
     Window w(QStringLiteral("http://a.invalid"));
-    w.arrive(QStringLiteral("http://a.invalid/"));
+    QVERIFY(w.arrive(QStringLiteral("http://a.invalid/")));
     QCOMPARE(w.history(), (QStringList{QStringLiteral("http://a.invalid/"), QStringLiteral("http://a.invalid")}));
-    w.window->setStartingAddress(QString());
-    w.view->navigate(QStringLiteral("http://b.invalid/"));
-    w.arrive(QStringLiteral("http://b.invalid/"));
+    QVERIFY(keisan::test::activate(w.window.get()));
+    w.typeAddress(QStringLiteral("http://b.invalid/"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(w.arrive(QStringLiteral("http://b.invalid/")));
     w.view->navigations.clear();
 
-    w.address()->setCurrentIndex(2);
-    Q_EMIT w.address()->activated(2);  // the user picks it from the list
+    // The user opens the list with its arrow and clicks the oldest entry.
+    QComboBox* box = w.address();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // a second click, not the end of the first
+    const QRect entry = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseMove(list->viewport(), entry.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!list->isVisible());
     QCOMPARE(w.view->navigations, QStringList{QStringLiteral("http://a.invalid")});
     QVERIFY(w.timer()->isActive());
-    w.arrive(QStringLiteral("http://a.invalid"));
+    QVERIFY(w.arrive(QStringLiteral("http://a.invalid")));
     QCOMPARE(w.view->navigations.size(), 1);
     QCOMPARE(w.history().first(), QStringLiteral("http://a.invalid"));
     QCOMPARE(w.history().size(), 3);
 }
 
+void BrowserTest::enterNavigatesToTheTypedAddress_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("an address in the list, Return") << "http://a.invalid/" << int(Qt::Key_Return);
+    QTest::newRow("a new address, Return") << "http://c.invalid/" << int(Qt::Key_Return);
+    QTest::newRow("a new address, keypad Enter") << "http://d.invalid/" << int(Qt::Key_Enter);
+}
+
 void BrowserTest::enterNavigatesToTheTypedAddress() {
+    QFETCH(QString, typed);
+    QFETCH(int, key);
     Window w(QStringLiteral("http://a.invalid/"));
-    w.arrive(QStringLiteral("http://a.invalid/"));
+    QVERIFY(w.arrive(QStringLiteral("http://a.invalid/")));
     w.view->navigations.clear();
-    QLineEdit* edit = w.address()->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("http://a.invalid/"));  // an address already in the list
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(w.view->navigations, QStringList{QStringLiteral("http://a.invalid/")});
-    edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("http://c.invalid/"));
-    QTest::keyClick(edit, Qt::Key_Enter);
-    QCOMPARE(w.view->navigations.last(), QStringLiteral("http://c.invalid/"));
-    QCOMPARE(w.view->navigations.size(), 2);
+    QVERIFY(keisan::test::activate(w.window.get()));
+    w.typeAddress(typed);
+    QCOMPARE(w.address()->currentText(), typed);
+    QVERIFY(w.view->navigations.isEmpty());  // typing alone goes nowhere
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(w.view->navigations, QStringList{typed});  // once, even when the list has it
+    QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
     QCOMPARE(w.history(), QStringList{QStringLiteral("http://a.invalid/")});  // only arrivals write it
 }
 
@@ -221,7 +268,6 @@ void BrowserTest::toolbar_data() {
     QTest::newRow("Refresh") << "Refresh" << QStringList{QStringLiteral("refresh")} << QStringList{};
     QTest::newRow("Home is the view's page") << "Home" << QStringList{} << QStringList{QStringLiteral("about:view-home")};
     QTest::newRow("Search is the view's page") << "Search" << QStringList{} << QStringList{QStringLiteral("about:view-search")};
-    QTest::newRow("unknown key") << "Other" << QStringList{} << QStringList{};
 }
 
 void BrowserTest::toolbar() {
@@ -229,24 +275,21 @@ void BrowserTest::toolbar() {
     QFETCH(QStringList, calls);
     QFETCH(QStringList, navigations);
     Window w(QStringLiteral("http://a.invalid/"));
-    w.arrive(QStringLiteral("http://a.invalid/"));
+    QVERIFY(w.arrive(QStringLiteral("http://a.invalid/")));
     w.view->navigations.clear();
-    QAction* action = control<QAction>(w.window.get(), key);
-    if (action) action->trigger();
-    else w.window->toolbarClick(key);
+    QTest::mouseClick(w.button(key), Qt::LeftButton);
     QCOMPARE(w.view->calls, calls);
     QCOMPARE(w.view->navigations, navigations);
     QVERIFY(w.timer()->isActive());  // started by every button...
-    w.window->busyTick();
-    QCOMPARE(w.timer()->isActive(), !navigations.isEmpty());  // ...and stopped when nothing loads
+    if (navigations.isEmpty()) QTRY_VERIFY(!w.timer()->isActive());  // ...and stopped when nothing loads
+    else QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
 }
 
 void BrowserTest::stopShowsTheTitleAtOnce() {
     Window w(QStringLiteral("http://a.invalid/"));
-    w.window->busyTick();
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
+    QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
     w.view->pageTitle = QStringLiteral("途中");
-    control<QAction>(w.window.get(), QStringLiteral("Stop"))->trigger();
+    QTest::mouseClick(w.button(QStringLiteral("Stop")), Qt::LeftButton);
     QVERIFY(!w.timer()->isActive());
     QCOMPARE(w.view->calls, QStringList{QStringLiteral("stop")});
     QCOMPARE(w.window->windowTitle(), QStringLiteral("途中"));
@@ -256,18 +299,26 @@ void BrowserTest::resizeKeepsTheMargins() {
     Window w(QStringLiteral("http://a.invalid/"));
     QWidget* view = w.view->widget();
     QCOMPARE(view->objectName(), QStringLiteral("brwWebBrowser"));
+    const auto laidOut = [&](QSize size) {
+        return view->geometry() == QRect(twips(50), twips(1215), size.width() - twips(100),
+                                         size.height() - twips(1215) - twips(100)) &&
+               w.address()->width() == size.width() - twips(100);
+    };
     for (const QSize size : {QSize(600, 450), QSize(300, 200), QSize(436, 335)}) {
         w.window->resize(size);
-        QCOMPARE(view->geometry(), QRect(twips(50), twips(1215), size.width() - twips(100),
-                                         size.height() - twips(1215) - twips(100)));
-        QCOMPARE(w.address()->width(), size.width() - twips(100));
+        QVERIFY2(laidOut(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
     // Too small for the view: the sizes that cannot be set stay as they were.
     const QSize before = view->size();
     w.window->resize(5, 5);
     QCOMPARE(view->size(), before);
+    // Minimised and back: laid out for its size again.
+    w.window->resize(500, 400);
     w.window->showMinimized();
     w.window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    QTRY_VERIFY(laidOut(w.window->size()));
+    QCOMPARE(view->width(), w.window->width() - twips(100));
 }
 
 KEISAN_TEST_MAIN(BrowserTest)

@@ -108,6 +108,8 @@ void NumericTextTest::strictTextValue_data() {
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("blanks only") << "   " << false << 0.0;
     QTest::newRow("blank inside") << "1 2" << false << 0.0;
+    QTest::newRow("tab after") << "5\t" << false << 0.0;
+    QTest::newRow("line feed before") << "\n5" << false << 0.0;
     QTest::newRow("letters after") << "12abc" << false << 0.0;
     QTest::newRow("letter before") << "a12" << false << 0.0;
     QTest::newRow("dangling exponent") << "2e" << false << 0.0;
@@ -158,7 +160,11 @@ void NumericTextTest::answerText_data() {
     QTest::newRow("sum overflows") << add << "1e308" << "1e308" << failedAnswerText();
     QTest::newRow("difference overflows") << sub << "1e999" << "-1e999" << failedAnswerText();
     QTest::newRow("product overflows") << mul << "1e200" << "1e200" << failedAnswerText();
-    QTest::newRow("largest stays") << add << "1e999" << "0" << "1.79769313486232E+308";
+    QTest::newRow("an operand beyond a double fails") << add << "1e999" << "0" << failedAnswerText();
+    QTest::newRow("two operands beyond a double fail") << sub << "1e400" << "1e309" << failedAnswerText();
+    QTest::newRow("a negative one too") << mul << "-1e400" << "0" << failedAnswerText();
+    QTest::newRow("an underflow reads 0") << add << "1e-400" << "2" << "2";
+    QTest::newRow("the largest double is a number") << add << "1.7976931348623157E+308" << "0" << "1.79769313486232E+308";
 }
 
 void NumericTextTest::answerText() {

@@ -16,7 +16,6 @@ namespace tools {
 // Call first in main, then construct the QApplication and call keisan::setUpApplication().
 inline void prepareToolApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    keisan::prepareApplication();
 }
 
 class SilentSound final : public keisan::AlertSound {
