@@ -43,11 +43,12 @@ void WindowSet::open(Sheet sheet) {
 }
 
 void WindowSet::navigate(QWidget* from, Sheet to) {
-    if (from) {
-        from->removeEventFilter(this);
-        from->hide();
-        from->deleteLater();  // the handler that asked is still running
-    }
+    // A window already left (hidden, its deletion pending) may still get the clicks
+    // that were queued for it; they must not open a second sheet window.
+    if (!from || from != sheet_) return;
+    from->removeEventFilter(this);
+    from->hide();
+    from->deleteLater();  // the handler that asked is still running
     sheet_ = nullptr;
     open(to);
 }

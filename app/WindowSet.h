@@ -33,7 +33,8 @@ public:
 
     // Opens the times-table window, the start-up window.
     void start();
-    // Closes the sheet window `from` (after its handler returns) and opens `to` afresh.
+    // Closes the sheet window `from` (after its handler returns) and opens `to` afresh;
+    // nothing when `from` is not the open sheet window.
     void navigate(QWidget* from, Sheet to);
     // Creates the study-time window the first time; afterwards shows it again.
     void openStudyTime();

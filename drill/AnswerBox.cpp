@@ -1,5 +1,7 @@
 #include "AnswerBox.h"
 
+#include <QMouseEvent>
+
 namespace keisan::drill {
 
 void AnswerBox::focusOutEvent(QFocusEvent* event) {
@@ -15,8 +17,16 @@ void AnswerBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void AnswerBox::mousePressEvent(QMouseEvent* event) {
+    leftPressed_ = event->button() == Qt::LeftButton;
     QLineEdit::mousePressEvent(event);
-    Q_EMIT clicked();
+}
+
+// A click: the left button pressed and released on the box.
+void AnswerBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = leftPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) leftPressed_ = false;
+    QLineEdit::mouseReleaseEvent(event);
+    if (click) Q_EMIT clicked();
 }
 
 }  // namespace keisan::drill

@@ -2,7 +2,7 @@
 // An answer box of a drill sheet. It keeps its caret and selection while another
 // control (a keypad key) has the focus, so that a key replaces what the child
 // selected or inserts where the caret stood; QLineEdit alone drops the selection
-// on losing the focus. A mouse press on it is reported, for the keypad's marker.
+// on losing the focus. A left-button click on it is reported, for the keypad's marker.
 
 #include <QLineEdit>
 
@@ -19,6 +19,10 @@ Q_SIGNALS:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool leftPressed_ = false;
 };
 
 }  // namespace keisan::drill

@@ -50,10 +50,11 @@ inline QString xProperty(const QWidget* window, const char* atom) {
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
 
-// Shows a window and makes it the active one, so that clicks and keys reach it as a
-// user's would.
+// Shows a window (when it is not shown) and makes it the active one, so that clicks
+// and keys reach it as a user's would.
 inline bool activate(QWidget* window) {
-    window->show();
+    if (!window) return false;
+    if (!window->isVisible()) window->show();
     QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
 }

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void keypadFollowsTheMarker_data() { windows(); }
     void keypadFollowsTheMarker();
     void keypadKeepsCaretAndSelection();
-    void markerOutsideOneToSixDoesNothing();
+    void onlyALeftClickMovesTheMarker();
     void anyTypedTextIsSafe_data() { windows(); }
     void anyTypedTextIsSafe();
 
@@ -37,25 +37,20 @@ private:
         QTest::addColumn<QString>("window");
         for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
     }
-    void open(const QString& name) {
-        static const QStringList names{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
-                                       QStringLiteral("Form4")};
-        program->windows.navigate(program->sheet(), Sheet(names.indexOf(name)));
-        ProgramFixture::settle();
-        QApplication::setActiveWindow(program->sheet());
-        QVERIFY(QTest::qWaitForWindowActive(program->sheet()));
-    }
+    void open(const QString& name) { program->open(name); }
     QWidget* w() const { return program->sheet(); }
-    QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(w(), indexed(base, i)); }
-    QLineEdit* answer(int row) const { return control<QLineEdit>(w(), QStringLiteral("Text%1").arg(row + 3)); }
-    QLabel* label(const char* base, int i) const { return control<QLabel>(w(), indexed(base, i)); }
+    QLineEdit* box(const char* base, int i) const { return program->box(base, i); }
+    QLineEdit* answer(int row) const { return program->box(QStringLiteral("Text%1").arg(row + 3)); }
+    QLabel* label(const char* base, int i) const { return program->label(base, i); }
     QPushButton* button(const char* name) const { return control<QPushButton>(w(), QLatin1String(name)); }
+    QLabel* marker() const { return control<QLabel>(w(), QStringLiteral("Label7")); }
     QPushButton* key(const QString& caption) const {
         for (auto* b : w()->findChildren<QPushButton*>())
             if (b->text() == caption && b->width() >= twips(615) - 1 && b->height() == twips(615)) return b;
         return nullptr;
     }
     void press(const QString& caption) const { QTest::mouseClick(key(caption), Qt::LeftButton); }
+    void type(QLineEdit* box, const QString& text) const { ProgramFixture::type(box, text); }
     bool division() const { return w()->objectName() == QLatin1String("Form4"); }
 
     std::unique_ptr<ProgramFixture> program;
@@ -83,10 +78,17 @@ void DrillTest::designState() {
         QCOMPARE(box("Text1", i)->focusPolicy() & Qt::TabFocus, 0);
         QVERIFY(answer(i)->focusPolicy() & Qt::TabFocus);
     }
-    // Keys lie in front of the keypad frame, the navigation buttons in front of theirs.
-    QVERIFY(w()->children().indexOf(control<QObject>(w(), QStringLiteral("Frame2"))) <
-            w()->children().indexOf(key(QStringLiteral("5"))));
-    for (const QString& k : {QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("C")}) QVERIFY(key(k));
+    // The keys lie in front of the keypad frame, the navigation buttons in front of
+    // theirs: a click where a key stands reaches the key.
+    for (const QString& k : {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("C")}) {
+        QPushButton* b = key(k);
+        QVERIFY(b);
+        QCOMPARE(w()->childAt(b->geometry().center()), b);
+    }
+    for (const char* name : {"Command3", "Command6"}) {
+        QPushButton* b = button(name);
+        QCOMPARE(w()->childAt(b->geometry().center()), b);
+    }
 }
 
 void DrillTest::grading_data() {
@@ -117,10 +119,11 @@ void DrillTest::grading() {
     QFETCH(QString, mark);
     open(window);
     for (int i = 0; i < 6; ++i) {
-        box("Text1", i)->setText(left);
-        box("Text2", i)->setText(right);
+        type(box("Text1", i), left);
+        type(box("Text2", i), right);
     }
-    answer(2)->setText(typed);
+    type(answer(2), typed);
+    QCOMPARE(answer(2)->text(), typed);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QCOMPARE(label("Label4", 2)->text(), correct);
     QCOMPARE(label("Label3", 2)->text(), mark);
@@ -141,7 +144,7 @@ void DrillTest::emptySheet() {
     QCOMPARE(program->sound.count, division() ? 0 : 2);  // again for the same sheet
 
     // All right: no sound. Wrong in the division window: no sound either.
-    for (int i = 0; i < 6; ++i) answer(i)->setText(division() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int i = 0; i < 6; ++i) type(answer(i), division() ? QStringLiteral("1") : QStringLiteral("0"));
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);
     if (division()) QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
@@ -149,11 +152,11 @@ void DrillTest::emptySheet() {
 
 void DrillTest::overflowFailsOnlyItsRow() {
     open(QStringLiteral("Form2"));
-    box("Text1", 1)->setText(QStringLiteral("1e308"));
-    box("Text2", 1)->setText(QStringLiteral("1e308"));
-    answer(1)->setText(failedAnswerText());
+    type(box("Text1", 1), QStringLiteral("1e308"));
+    type(box("Text2", 1), QStringLiteral("1e308"));
+    type(answer(1), failedAnswerText());
     for (int i = 0; i < 6; ++i) {
-        if (i != 1) answer(i)->setText(QStringLiteral("0"));
+        if (i != 1) type(answer(i), QStringLiteral("0"));
     }
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QCOMPARE(label("Label3", 1)->text(), QStringLiteral("×"));
@@ -189,12 +192,14 @@ void DrillTest::revealOnlyWhileTheMouseHolds() {
 void DrillTest::resetEmptiesEverythingElse() {
     QFETCH(QString, window);
     open(window);
-    QTest::mouseClick(answer(3), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
-        box("Text1", i)->setText(QStringLiteral("4"));
-        box("Text2", i)->setText(QStringLiteral("2"));
-        answer(i)->setText(QStringLiteral("1"));
+        if (!division()) {
+            type(box("Text1", i), QStringLiteral("4"));
+            type(box("Text2", i), QStringLiteral("2"));
+        }
+        type(answer(i), QStringLiteral("1"));
     }
+    QTest::mouseClick(answer(3), Qt::LeftButton);
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
     QTest::mouseClick(button("Command14"), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
@@ -227,7 +232,7 @@ void DrillTest::keypadFollowsTheMarker() {
     // Tab and typing move the focus, not the marker.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), answer(4));
-    QTest::keyClicks(answer(4), QStringLiteral("5"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
     QCOMPARE(answer(4)->text(), QStringLiteral("5"));
     press(QStringLiteral("8"));
     QCOMPARE(answer(3)->text(), QStringLiteral("128"));
@@ -245,43 +250,44 @@ void DrillTest::keypadFollowsTheMarker() {
 void DrillTest::keypadKeepsCaretAndSelection() {
     open(QStringLiteral("Form1"));
     QLineEdit* box = answer(1);
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->setText(QStringLiteral("25"));
-    box->selectAll();
+    type(box, QStringLiteral("25"));
+    const auto keys = [](QKeySequence::StandardKey k) { QTest::keySequence(QApplication::focusWidget(), k); };
+    keys(QKeySequence::SelectAll);
     press(QStringLiteral("3"));
     QCOMPARE(box->text(), QStringLiteral("3"));
     QCOMPARE(box->cursorPosition(), 1);
     QVERIFY(!box->hasSelectedText());
 
-    box->setText(QStringLiteral("25"));
-    box->setCursorPosition(1);  // where a click between the digits puts the caret
+    type(box, QStringLiteral("25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // the caret between the digits
     press(QStringLiteral("0"));
     QCOMPARE(box->text(), QStringLiteral("205"));
     press(QStringLiteral("4"));
     QCOMPARE(box->text(), QStringLiteral("2045"));
 
     // A selection made backwards survives the key taking the focus, too.
-    box->setCursorPosition(3);
-    box->cursorBackward(true, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
     press(QStringLiteral("6"));
     QCOMPARE(box->text(), QStringLiteral("265"));
 
-    box->setSelection(0, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
     press(QStringLiteral("C"));
     QCOMPARE(box->text(), QString());
     QCOMPARE(QApplication::focusWidget(), box);
 }
 
-void DrillTest::markerOutsideOneToSixDoesNothing() {
+void DrillTest::onlyALeftClickMovesTheMarker() {
     open(QStringLiteral("Form3"));
-    auto* marker = control<QLabel>(w(), QStringLiteral("Label7"));
-    for (const QString& odd : {QStringLiteral("7"), QStringLiteral(""), QStringLiteral(" 1"), QStringLiteral("１")}) {
-        marker->setText(odd);
-        press(QStringLiteral("5"));
-        press(QStringLiteral("C"));
-        QCOMPARE(QApplication::focusWidget(), key(QStringLiteral("C")));
-        for (int i = 0; i < 6; ++i) QVERIFY(answer(i)->text().isEmpty());
-    }
+    QTest::mouseClick(answer(3), Qt::RightButton);
+    QTest::mouseClick(answer(4), Qt::MiddleButton);
+    QTest::mousePress(answer(5), Qt::LeftButton);  // pressed, not yet released
+    QCOMPARE(marker()->text(), QStringLiteral("1"));
+    QTest::mouseRelease(answer(5), Qt::LeftButton);
+    QCOMPARE(marker()->text(), QStringLiteral("6"));
+    press(QStringLiteral("5"));
+    QCOMPARE(answer(5)->text(), QStringLiteral("5"));
 }
 
 void DrillTest::anyTypedTextIsSafe() {
@@ -300,10 +306,10 @@ void DrillTest::anyTypedTextIsSafe() {
     for (const QString& text : texts) {
         for (int i = 0; i < 6; ++i) {
             if (!division()) {
-                box("Text1", i)->setText(text);
-                box("Text2", i)->setText(i % 2 ? text : QStringLiteral("1e308"));
+                type(box("Text1", i), text);
+                type(box("Text2", i), i % 2 ? text : QStringLiteral("1e308"));
             }
-            answer(i)->setText(text);
+            type(answer(i), text);
         }
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
         QTest::mouseClick(button("Command1"), Qt::LeftButton);

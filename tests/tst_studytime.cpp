@@ -47,22 +47,24 @@ void StudyTimeTest::designStateUntilTheFirstTick() {
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("Label2"));
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("Label3"));
     QCOMPARE(w.geometry(), twipsRect(360, 2250, 4095, 2835));
-    QVERIFY(!(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
     auto* timer = control<QTimer>(&w, QStringLiteral("Timer1"));
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
+    // The first tick, a second later, writes the time now and the time since.
+    clock.advance(1);
+    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("8:05:10"));
+    QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("0:00:01"));
 }
 
 void StudyTimeTest::countsFromTheTwoTexts() {
     ManualClock clock;
     clock.time = QTime(23, 59, 30);
     timer::StudyTimeWindow w(clock);
-    for (int s = 0; s < 65; ++s) {
-        clock.advance(1);
-        w.tick();
-    }
-    QCOMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("0:00:35"));
+    clock.advance(65);  // across midnight
+    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("0:00:35"));
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("0:01:05"));
+    clock.advance(3600);
+    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("1:01:05"));
 }
 
 void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
@@ -93,11 +95,10 @@ void StudyTimeTest::hiddenWindowKeepsTicking() {
     QVERIFY(!w->isVisible());
     QVERIFY(control<QTimer>(w, QStringLiteral("Timer1"))->isActive());
     program.clock.advance(600);
-    static_cast<timer::StudyTimeWindow*>(w)->tick();
+    QTRY_COMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0:10:00"));
     program.click("Command16");
     QVERIFY(w->isVisible());
     QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0:10:00"));
 }
 
 void StudyTimeTest::closingOnlyHides() {

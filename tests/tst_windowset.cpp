@@ -28,16 +28,7 @@ private Q_SLOTS:
 
 namespace {
 
-Sheet sheetNamed(const QString& name) {
-    static const QStringList names{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
-                                   QStringLiteral("Form4"), QStringLiteral("Form6")};
-    return Sheet(names.indexOf(name));
-}
-
-void openSheet(ProgramFixture& program, const QString& name) {
-    if (program.sheet()->objectName() != name) program.windows.navigate(program.sheet(), sheetNamed(name));
-    ProgramFixture::settle();
-}
+void openSheet(ProgramFixture& program, const QString& name) { program.open(name); }
 
 }  // namespace
 
@@ -85,8 +76,8 @@ void WindowSetTest::navigation() {
     ProgramFixture program;
     openSheet(program, from);
     QPointer<QWidget> old = program.sheet();
-    if (auto* box = control<QLineEdit>(old, QStringLiteral("Text3(0)"))) box->setText(QStringLiteral("7"));
-    if (auto* box = control<QLineEdit>(old, QStringLiteral("Text3"))) box->setText(QStringLiteral("7"));
+    ProgramFixture::type(program.box(from == QLatin1String("Form6") ? QStringLiteral("Text3(0)") : QStringLiteral("Text3")),
+                         QStringLiteral("7"));
     program.click(button.toLatin1().constData());
 
     QVERIFY(old.isNull());

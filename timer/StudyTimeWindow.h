@@ -16,10 +16,10 @@ class StudyTimeWindow final : public QWidget {
 public:
     explicit StudyTimeWindow(const Clock& clock, QWidget* parent = nullptr);
 
+private:
     // One tick of Timer1: the current time, then the elapsed time from the two texts.
     void tick();
 
-private:
     const Clock& clock_;
     QLabel* start_ = nullptr;    // Label1
     QLabel* current_ = nullptr;  // Label2
