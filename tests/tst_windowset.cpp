@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 #include "browser/WebEngineLoader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -12,10 +14,13 @@ using namespace keisan::test;
 class WindowSetTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void startLoadsNoOpenGlDriver();  // first: nothing else in this process may load one before
     void startShowsOnlyTheTimesTableCentred();
     void frameLiesOutsideTheClientArea();
     void navigation_data();
     void navigation();
+    void quickClicksOpenOneSheetWindow();
+    void clicksQueuedForALeftWindowDoNothing();
     void timeButtons_data();
     void timeButtons();
     void additionWindowBringsBackTheStudyTime();
@@ -30,7 +35,50 @@ namespace {
 
 void openSheet(ProgramFixture& program, const QString& name) { program.open(name); }
 
+// What of an OpenGL driver this process has loaded or runs: Mesa's vendor libraries,
+// a DRI driver, the LLVM that its software renderer compiles with, renderer threads.
+// libGLX and libEGL themselves are only the dispatch libraries that Qt GUI links.
+QStringList openGlDriver() {
+    QStringList found;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1)).section(u'/', -1);
+            if (file.startsWith(QLatin1String("libGLX_mesa")) || file.startsWith(QLatin1String("libEGL_mesa")) ||
+                file.contains(QLatin1String("_dri.so")) || file.startsWith(QLatin1String("libLLVM")))
+                if (!found.contains(file)) found << file;
+        }
+    }
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        if (name.startsWith(QLatin1String("llvmpipe")) || name.startsWith(QLatin1String("gallium")))
+            found << QStringLiteral("thread ") + name;
+    }
+    return found;
+}
+
+// The first button of a window with this caption.
+QAbstractButton* buttonCaptioned(QWidget* window, const QString& caption) {
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
 }  // namespace
+
+void WindowSetTest::startLoadsNoOpenGlDriver() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("the offscreen platform has no OpenGL");
+    ProgramFixture program;
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QTest::qWait(200);  // the first paint is done, and any thread it started is running
+    QCOMPARE(openGlDriver(), QStringList{});
+    program.open(QStringLiteral("Form1"));
+    QTest::qWait(100);
+    QCOMPARE(openGlDriver(), QStringList{});
+}
 
 void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
     ProgramFixture program;
@@ -93,6 +141,46 @@ void WindowSetTest::navigation() {
     QVERIFY(control<QLineEdit>(now, drill ? QStringLiteral("Text3") : QStringLiteral("Text3(0)"))->text().isEmpty());
     QCOMPARE(control<QWidget>(now, QStringLiteral("Command2"))->isEnabled(), to == QLatin1String("Form4"));
     if (drill) QCOMPARE(control<QLabel>(now, QStringLiteral("Label7"))->text(), QStringLiteral("1"));
+}
+
+// Quick clicks on a navigation button: the first leaves the window, whose deletion is
+// pending; the others reach its button all the same and must not open a second window.
+void WindowSetTest::quickClicksOpenOneSheetWindow() {
+    ProgramFixture program;
+    QAbstractButton* back = buttonCaptioned(program.sheet(), QStringLiteral("かけ算にもどる"));
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QWidget* multiplication = program.sheet();
+    QAbstractButton* go = buttonCaptioned(multiplication, QStringLiteral("ひき算に行く"));
+    QVERIFY(go);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(go, Qt::LeftButton);
+    QTest::qWait(50);
+    ProgramFixture::settle();
+    QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form1")});
+    QCOMPARE(program.sheet()->objectName(), QStringLiteral("Form1"));
+    int sheets = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) sheets += w->objectName().startsWith(QLatin1String("Form"));
+    QCOMPARE(sheets, 1);
+}
+
+// Presses and releases already in the event queue for the old window's button when the
+// first of them takes the child on.
+void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
+    ProgramFixture program;
+    QAbstractButton* back = buttonCaptioned(program.sheet(), QStringLiteral("かけ算にもどる"));
+    QVERIFY(back);
+    const QPointF at = QRectF(back->rect()).center();
+    for (int i = 0; i < 3; ++i) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QCoreApplication::postEvent(back, new QMouseEvent(type, at, back->mapToGlobal(at), Qt::LeftButton, held, {}));
+        }
+    }
+    QTRY_COMPARE(visibleWindows(), QStringList{QStringLiteral("Form3")});
+    QTest::qWait(50);
+    QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form3")});
+    QCOMPARE(program.sheet()->objectName(), QStringLiteral("Form3"));
 }
 
 void WindowSetTest::timeButtons_data() {
