@@ -4,6 +4,8 @@
 #include "browser/WebEngineLoader.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void initTestCase();
     void captionShowsBusyThenTheTitle();
     void homePageButtonsGiveIndependentWindows();
+    void pagesShowOnScreen();
 
 private:
     QHttpServer server;
@@ -26,7 +29,7 @@ void WebEngineTest::initTestCase() {
     server.route(QStringLiteral("/"), [] {
         return QHttpServerResponse(QByteArrayLiteral("text/html"),
                                    QByteArrayLiteral("<html><head><meta charset='utf-8'><title>おうち</title></head>"
-                                                     "<body><a href='/next'>next</a></body></html>"));
+                                                     "<body style='margin:0;background:#2e8b57'><a href='/next'>next</a></body></html>"));
     });
     const quint16 port = server.listen(QHostAddress::LocalHost);
     QVERIFY(port != 0);
@@ -67,6 +70,51 @@ void WebEngineTest::homePageButtonsGiveIndependentWindows() {
     for (QWidget* b : program.windows.browsers()) QVERIFY(b->isVisible());
     program.click("Command3");
     for (QWidget* b : program.windows.browsers()) QVERIFY(!b->isVisible());
+}
+
+namespace {
+
+// The colour the X server shows at the middle of a browser window's view: what is on
+// screen, as a user sees it, not what the view says it has loaded.
+QColor onScreen(QWidget* window) {
+    auto* view = control<QWidget>(window, QStringLiteral("brwWebBrowser"));
+    if (!view) return {};
+    const QPoint at = view->mapToGlobal(QPoint(view->width() / 2, view->height() * 3 / 4));
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+const QColor pageColour(0x2e, 0x8b, 0x57);
+
+}  // namespace
+
+// The first browser window, a second one beside it and one opened after both were
+// closed all show the page on the screen.
+void WebEngineTest::pagesShowOnScreen() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server's screen");
+    ProgramFixture program(home);
+    program.open(QStringLiteral("Form1"));
+    program.click("Command10");
+    QCOMPARE(program.windows.browsers().size(), 1);
+    QWidget* first = program.windows.browsers().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(first), pageColour, 60000);
+
+    program.click("Command10");
+    QCOMPARE(program.windows.browsers().size(), 2);
+    QWidget* second = program.windows.browsers().constLast();
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    second->move(first->frameGeometry().topRight() + QPoint(10, 0));
+    QTRY_VERIFY(!second->frameGeometry().intersects(first->frameGeometry()));
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(second), pageColour, 60000);
+    QCOMPARE(onScreen(first), pageColour);
+
+    for (QWidget* b : program.windows.browsers()) b->close();
+    QTest::qWait(200);
+    program.click("Command10");
+    QWidget* third = program.windows.browsers().constLast();
+    QVERIFY(third != first && third != second);
+    QVERIFY(QTest::qWaitForWindowExposed(third));
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(third), pageColour, 60000);
 }
 
 KEISAN_TEST_MAIN(WebEngineTest)
