@@ -23,10 +23,17 @@ public:
     void play() override {}
 };
 
+// Half past nine, always: the time the pictures of the windows show.
+class FixedClock final : public keisan::timer::Clock {
+public:
+    QTime now() const override { return QTime(9, 30, 0); }
+};
+
 // Every window registered, the start-up window open.
+template <typename ClockType = keisan::timer::SystemClock>
 struct ProgramWindows {
     SilentSound sound;
-    keisan::timer::SystemClock clock;
+    ClockType clock;
     keisan::WindowSet windows;
 
     explicit ProgramWindows(const QString& homePage) : windows(homePage) {

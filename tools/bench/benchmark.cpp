@@ -101,7 +101,7 @@ void startup() {
            QStringLiteral("≤ 1.2×"), memory <= 1.2);
 }
 
-struct Program : tools::ProgramWindows {
+struct Program : tools::ProgramWindows<> {
     explicit Program(const QString& home) : ProgramWindows(home) { settle(); }
     void open(Sheet s) {
         windows.navigate(windows.sheet(), s);
