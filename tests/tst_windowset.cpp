@@ -17,6 +17,7 @@ private Q_SLOTS:
     void startLoadsNoOpenGlDriver();  // first: nothing else in this process may load one before
     void startShowsOnlyTheTimesTableCentred();
     void frameLiesOutsideTheClientArea();
+    void windowManagerOffersNoButtons();
     void navigation_data();
     void navigation();
     void quickClicksOpenOneSheetWindow();
@@ -100,6 +101,42 @@ void WindowSetTest::frameLiesOutsideTheClientArea() {
     QWidget* s = program.windows.studyTime();
     QVERIFY(QTest::qWaitForWindowExposed(s));
     QTRY_COMPARE(s->geometry().topLeft(), QPoint(twips(360), twips(2250)));
+}
+
+// The sheet windows and the study-time window have a title bar without a menu or
+// buttons. What a window manager makes of that is its own: jwm honours it wholly;
+// xfwm4 draws no button but the window menu and still offers close (from that menu
+// and Alt+F4), which no hint that Qt writes takes away; openbox, by its policy, keeps
+// every button. Where close stays, closing a sheet window ends the program and
+// closing the study-time window hides it.
+void WindowSetTest::windowManagerOffersNoButtons() {
+    const QString wm = qEnvironmentVariable("KEISAN_TEST_WM");
+    QStringList kept;
+    if (wm == QLatin1String("jwm")) kept = QStringList{};
+    else if (wm == QLatin1String("xfwm4")) kept = QStringList{QStringLiteral("CLOSE")};
+    else QSKIP("this window manager draws its buttons whatever a window asks for");
+    ProgramFixture program;
+    program.windows.openStudyTime();
+    const auto offered = [](QWidget* window) {
+        QString actions;
+        // the manager has taken the window once it offers to move it
+        if (!QTest::qWaitFor([&] { return (actions = xProperty(window, "_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("MOVE")); }))
+            return QStringList{QStringLiteral("not managed")};
+        QStringList buttons;
+        for (const QString& action : actions.section(u'=', 1).split(u',', Qt::SkipEmptyParts)) {
+            const QString name = action.trimmed().remove(QLatin1String("_NET_WM_ACTION_"));
+            if (name == QLatin1String("CLOSE") || name == QLatin1String("MINIMIZE") || name.startsWith(QLatin1String("MAXIMIZE")))
+                buttons << name;
+        }
+        return buttons;
+    };
+    QCOMPARE(offered(program.windows.studyTime()), kept);
+    for (const QString& name : {QStringLiteral("Form6"), QStringLiteral("Form3"), QStringLiteral("Form1"),
+                                QStringLiteral("Form2"), QStringLiteral("Form4")}) {
+        program.open(name);
+        QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+        QVERIFY2(offered(program.sheet()) == kept, qPrintable(name));
+    }
 }
 
 void WindowSetTest::navigation_data() {
