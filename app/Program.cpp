@@ -30,7 +30,7 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
     windows.registerStudyTime([&clock] { return new timer::StudyTimeWindow(clock); });
 }
 
-int runProgram(int argc, char* argv[], const std::function<void()>& started) {
+int runProgram(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keisan"));
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
@@ -41,7 +41,6 @@ int runProgram(int argc, char* argv[], const std::function<void()>& started) {
     WindowSet windows(homePageAddress());
     registerWindows(windows, *sound, clock);
     windows.start();
-    if (started) started();
     return app.exec();
 }
 

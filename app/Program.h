@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace keisan {
 
 class AlertSound;
@@ -15,9 +13,8 @@ class Clock;
 
 QString homePageAddress();
 
-// The program: the application object, the windows and the event loop. `started`
-// runs once the start-up window is open (the benchmark hooks in there).
-int runProgram(int argc, char* argv[], const std::function<void()>& started = {});
+// The program: the application object, the windows and the event loop.
+int runProgram(int argc, char* argv[]);
 
 // The sound and clock must outlive the window set.
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock);

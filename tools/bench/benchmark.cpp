@@ -1,11 +1,13 @@
 // keisan's benchmark: runs the program beside bare Qt windows in one run and prints
 // each figure with its budget. Exits non-zero when a budget does not hold.
-#include "FirstPaint.h"
+#include "Monotonic.h"
+#include "XServer.h"
 #include "tools/ToolProgram.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSet>
@@ -22,6 +24,9 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
 
 namespace {
 
@@ -49,13 +54,17 @@ void report(const QString& figure, const QString& measured, const QString& budge
 
 // One child process; its "key value" lines. The event loop runs meanwhile, so that
 // the loopback server can answer the child.
-QMap<QString, double> runChild(const QString& program, const QStringList& args) {
+QMap<QString, double> runChild(const QString& program, const QStringList& args, const QString& display = {}) {
     QProcess p;
     QEventLoop wait;
     QObject::connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BENCH_T0"), QString::number(bench::monotonicNs()));
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QTimer::singleShot(120000, &wait, &QEventLoop::quit);
@@ -75,30 +84,123 @@ QString bin(const char* name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
-// Start to the first painted window, and memory then, against the bare window,
-// run by turns so that a slower moment of the machine falls on both; which of the
-// two goes first alternates, so that neither always finds the other's warm caches.
-constexpr int kStartRuns = 21;
-void startup() {
-    std::vector<double> keisanMs, bareMs, keisanKiB, bareKiB;
-    const auto run = [](const char* probe, std::vector<double>& ms, std::vector<double>& kib) {
-        const auto values = runChild(bin(probe), {});
-        ms.push_back(values.value(QStringLiteral("paint_ns")) / 1e6);
-        kib.push_back(values.value(QStringLiteral("rss_kib")));
+long long residentKiB(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Nanoseconds that a process's main thread has run on a processor.
+long long cpuNs(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    return stat.readAll().split(' ').value(0).toLongLong();
+}
+
+void end(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+QString ms(double value) { return QString::number(value, 'f', 1); }
+
+// On the benchmark's own X server, timed from outside: from the launch of a program to
+// its first window mapped and to the server's first drawing into it, and its resident
+// memory 2 s after the mapping. The program runs as a user starts it; the floor is a
+// bare window. Then a click on "かけ算にもどる", sent through XTest, to the new window's
+// first drawing, against the same click in a bare pair of windows. Program and floors
+// take turns, and which goes first alternates, so that a slower moment of the machine
+// falls on all of them and none always finds another's warm caches.
+struct Start {
+    double mappedMs = 0, pixelsMs = 0, kib = 0;
+    pid_t pid = -1;
+    xcb_window_t window = 0;
+};
+
+Start startOnX(bench::XServer& x, const QString& program, const QStringList& args) {
+    Start s;
+    const long long t0 = bench::monotonicNs();
+    s.pid = x.launch(program, args);
+    if (s.pid < 0) return s;
+    x.waitUntil([&] { return (s.window = x.firstMappedSince(t0)) && x.window(s.window).firstDamage; }, 30000);
+    if (!s.window) return s;
+    const auto& w = x.window(s.window);
+    s.mappedMs = (w.mapped - t0) / 1e6;
+    s.pixelsMs = w.firstDamage ? (w.firstDamage - t0) / 1e6 : 0;
+    const long long memoryAt = w.mapped + 2'000'000'000LL;
+    x.waitUntil([&] { return bench::monotonicNs() >= memoryAt; }, 3000);
+    s.kib = residentKiB(s.pid);
+    return s;
+}
+
+struct Navigation {
+    double mappedMs = 0, pixelsMs = 0, cpuMs = 0;
+};
+
+// The click on the button with this design geometry in the window that `s` opened.
+Navigation navigateOnX(bench::XServer& x, const Start& s, QRect button) {
+    Navigation n;
+    if (!s.window) return n;
+    const QPoint at = x.origin(s.window) + button.center();
+    const long long released = x.click(at, 40);
+    const long long cpuAtRelease = cpuNs(s.pid);  // the press is handled by now
+    xcb_window_t next = 0;
+    x.waitUntil([&] { return (next = x.firstMappedSince(released)) && x.window(next).firstDamage; }, 5000);
+    if (!next) return n;
+    n.mappedMs = (x.window(next).mapped - released) / 1e6;
+    n.pixelsMs = (x.window(next).firstDamage - released) / 1e6;
+    x.waitUntil([] { return false; }, 300);  // whatever follows the first drawing
+    n.cpuMs = (cpuNs(s.pid) - cpuAtRelease) / 1e6;
+    return n;
+}
+
+constexpr int kRounds = 11;
+
+void onX(bench::XServer& x) {
+    const QRect back(keisan::twips(3960), keisan::twips(6960), keisan::twips(1695), keisan::twips(375));
+    std::vector<double> mapped, pixels, kib, floorMapped, floorPixels, floorKib;
+    std::vector<double> navMapped, navPixels, navCpu, pairMapped, pairPixels, pairCpu;
+    const auto program = [&] {
+        const Start s = startOnX(x, bin("keisan"), {});
+        mapped.push_back(s.mappedMs), pixels.push_back(s.pixelsMs), kib.push_back(s.kib);
+        const Navigation n = navigateOnX(x, s, back);
+        navMapped.push_back(n.mappedMs), navPixels.push_back(n.pixelsMs), navCpu.push_back(n.cpuMs);
+        end(s.pid);
     };
-    for (int n = 0; n < kStartRuns; ++n) {
-        if (n % 2 == 0) run("keisan-startup-probe", keisanMs, keisanKiB);
-        run("keisan-bare-window", bareMs, bareKiB);
-        if (n % 2 == 1) run("keisan-startup-probe", keisanMs, keisanKiB);
+    const auto floors = [&] {
+        const Start s = startOnX(x, bin("keisan-bare-window"), {});
+        floorMapped.push_back(s.mappedMs), floorPixels.push_back(s.pixelsMs), floorKib.push_back(s.kib);
+        end(s.pid);
+        const Start pair = startOnX(x, bin("keisan-bare-window"), {QStringLiteral("--pair")});
+        const Navigation n = navigateOnX(x, pair, back);
+        pairMapped.push_back(n.mappedMs), pairPixels.push_back(n.pixelsMs), pairCpu.push_back(n.cpuMs);
+        end(pair.pid);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) program();
+        floors();
+        if (round % 2 == 1) program();
     }
-    const double ratio = median(keisanMs) / median(bareMs);
-    report(QStringLiteral("start to first painted window (median of %1)").arg(kStartRuns),
-           QStringLiteral("%1 ms vs bare %2 ms = %3×").arg(median(keisanMs), 0, 'f', 1).arg(median(bareMs), 0, 'f', 1).arg(ratio, 0, 'f', 2),
-           QStringLiteral("≤ 1.15×"), ratio <= 1.15);
-    const double memory = median(keisanKiB) / median(bareKiB);
-    report(QStringLiteral("resident memory before any browser window"),
-           QStringLiteral("%1 MiB vs bare %2 MiB = %3×").arg(median(keisanKiB) / 1024, 0, 'f', 1).arg(median(bareKiB) / 1024, 0, 'f', 1).arg(memory, 0, 'f', 2),
-           QStringLiteral("≤ 1.2×"), memory <= 1.2);
+    const double startRatio = median(pixels) / median(floorPixels);
+    report(QStringLiteral("X: start to the first window mapped (median of %1)").arg(kRounds),
+           QStringLiteral("%1 ms vs floor %2 ms = %3×").arg(ms(median(mapped)), ms(median(floorMapped))).arg(median(mapped) / median(floorMapped), 0, 'f', 2),
+           QStringLiteral("(shown)"), true);
+    report(QStringLiteral("X: start to its first pixels (XDamage)"),
+           QStringLiteral("%1 ms vs floor %2 ms = %3×").arg(ms(median(pixels)), ms(median(floorPixels))).arg(startRatio, 0, 'f', 2),
+           QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
+    const double memory = median(kib) / median(floorKib);
+    report(QStringLiteral("X: resident memory 2 s after mapping"),
+           QStringLiteral("%1 MiB vs floor %2 MiB = %3×").arg(median(kib) / 1024, 0, 'f', 1).arg(median(floorKib) / 1024, 0, 'f', 1).arg(memory, 0, 'f', 2),
+           QStringLiteral("≤ 1.10×"), memory <= 1.10);
+    report(QStringLiteral("X: click on かけ算にもどる to the new window mapped"),
+           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navMapped)), ms(median(pairMapped))), QStringLiteral("(shown)"), true);
+    report(QStringLiteral("X: click on かけ算にもどる to its first pixels"),
+           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navPixels)), ms(median(pairPixels))),
+           QStringLiteral("< 16.7 ms"), median(navPixels) > 0 && median(navPixels) < 16.7);
+    report(QStringLiteral("X: main-thread CPU from that click's release"),
+           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navCpu)), ms(median(pairCpu))), QStringLiteral("(shown)"), true);
 }
 
 struct Program : tools::ProgramWindows<> {
@@ -115,53 +217,6 @@ struct Program : tools::ProgramWindows<> {
         return windows.sheet()->findChild<QAbstractButton*>(QLatin1String(name));
     }
 };
-
-// Notes the windows that have painted (a window may paint while it is being shown).
-class PaintWatch final : public QObject {
-public:
-    QSet<QWidget*> painted;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            painted.insert(static_cast<QWidget*>(watched)->window());
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void navigation(Program& program) {
-    struct Nav { Sheet from; const char* button; };
-    const Nav table[] = {{Sheet::Subtraction, "Command5"}, {Sheet::Subtraction, "Command6"}, {Sheet::Subtraction, "Command8"},
-                         {Sheet::Addition, "Command6"},    {Sheet::Addition, "Command13"},   {Sheet::Addition, "Command15"},
-                         {Sheet::Multiplication, "Command6"}, {Sheet::Multiplication, "Command13"},
-                         {Sheet::Multiplication, "Command15"}, {Sheet::Multiplication, "Command17"},
-                         {Sheet::Division, "Command6"},    {Sheet::Division, "Command8"},    {Sheet::Division, "Command13"},
-                         {Sheet::TimesTable, "Command3"}};
-    PaintWatch watch;
-    qApp->installEventFilter(&watch);
-    double slowest = 0;
-    QString slowestName;
-    for (const Nav& nav : table) {
-        std::vector<double> ms;
-        for (int run = 0; run < 15; ++run) {
-            program.open(nav.from);
-            QAbstractButton* b = program.button(nav.button);
-            watch.painted.clear();
-            QElapsedTimer t;
-            t.start();
-            b->click();
-            while (!watch.painted.contains(program.windows.sheet()) && t.elapsed() < 2000)
-                QCoreApplication::processEvents();
-            ms.push_back(t.nsecsElapsed() / 1e6);
-        }
-        const double m = median(ms);
-        if (m > slowest) {
-            slowest = m;
-            slowestName = program.windows.sheet()->objectName() + QStringLiteral(" from ") + QLatin1String(nav.button);
-        }
-    }
-    qApp->removeEventFilter(&watch);
-    report(QStringLiteral("navigation press to new window painted (slowest median)"),
-           QStringLiteral("%1 ms (%2)").arg(slowest, 0, 'f', 2).arg(slowestName), QStringLiteral("< 16.7 ms"), slowest < 16.7);
-}
 
 void mouse(QWidget* w, QEvent::Type type) {
     QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
@@ -206,7 +261,7 @@ void handlers(Program& program) {
             time(w->objectName() + QStringLiteral(" Text5 click"), [box] { mouse(box, QEvent::MouseButtonPress); });
         program.settle();
     }
-    report(QStringLiteral("slowest sheet-window handler (95th percentile of 200)"),
+    report(QStringLiteral("offscreen: slowest sheet-window handler (95th pct of 200)"),
            QStringLiteral("%1 µs (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("< 1000 µs"), worst < 1000);
 }
 
@@ -219,20 +274,20 @@ void thousandPresses(Program& program) {
     const double perPress = t.nsecsElapsed() / 1e3 / 1000;
     auto* box = program.windows.sheet()->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
     const bool exact = box->text() == QString::number(355 + 999 * 105);
-    report(QStringLiteral("a thousand presses of one aid (mean per press)"),
+    report(QStringLiteral("offscreen: a thousand presses of one aid (mean per press)"),
            QStringLiteral("%1 µs, row 0 %2 %3").arg(perPress, 0, 'f', 1).arg(box->text(), exact ? QStringLiteral("exact") : QStringLiteral("WRONG")),
            QStringLiteral("< 1000 µs, exact"), perPress < 1000 && exact);
 }
 
-void browser(const QString& url) {
+void browser(const QString& url, const QString& display) {
     std::vector<double> keisanMs, bareMs;
     for (int run = 0; run < 5; ++run) {
-        keisanMs.push_back(runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url})
+        keisanMs.push_back(runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display)
                                .value(QStringLiteral("open_ms"), 1e9));
-        bareMs.push_back(runChild(bin("keisan-bare-webview"), {url}).value(QStringLiteral("open_ms"), 1e9));
+        bareMs.push_back(runChild(bin("keisan-bare-webview"), {url}, display).value(QStringLiteral("open_ms"), 1e9));
     }
     const double k = median(keisanMs), b = median(bareMs);
-    report(QStringLiteral("opening a browser window at a loopback page (median of 5)"),
+    report(QStringLiteral("X: opening a browser window at a loopback page (median of 5)"),
            QStringLiteral("%1 ms vs bare view %2 ms").arg(k, 0, 'f', 1).arg(b, 0, 'f', 1), QStringLiteral("≤ bare view"), k <= b);
 }
 
@@ -279,14 +334,15 @@ int main(int argc, char* argv[]) {
     const quint16 port = server.listen(QHostAddress::LocalHost);
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
 
-    startup();
+    bench::XServer x;
+    if (x.start()) onX(x);
+    else report(QStringLiteral("an X server of its own (Xvfb)"), QStringLiteral("could not start"), QStringLiteral("runs"), false);
     {
         Program program(url);
-        navigation(program);
         handlers(program);
         thousandPresses(program);
     }
-    browser(url);
+    browser(url, x.display());
 
     bool all = true;
     std::printf("%-58s | %-52s | %-18s | %s\n", "figure", "measured", "budget", "verdict");

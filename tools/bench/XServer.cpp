@@ -1,0 +1,174 @@
+#include "XServer.h"
+
+#include <QByteArray>
+
+#include <xcb/damage.h>
+#include <xcb/xtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+pid_t spawn(const QList<QByteArray>& command, const QList<QByteArray>& environment, posix_spawn_file_actions_t* files) {
+    std::vector<char*> argv, envp;
+    for (const QByteArray& a : command) argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    for (const QByteArray& e : environment) envp.push_back(const_cast<char*>(e.constData()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], files, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+}  // namespace
+
+XServer::~XServer() {
+    if (connection_) xcb_disconnect(connection_);
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
+}
+
+bool XServer::start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addclose(&files, fds[0]);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) environment << QByteArray(*e);
+    server_ = spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+                    environment, &files);
+    posix_spawn_file_actions_destroy(&files);
+    close(fds[1]);
+    QByteArray number;
+    char c;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (server_ < 0 || number.isEmpty()) return false;
+    display_ = QStringLiteral(":") + QString::fromLatin1(number);
+
+    connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection_)) return false;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+    if (!damage || !damage->present) return false;
+    damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+    free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+    return true;
+}
+
+pid_t XServer::launch(const QString& program, const QStringList& arguments) const {
+    QList<QByteArray> command{program.toLocal8Bit()};
+    for (const QString& a : arguments) command << a.toLocal8Bit();
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("DISPLAY=") && !entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("WAYLAND_DISPLAY="))
+            environment << entry;
+    }
+    environment << "DISPLAY=" + display_.toLatin1() << "QT_QPA_PLATFORM=xcb";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    const pid_t pid = spawn(command, environment, &files);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+void XServer::handle(xcb_generic_event_t* event) {
+    const long long now = monotonicNs();
+    const uint8_t type = event->response_type & ~0x80;
+    if (type == XCB_CREATE_NOTIFY) {
+        const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
+        if (e->parent != root_ || e->override_redirect) return;
+        // Watch the new window's drawing from now on; until it is mapped nothing shows.
+        const uint32_t damage = xcb_generate_id(connection_);
+        xcb_damage_create(connection_, damage, e->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(connection_);
+        damages_[e->window] = damage;
+        windows_[e->window] = {};
+    } else if (type == XCB_MAP_NOTIFY) {
+        const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        auto w = windows_.find(e->window);
+        if (w != windows_.end() && !w->second.mapped) w->second.mapped = now;
+    } else if (type == XCB_DESTROY_NOTIFY) {
+        const auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
+        damages_.erase(e->window);  // the server frees a window's damage object with it
+    } else if (type == damageEvent_) {
+        const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+        auto w = windows_.find(e->drawable);
+        if (w != windows_.end() && w->second.mapped && !w->second.firstDamage) w->second.firstDamage = now;
+        xcb_damage_subtract(connection_, e->damage, XCB_NONE, XCB_NONE);
+        xcb_flush(connection_);
+    }
+}
+
+bool XServer::pump(int timeoutMs) {
+    bool any = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        handle(event);
+        free(event);
+        any = true;
+    }
+    if (any) return true;
+    pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        handle(event);
+        free(event);
+    }
+    return true;
+}
+
+xcb_window_t XServer::firstMappedSince(long long since) const {
+    xcb_window_t first = 0;
+    long long at = 0;
+    for (const auto& [w, record] : windows_) {
+        if (record.mapped >= since && (!first || record.mapped < at)) {
+            first = w;
+            at = record.mapped;
+        }
+    }
+    return first;
+}
+
+QPoint XServer::origin(xcb_window_t w) const {
+    xcb_translate_coordinates_reply_t* r =
+        xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, w, root_, 0, 0), nullptr);
+    const QPoint at = r ? QPoint(r->dst_x, r->dst_y) : QPoint();
+    free(r);
+    return at;
+}
+
+long long XServer::click(QPoint at, int pauseMs) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_flush(connection_);
+    waitUntil([] { return false; }, pauseMs);
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    waitUntil([] { return false; }, pauseMs);
+    const long long released = monotonicNs();
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return released;
+}
+
+}  // namespace bench

@@ -1,0 +1,78 @@
+#pragma once
+// An X server of the benchmark's own (Xvfb, 1920x1080x24, no window manager) and a
+// watch on it from outside the programs it runs: when each top-level window is mapped,
+// when the server first draws into it after that (XDamage), and clicks sent through
+// XTest, as a user's mouse sends them.
+
+#include "Monotonic.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <map>
+
+namespace bench {
+
+class XServer {
+public:
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer();
+
+    // Starts Xvfb on a free display and connects to it; false when either fails.
+    bool start();
+    QString display() const { return display_; }
+
+    // Starts a program on this server (xcb platform); its pid, or -1.
+    pid_t launch(const QString& program, const QStringList& arguments = {}) const;
+
+    // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
+    struct Window {
+        long long mapped = 0;
+        long long firstDamage = 0;  // the first drawing after it was mapped
+    };
+
+    // Handles the server's events until done() holds or timeoutMs passes; true if done.
+    template <typename Done>
+    bool waitUntil(Done done, int timeoutMs);
+
+    // The first window mapped since `since` (monotonic ns), with its record; 0 when none.
+    xcb_window_t firstMappedSince(long long since) const;
+    const Window& window(xcb_window_t w) const { return windows_.at(w); }
+    // A window's place on the screen.
+    QPoint origin(xcb_window_t w) const;
+
+    // A left click at a point of the screen: the pointer moved there, then a press and,
+    // after a pause, the release. Returns the monotonic time the release was sent.
+    long long click(QPoint at, int pauseMs);
+
+private:
+    void handle(xcb_generic_event_t* event);
+    bool pump(int timeoutMs);  // one batch of events; false on timeout
+
+    pid_t server_ = -1;
+    QString display_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    uint8_t damageEvent_ = 0;
+    std::map<xcb_window_t, Window> windows_;
+    std::map<xcb_window_t, uint32_t> damages_;
+};
+
+template <typename Done>
+bool XServer::waitUntil(Done done, int timeoutMs) {
+    const long long end = monotonicNs() + timeoutMs * 1'000'000LL;
+    while (!done()) {
+        const long long left = (end - monotonicNs()) / 1'000'000;
+        if (left <= 0) return false;
+        pump(int(left));
+    }
+    return true;
+}
+
+}  // namespace bench
