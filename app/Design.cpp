@@ -15,6 +15,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,13 @@ public:
             drawBox(option, painter);
             return;
         }
+        if (element == PE_FrameGroupBox) {
+            // Below the title, where Fusion puts its frame: a line of the caption's
+            // height (or an indicator's) and 3 pixels.
+            const int title = std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
+            drawFrame(option->rect.adjusted(0, title + 3, 0, 0), painter);
+            return;
+        }
         if (element != PE_PanelButtonCommand || !qobject_cast<const QPushButton*>(widget)) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -93,6 +101,19 @@ public:
     }
 
 private:
+    // A group-box frame as a faint shade of the window's fill with a darker edge, as
+    // Fusion's looks. Fusion draws its frame from an image file, and reading the first
+    // image file loads every image-format plugin (some 2 MiB and 3 ms, on the first paint
+    // of a window with a frame).
+    static void drawFrame(const QRect& r, QPainter* painter) {
+        painter->fillRect(r.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 4));
+        const QColor edge(0, 0, 0, 28);
+        painter->fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1), edge);
+        painter->fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 2, 1), edge);
+        painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
+        painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
+    }
+
     static void drawBox(const QStyleOption* option, QPainter* painter) {
         const QRect r = option->rect;
         painter->fillRect(r, option->palette.brush(QPalette::Base));

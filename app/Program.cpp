@@ -11,6 +11,10 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace keisan {
 
 QString homePageAddress() {
@@ -31,7 +35,12 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
 }
 
 int runProgram(int argc, char* argv[]) {
+    // Reading the font configuration (some 6 ms) needs nothing of Qt's, so it runs on a
+    // second thread while the application object connects to the display; the fonts
+    // are then ready when the first window is built.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfiguration.join();
     QApplication::setApplicationName(QStringLiteral("keisan"));
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
     setUpApplication();

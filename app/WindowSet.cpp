@@ -4,6 +4,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace keisan {
 
@@ -30,6 +38,33 @@ void WindowSet::registerBrowser(BrowserFactory factory) {
 
 void WindowSet::start() {
     open(Sheet::TimesTable);
+}
+
+// The first paint of a sheet window pays costs that are the process's, not the
+// window's: the image-format plugins that the style loads for a group-box frame, the
+// font engines and glyphs of sizes not yet used, the style's cached bevels. Paid on a
+// navigation click, they took the new window past one frame; paid here, one window per
+// turn of the event loop while the child looks at the first window, they are not paid
+// again. The rendering goes into an image of the screen's format, so that the caches
+// filled are the ones the screen's painting uses.
+void WindowSet::prepare(int next) {
+    constexpr Sheet order[] = {Sheet::Multiplication, Sheet::Subtraction, Sheet::Addition, Sheet::Division};
+    if (ending_) return;
+    if (next >= int(std::size(order))) {
+#ifdef __GLIBC__
+        malloc_trim(0);  // the heap pages that the dropped windows used go back to the system
+#endif
+        return;
+    }
+    const Factory& make = sheetFactories_[std::size_t(order[next])];
+    if (make) {
+        std::unique_ptr<QWidget> w(make());
+        const qreal ratio = w->devicePixelRatioF();
+        QImage image((QSizeF(w->size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        w->render(&image);
+    }
+    QTimer::singleShot(0, this, [this, next] { prepare(next + 1); });
 }
 
 void WindowSet::open(Sheet sheet) {
@@ -87,6 +122,10 @@ void WindowSet::quit() {
 }
 
 bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == sheet_ && !prepared_) {
+        prepared_ = true;
+        QTimer::singleShot(0, this, [this] { prepare(0); });  // after this paint is on the screen
+    }
     if (event->type() == QEvent::Close && !ending_) {
         if (watched == studyTime_) {
             // The study-time window is never closed: its start time must last.

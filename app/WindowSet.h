@@ -31,7 +31,8 @@ public:
     void registerStudyTime(Factory factory);
     void registerBrowser(BrowserFactory factory);
 
-    // Opens the times-table window, the start-up window.
+    // Opens the times-table window, the start-up window. Once it has been painted,
+    // every other sheet window is built and rendered once, unseen, and dropped.
     void start();
     // Closes the sheet window `from` (after its handler returns) and opens `to` afresh;
     // nothing when `from` is not the open sheet window.
@@ -56,6 +57,7 @@ protected:
 
 private:
     void open(Sheet sheet);
+    void prepare(int next);
 
     QString homePage_;
     std::array<Factory, kSheetCount> sheetFactories_{};
@@ -65,6 +67,7 @@ private:
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;
     bool ending_ = false;
+    bool prepared_ = false;
 };
 
 }  // namespace keisan

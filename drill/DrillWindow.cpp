@@ -53,7 +53,7 @@ Operation operationOf(Sum sum) {
 }  // namespace
 
 DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound)
-    : QWidget(nullptr, captionOnlyFlags()), design_(design), sound_(sound) {
+    : QWidget(nullptr, captionOnlyFlags()), design_(design), windows_(windows), sound_(sound) {
     applyWindowDesign(this, design.window);
     {
         ControlRow f1 = placed("Frame1", Kind::Frame, "移動", design.frame1);
@@ -84,8 +84,16 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     answers_[0]->setFocus();
 
     // Load
-    if (design.sum == Sum::Add) windows.openStudyTime();
     if (design.sum != Sum::Divide) reveal_->setEnabled(false);
+}
+
+// The addition window brings the study-time window with it when it opens (not when it
+// is only built: the window set renders every sheet window once, unseen, in advance).
+void DrillWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (opened_) return;
+    opened_ = true;
+    if (design_.sum == Sum::Add) windows_.openStudyTime();
 }
 
 void DrillWindow::buildSheet() {

@@ -36,6 +36,9 @@ public:
     void pressAid(const aids::Aid& aid);
     void pressLevel(const aids::Level& level);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildSheet();
     void buildKeypad();
@@ -43,7 +46,9 @@ private:
     void clearAnswersAndMarks();
 
     const DrillDesign& design_;
+    WindowSet& windows_;
     AlertSound& sound_;
+    bool opened_ = false;
     std::array<QLineEdit*, kRows> left_{};
     std::array<QLineEdit*, kRows> right_{};
     std::array<AnswerBox*, kRows> answers_{};

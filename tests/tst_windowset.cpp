@@ -86,6 +86,15 @@ void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY((program.sheet()->geometry().center() - screen.center()).manhattanLength() <= 2);
+
+    // The other sheet windows, rendered unseen in advance, show nothing and leave
+    // nothing behind: not even the addition window's study-time window.
+    QTest::qWait(300);
+    QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
+    QVERIFY(!program.windows.studyTime());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows += w->objectName().startsWith(QLatin1String("Form"));
+    QCOMPARE(windows, 1);
 }
 
 void WindowSetTest::frameLiesOutsideTheClientArea() {

@@ -183,16 +183,23 @@ void onX(bench::XServer& x) {
         floors();
         if (round % 2 == 1) program();
     }
-    const double startRatio = median(pixels) / median(floorPixels);
+    // Each round pairs the program with its floor, moments apart; the median of the
+    // rounds' ratios is what the budget is held to, the ratio of the medians is shown.
+    std::vector<double> roundRatios, memoryRatios;
+    for (std::size_t i = 0; i < pixels.size() && i < floorPixels.size(); ++i) {
+        roundRatios.push_back(floorPixels[i] > 0 ? pixels[i] / floorPixels[i] : 1e9);
+        memoryRatios.push_back(floorKib[i] > 0 ? kib[i] / floorKib[i] : 1e9);
+    }
+    const double startRatio = median(roundRatios);
     report(QStringLiteral("X: start to the first window mapped (median of %1)").arg(kRounds),
            QStringLiteral("%1 ms vs floor %2 ms = %3×").arg(ms(median(mapped)), ms(median(floorMapped))).arg(median(mapped) / median(floorMapped), 0, 'f', 2),
            QStringLiteral("(shown)"), true);
     report(QStringLiteral("X: start to its first pixels (XDamage)"),
-           QStringLiteral("%1 ms vs floor %2 ms = %3×").arg(ms(median(pixels)), ms(median(floorPixels))).arg(startRatio, 0, 'f', 2),
+           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×").arg(ms(median(pixels)), ms(median(floorPixels))).arg(startRatio, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
-    const double memory = median(kib) / median(floorKib);
+    const double memory = median(memoryRatios);
     report(QStringLiteral("X: resident memory 2 s after mapping"),
-           QStringLiteral("%1 MiB vs floor %2 MiB = %3×").arg(median(kib) / 1024, 0, 'f', 1).arg(median(floorKib) / 1024, 0, 'f', 1).arg(memory, 0, 'f', 2),
+           QStringLiteral("%1 MiB vs floor %2 MiB; rounds' median %3×").arg(median(kib) / 1024, 0, 'f', 1).arg(median(floorKib) / 1024, 0, 'f', 1).arg(memory, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), memory <= 1.10);
     report(QStringLiteral("X: click on かけ算にもどる to the new window mapped"),
            QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navMapped)), ms(median(pairMapped))), QStringLiteral("(shown)"), true);
@@ -345,10 +352,12 @@ int main(int argc, char* argv[]) {
     browser(url, x.display());
 
     bool all = true;
-    std::printf("%-58s | %-52s | %-18s | %s\n", "figure", "measured", "budget", "verdict");
+    const auto pad = [](const QString& text, int width) { return text.leftJustified(width).toUtf8(); };
+    std::printf("%s | %s | %s | verdict\n", pad(QStringLiteral("figure"), 58).constData(),
+                pad(QStringLiteral("measured"), 56).constData(), pad(QStringLiteral("budget"), 10).constData());
     for (const Row& r : rows) {
-        std::printf("%-58s | %-52s | %-18s | %s\n", qPrintable(r.figure), qPrintable(r.measured), qPrintable(r.budget),
-                    r.holds ? "holds" : "MISSES");
+        std::printf("%s | %s | %s | %s\n", pad(r.figure, 58).constData(), pad(r.measured, 56).constData(),
+                    pad(r.budget, 10).constData(), r.holds ? "holds" : "MISSES");
         all = all && r.holds;
     }
     return all ? 0 : 1;
