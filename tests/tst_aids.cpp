@@ -46,9 +46,11 @@ private Q_SLOTS:
 private:
     std::unique_ptr<ProgramFixture> program;
     void open(Sheet sheet) {
+        static const QHash<Sheet, QString> names{
+            {Sheet::Subtraction, QStringLiteral("Form1")}, {Sheet::Addition, QStringLiteral("Form2")},
+            {Sheet::Multiplication, QStringLiteral("Form3")}, {Sheet::Division, QStringLiteral("Form4")}};
         program = std::make_unique<ProgramFixture>();
-        program->windows.navigate(program->sheet(), sheet);
-        ProgramFixture::settle();
+        program->open(names.value(sheet));
     }
     QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(program->sheet(), indexed(base, i)); }
     QLabel* label(const char* base, int i) const { return control<QLabel>(program->sheet(), indexed(base, i)); }
@@ -234,8 +236,8 @@ void AidsTest::thousandPressesStayExact() {
 void AidsTest::subtractionWindowPress() {
     open(Sheet::Subtraction);
     QWidget* w = program->sheet();
+    ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("9"));
     QTest::mouseClick(control<QLineEdit>(w, QStringLiteral("Text5")), Qt::LeftButton);
-    control<QLineEdit>(w, QStringLiteral("Text3"))->setText(QStringLiteral("9"));
     program->click("Command1");
     QCOMPARE(label("Label4", 0)->text(), QStringLiteral("0"));
 
@@ -311,7 +313,7 @@ void AidsTest::divisionLevelsThroughTheWindow() {
     QVERIFY(label("Label4", 5)->isVisible());
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
-    control<QLineEdit>(w, QStringLiteral("Text3"))->setText(QStringLiteral("5"));
+    ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("5"));
     program->click("Command1");
     QCOMPARE(label("Label3", 0)->text(), QStringLiteral("○"));
     QCOMPARE(label("Label3", 1)->text(), QStringLiteral("×"));

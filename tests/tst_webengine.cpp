@@ -55,8 +55,7 @@ void WebEngineTest::captionShowsBusyThenTheTitle() {
 
 void WebEngineTest::homePageButtonsGiveIndependentWindows() {
     ProgramFixture program(home);
-    program.windows.navigate(program.sheet(), Sheet::Subtraction);
-    ProgramFixture::settle();
+    program.open(QStringLiteral("Form1"));
     program.click("Command10");
     program.click("Command10");
     const QList<QWidget*> browsers = program.windows.browsers();
