@@ -80,7 +80,7 @@ public:
             // Below the title, where Fusion puts its frame: a line of the caption's
             // height (or an indicator's) and 3 pixels.
             const int title = std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
-            drawFrame(option->rect.adjusted(0, title + 3, 0, 0), painter);
+            drawFrame(option->rect.adjusted(0, title + 3, 0, 0), option->palette.color(QPalette::Window), painter);
             return;
         }
         if (element != PE_PanelButtonCommand || !qobject_cast<const QPushButton*>(widget)) {
@@ -104,10 +104,14 @@ private:
     // A group-box frame as a faint shade of the window's fill with a darker edge, as
     // Fusion's looks. Fusion draws its frame from an image file, and reading the first
     // image file loads every image-format plugin (some 2 MiB and 3 ms, on the first paint
-    // of a window with a frame).
-    static void drawFrame(const QRect& r, QPainter* painter) {
-        painter->fillRect(r.adjusted(1, 1, -1, -1), QColor(0, 0, 0, 4));
-        const QColor edge(0, 0, 0, 28);
+    // of a window with a frame). The shades are mixed here and filled opaque: the raster
+    // engine blends a translucent fill of this size on pooled threads.
+    static void drawFrame(const QRect& r, const QColor& fill, QPainter* painter) {
+        const auto shade = [&fill](int keep) {
+            return QColor(fill.red() * keep / 255, fill.green() * keep / 255, fill.blue() * keep / 255);
+        };
+        painter->fillRect(r.adjusted(1, 1, -1, -1), shade(251));
+        const QColor edge = shade(227);
         painter->fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1), edge);
         painter->fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 2, 1), edge);
         painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
