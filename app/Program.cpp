@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QUrl>
 
 #include <fontconfig/fontconfig.h>
 
@@ -20,7 +22,11 @@
 namespace keisan {
 
 QString homePageAddress() {
-    return QStringLiteral(KEISAN_HOME_PAGE);
+    const QString setting = QStringLiteral(KEISAN_HOME_PAGE);
+    if (!setting.isEmpty()) return setting;
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString page = bin.filePath(QStringLiteral(KEISAN_DATA_RELATIVE_DIR "/index.html"));
+    return QUrl::fromLocalFile(QDir::cleanPath(page)).toString();
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock) {

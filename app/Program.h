@@ -11,6 +11,8 @@ namespace timer {
 class Clock;
 }
 
+// The address the home-page buttons open: the build setting, or by default the page for
+// parents installed with the program (a file: address beside the program's folder).
 QString homePageAddress();
 
 // The program: the application object, the windows and the event loop.

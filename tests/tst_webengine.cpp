@@ -4,6 +4,8 @@
 #include "browser/WebEngineLoader.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHttpServer>
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void captionShowsBusyThenTheTitle();
     void homePageButtonsGiveIndependentWindows();
     void pagesShowOnScreen();
+    void defaultHomePageShowsOffline();
 
 private:
     QHttpServer server;
@@ -75,10 +78,10 @@ namespace {
 
 // The colour the X server shows at the middle of a browser window's view: what is on
 // screen, as a user sees it, not what the view says it has loaded.
-QColor onScreen(QWidget* window) {
+QColor onScreen(QWidget* window, double across = 0.5) {
     auto* view = control<QWidget>(window, QStringLiteral("brwWebBrowser"));
     if (!view) return {};
-    const QPoint at = view->mapToGlobal(QPoint(view->width() / 2, view->height() * 3 / 4));
+    const QPoint at = view->mapToGlobal(QPoint(int(view->width() * across), view->height() * 3 / 4));
     return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
@@ -114,6 +117,23 @@ void WebEngineTest::pagesShowOnScreen() {
     QVERIFY(third != first && third != second);
     QVERIFY(QTest::qWaitForWindowExposed(third));
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(third), pageColour, 60000);
+}
+
+// With the default setting, the home-page button opens the page for parents that comes
+// with the program, from a file: no network is needed.
+void WebEngineTest::defaultHomePageShowsOffline() {
+    const QUrl page(homePageAddress());
+    QVERIFY2(page.isLocalFile() && QFile::exists(page.toLocalFile()), qPrintable(page.toString()));
+    ProgramFixture program(page.toString());
+    program.open(QStringLiteral("Form1"));
+    program.click("Command10");
+    QCOMPARE(program.windows.browsers().size(), 1);
+    QWidget* window = program.windows.browsers().constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("けいさん おうちのかたへ"), 60000);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE_WITH_TIMEOUT(onScreen(window, 0.005), QColor(0xc0, 0xc0, 0xff), 60000);  // the page's margin
+    }
 }
 
 KEISAN_TEST_MAIN(WebEngineTest)
