@@ -1,12 +1,12 @@
 #include "Program.h"
 
-#include "AlertSound.h"
-#include "Design.h"
-#include "WindowSet.h"
+#include "ui/AlertSound.h"
+#include "ui/Design.h"
+#include "ui/WindowSet.h"
 #include "browser/WebEngineLoader.h"
 #include "drill/DrillWindow.h"
 #include "timer/StudyTimeWindow.h"
-#include "timer/Clock.h"
+#include "core/Clock.h"
 #include "timestable/TimesTableWindow.h"
 
 #include <QApplication>

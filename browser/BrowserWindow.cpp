@@ -1,7 +1,7 @@
 #include "BrowserWindow.h"
 
 #include "WebView.h"
-#include "app/Design.h"
+#include "ui/Design.h"
 
 #include <QAction>
 #include <QComboBox>

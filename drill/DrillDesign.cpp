@@ -1,6 +1,6 @@
 #include "DrillDesign.h"
 
-#include "aids/Sets.h"
+#include "core/Sets.h"
 
 namespace keisan::drill {
 namespace {

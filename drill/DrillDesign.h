@@ -2,8 +2,8 @@
 // The design of a drill window as data: one table per window, read by the one
 // drill window class. Everything in which the four windows differ is here.
 
-#include "app/Design.h"
-#include "app/WindowSet.h"
+#include "ui/Design.h"
+#include "ui/WindowSet.h"
 
 #include <span>
 

@@ -1,10 +1,10 @@
 #include "DrillWindow.h"
 
 #include "AnswerBox.h"
-#include "app/AlertSound.h"
-#include "app/HoldToReveal.h"
-#include "app/NumericText.h"
-#include "app/WindowSet.h"
+#include "ui/AlertSound.h"
+#include "ui/HoldToReveal.h"
+#include "core/NumericText.h"
+#include "ui/WindowSet.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // problem-setting aids of its design.
 
 #include "DrillDesign.h"
-#include "aids/SeedStep.h"
+#include "core/SeedStep.h"
 
 #include <QWidget>
 

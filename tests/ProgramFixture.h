@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "app/Program.h"
-#include "app/WindowSet.h"
+#include "ui/WindowSet.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

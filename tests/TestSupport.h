@@ -3,9 +3,9 @@
 // another one is set, a clock moved by hand, a sound that only counts, and lookup of
 // controls by their design names.
 
-#include "app/AlertSound.h"
-#include "app/Design.h"
-#include "timer/Clock.h"
+#include "ui/AlertSound.h"
+#include "ui/Design.h"
+#include "core/Clock.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -1,5 +1,5 @@
 #include "ProgramFixture.h"
-#include "app/NumericText.h"
+#include "core/NumericText.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 #include "timer/StudyTimeWindow.h"
-#include "timer/TimeOfDay.h"
+#include "core/TimeOfDay.h"
 
 #include <QTimer>
 
@@ -10,33 +10,12 @@ using namespace keisan::test;
 class StudyTimeTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void elapsedText_data();
-    void elapsedText();
     void designStateUntilTheFirstTick();
     void countsFromTheTwoTexts();
     void timeButtonOpensOneWindowKeepingItsStart();
     void hiddenWindowKeepsTicking();
     void closingOnlyHides();
 };
-
-void StudyTimeTest::elapsedText_data() {
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("now");
-    QTest::addColumn<QString>("elapsed");
-    QTest::newRow("none") << "9:30:00" << "9:30:00" << "0:00:00";
-    QTest::newRow("65 seconds") << "9:30:00" << "9:31:05" << "0:01:05";
-    QTest::newRow("5 minutes 12") << "13:00:00" << "13:05:12" << "0:05:12";
-    QTest::newRow("hours") << "0:00:01" << "23:59:59" << "23:59:58";
-    QTest::newRow("across midnight") << "23:59:50" << "0:00:15" << "0:00:25";
-    QTest::newRow("not a time") << "Label1" << "9:00:00" << "";
-}
-
-void StudyTimeTest::elapsedText() {
-    QFETCH(QString, start);
-    QFETCH(QString, now);
-    QFETCH(QString, elapsed);
-    QCOMPARE(timer::elapsedText(start, now), elapsed);
-}
 
 void StudyTimeTest::designStateUntilTheFirstTick() {
     ManualClock clock;

@@ -1,8 +1,8 @@
 #include "StudyTimeWindow.h"
 
-#include "Clock.h"
-#include "TimeOfDay.h"
-#include "app/Design.h"
+#include "core/Clock.h"
+#include "core/TimeOfDay.h"
+#include "ui/Design.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "TimesTableWindow.h"
 
-#include "app/Design.h"
-#include "app/HoldToReveal.h"
-#include "app/NumericText.h"
-#include "app/WindowSet.h"
+#include "ui/Design.h"
+#include "ui/HoldToReveal.h"
+#include "core/NumericText.h"
+#include "ui/WindowSet.h"
 
 #include <QLabel>
 #include <QLineEdit>

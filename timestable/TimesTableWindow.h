@@ -2,7 +2,7 @@
 // The times-table window, the start-up window: nine rows of one times table, set by
 // "出題" from 1 × 1 to 9 × 9 and on round again, graded without sound.
 
-#include "TimesTableRule.h"
+#include "core/TimesTableRule.h"
 
 #include <QWidget>
 

@@ -3,11 +3,11 @@
 // set up as the program sets itself up, silent, on the offscreen platform unless
 // another one is asked for.
 
-#include "app/AlertSound.h"
-#include "app/Design.h"
+#include "ui/AlertSound.h"
+#include "ui/Design.h"
 #include "app/Program.h"
-#include "app/WindowSet.h"
-#include "timer/Clock.h"
+#include "ui/WindowSet.h"
+#include "core/Clock.h"
 
 #include <QApplication>
 

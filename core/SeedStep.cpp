@@ -1,6 +1,6 @@
 #include "SeedStep.h"
 
-#include "app/NumericText.h"
+#include "core/NumericText.h"
 
 namespace keisan::aids {
 namespace {

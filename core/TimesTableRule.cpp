@@ -1,6 +1,6 @@
 #include "TimesTableRule.h"
 
-#include "app/NumericText.h"
+#include "core/NumericText.h"
 
 namespace keisan::timestable {
 
