@@ -5,7 +5,7 @@
 namespace keisan::aids {
 namespace {
 
-void seedOrStep(Column& column, const Table& table, bool first) {
+void seedOrStep(SixTexts& column, const Table& table, bool first) {
     for (int i = 0; i < kRows; ++i)
         column[i] = numberText(first ? table.seed[i] : textValue(column[i]) + table.step[i]);
 }
@@ -16,13 +16,13 @@ bool isEmpty(const QString& deciding) {
 
 }  // namespace
 
-void press(const Aid& aid, Column& left, Column& right) {
+void press(const Aid& aid, SixTexts& left, SixTexts& right) {
     const bool first = isEmpty(aid.fills == Fills::Right ? right[0] : left[0]);
     if (aid.fills != Fills::Right) seedOrStep(left, aid.left, first);
     if (aid.fills != Fills::Left) seedOrStep(right, aid.right, first);
 }
 
-void press(const Level& level, Column& dividends, Column& divisors, Column& quotients) {
+void press(const Level& level, SixTexts& dividends, SixTexts& divisors, SixTexts& quotients) {
     const bool first = isEmpty(quotients[0]);
     seedOrStep(quotients, level.quotient, first);
     seedOrStep(divisors, level.divisor, first);

@@ -13,7 +13,7 @@ namespace keisan::aids {
 
 constexpr int kRows = 6;
 using Numbers = std::array<int, kRows>;
-using Column = std::array<QString, kRows>;
+using SixTexts = std::array<QString, kRows>;  // one column of a drill sheet, rows 0 to 5
 
 struct Table {
     Numbers seed;
@@ -39,10 +39,10 @@ struct Level {
 };
 
 // Writes the aid's seeds or adds its steps to the columns it fills.
-void press(const Aid& aid, Column& left, Column& right);
+void press(const Aid& aid, SixTexts& left, SixTexts& right);
 
 // Decides on the quotient of row 0, steps quotients before divisors, then derives
 // every dividend from what the quotients and divisors now hold.
-void press(const Level& level, Column& dividends, Column& divisors, Column& quotients);
+void press(const Level& level, SixTexts& dividends, SixTexts& divisors, SixTexts& quotients);
 
 }  // namespace keisan::aids

@@ -4,14 +4,14 @@
 
 namespace keisan::timestable {
 
-bool setNextTable(Column& left, Column& right) {
+bool setNextTable(NineTexts& left, NineTexts& right) {
     if (sameText(left[0], QString())) {
         for (int i = 0; i < kRows; ++i) {
             left[i] = QStringLiteral("1");
             right[i] = numberText(i + 1);
         }
     } else {
-        Column next;
+        NineTexts next;
         for (int i = 0; i < kRows; ++i) {
             const auto value = strictTextValue(left[i]);
             if (!value) return false;

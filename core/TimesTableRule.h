@@ -9,11 +9,11 @@
 namespace keisan::timestable {
 
 constexpr int kRows = 9;
-using Column = std::array<QString, kRows>;
+using NineTexts = std::array<QString, kRows>;  // one column of the times-table sheet, rows 0 to 8
 
 // Writes the next times table: the 1 table on an empty sheet (left box of row 0
 // empty), otherwise every left box one more, back to the 1 table past 9. Returns
 // false and changes nothing when a left box is not wholly a number.
-bool setNextTable(Column& left, Column& right);
+bool setNextTable(NineTexts& left, NineTexts& right);
 
 }  // namespace keisan::timestable

@@ -7,136 +7,247 @@ namespace {
 
 using namespace keisan::colour;
 
-constexpr ButtonRow button(const char* name, const char* caption, int x, int y, int w, Rgb fill, Role role,
-                           FontSpec font = {}) {
-    return {{name, Kind::Button, caption, x, y, w, 375, fill, {}, font}, role};
+// A button's name, caption and place; its width where its kind has none of its own.
+struct At {
+    const char* name;
+    const char* caption;
+    int x, y;
+    int width = 0;
+};
+
+constexpr ButtonRow button(At at, Role role, Rgb fill, FontSpec font = {}) {
+    return {.control = {.name = at.name,
+                        .kind = Kind::Button,
+                        .caption = at.caption,
+                        .x = at.x,
+                        .y = at.y,
+                        .width = at.width,
+                        .height = 375,
+                        .fill = fill,
+                        .font = font},
+            .role = role};
 }
-constexpr ButtonRow nav(const char* name, const char* caption, int x, int y, Sheet target, FontSpec font = {}) {
-    ButtonRow b = button(name, caption, x, y, 1215, navigationButton, Role::Navigate, font);
+constexpr ButtonRow nav(At at, Sheet target, FontSpec font = {}) {
+    at.width = 1215;
+    ButtonRow b = button(at, Role::Navigate, navigationButton, font);
     b.target = target;
     return b;
 }
-constexpr ButtonRow aid(const char* name, const char* caption, int x, int y, const aids::Aid& a, FontSpec font = {}) {
-    ButtonRow b = button(name, caption, x, y, 975, sheetButton, Role::Aid, font);
+constexpr ButtonRow aid(At at, const aids::Aid& a, FontSpec font = {}) {
+    at.width = 975;
+    ButtonRow b = button(at, Role::Aid, sheetButton, font);
     b.aid = &a;
     return b;
 }
-constexpr ButtonRow level(const char* name, const char* caption, int x, int y, const aids::Level& l) {
-    ButtonRow b = button(name, caption, x, y, 975, sheetButton, Role::Level);
+constexpr ButtonRow level(At at, const aids::Level& l) {
+    at.width = 975;
+    ButtonRow b = button(at, Role::Level, sheetButton);
     b.level = &l;
     return b;
 }
 
 const ButtonRow kSubtractionButtons[] = {
-    button("Command1", "さいてんする", 120, 5280, 1095, sheetButton, Role::Grade),
-    button("Command2", "こたえあわせ", 1320, 5280, 1335, sheetButton, Role::Reveal),
-    button("Command14", "リセット", 2760, 5280, 1095, sheetButton, Role::Reset),
-    button("Command9", "じかん", 3960, 5280, 975, sheetButton, Role::Time),
-    button("Command3", "終わる", 5040, 5280, 1095, sheetButton, Role::Quit),
-    button("Command10", "ホームページ", 6240, 5280, 1455, homeButton, Role::HomePage),
-    aid("Command4", "1桁", 360, 6600, aids::kSubtraction1),
-    aid("Command7", "2桁", 1440, 6600, aids::kSubtraction2),
-    aid("Command11", "3桁", 2520, 6600, aids::kSubtraction3),
-    nav("Command5", "たし算に行く", 4320, 6120, Sheet::Addition),
-    nav("Command6", "かけ算に行く", 4320, 6600, Sheet::Multiplication),
-    nav("Command8", "わり算に行く", 4320, 7080, Sheet::Division),
+    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 5280, .width = 1095}, Role::Grade, sheetButton),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1320, .y = 5280, .width = 1335}, Role::Reveal, sheetButton),
+    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 5280, .width = 1095}, Role::Reset, sheetButton),
+    button({.name = "Command9", .caption = "じかん", .x = 3960, .y = 5280, .width = 975}, Role::Time, sheetButton),
+    button({.name = "Command3", .caption = "終わる", .x = 5040, .y = 5280, .width = 1095}, Role::Quit, sheetButton),
+    button({.name = "Command10", .caption = "ホームページ", .x = 6240, .y = 5280, .width = 1455}, Role::HomePage, homeButton),
+    aid({.name = "Command4", .caption = "1桁", .x = 360, .y = 6600}, aids::kSubtraction1),
+    aid({.name = "Command7", .caption = "2桁", .x = 1440, .y = 6600}, aids::kSubtraction2),
+    aid({.name = "Command11", .caption = "3桁", .x = 2520, .y = 6600}, aids::kSubtraction3),
+    nav({.name = "Command5", .caption = "たし算に行く", .x = 4320, .y = 6120}, Sheet::Addition),
+    nav({.name = "Command6", .caption = "かけ算に行く", .x = 4320, .y = 6600}, Sheet::Multiplication),
+    nav({.name = "Command8", .caption = "わり算に行く", .x = 4320, .y = 7080}, Sheet::Division),
 };
 
 const ButtonRow kAdditionButtons[] = {
-    button("Command1", "さいてんする", 120, 4920, 1215, sheetButton, Role::Grade),
-    button("Command2", "こたえあわせ", 1440, 4920, 1215, sheetButton, Role::Reveal),
-    button("Command14", "リセット", 2760, 4920, 1215, sheetButton, Role::Reset),
-    button("Command16", "じかん", 4080, 4920, 975, sheetButton, Role::Time),
-    button("Command28", "ホームページ", 5160, 4920, 1455, homeButton, Role::HomePage),
-    button("Command3", "終わる", 4080, 7320, 1215, sheetButton, Role::Quit),
-    aid("Command4", "1桁-左", 120, 5880, aids::kOneDigitLeft),
-    aid("Command5", "1桁-右", 1320, 5880, aids::kOneDigitRight),
-    aid("Command7", "2桁-左", 120, 6360, aids::kTwoDigitLeftA),
-    aid("Command9", "2桁-右", 1320, 6360, aids::kTwoDigitRightA),
-    aid("Command8", "2桁-左", 120, 6840, aids::kTwoDigitLeftB),
-    aid("Command10", "2桁-右", 1320, 6840, aids::kTwoDigitRightB),
-    aid("Command11", "3桁-左", 120, 7320, aids::kThreeDigitLeft),
-    aid("Command12", "3桁-右", 1320, 7320, aids::kThreeDigitRight),
-    nav("Command6", "ひき算に行く", 2640, 6120, Sheet::Subtraction),
-    nav("Command13", "かけ算に行く", 2640, 6600, Sheet::Multiplication),
-    nav("Command15", "わり算に行く", 2640, 7080, Sheet::Division),
+    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 4920, .width = 1215}, Role::Grade, sheetButton),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1440, .y = 4920, .width = 1215}, Role::Reveal, sheetButton),
+    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 4920, .width = 1215}, Role::Reset, sheetButton),
+    button({.name = "Command16", .caption = "じかん", .x = 4080, .y = 4920, .width = 975}, Role::Time, sheetButton),
+    button({.name = "Command28", .caption = "ホームページ", .x = 5160, .y = 4920, .width = 1455}, Role::HomePage, homeButton),
+    button({.name = "Command3", .caption = "終わる", .x = 4080, .y = 7320, .width = 1215}, Role::Quit, sheetButton),
+    aid({.name = "Command4", .caption = "1桁-左", .x = 120, .y = 5880}, aids::kOneDigitLeft),
+    aid({.name = "Command5", .caption = "1桁-右", .x = 1320, .y = 5880}, aids::kOneDigitRight),
+    aid({.name = "Command7", .caption = "2桁-左", .x = 120, .y = 6360}, aids::kTwoDigitLeftA),
+    aid({.name = "Command9", .caption = "2桁-右", .x = 1320, .y = 6360}, aids::kTwoDigitRightA),
+    aid({.name = "Command8", .caption = "2桁-左", .x = 120, .y = 6840}, aids::kTwoDigitLeftB),
+    aid({.name = "Command10", .caption = "2桁-右", .x = 1320, .y = 6840}, aids::kTwoDigitRightB),
+    aid({.name = "Command11", .caption = "3桁-左", .x = 120, .y = 7320}, aids::kThreeDigitLeft),
+    aid({.name = "Command12", .caption = "3桁-右", .x = 1320, .y = 7320}, aids::kThreeDigitRight),
+    nav({.name = "Command6", .caption = "ひき算に行く", .x = 2640, .y = 6120}, Sheet::Subtraction),
+    nav({.name = "Command13", .caption = "かけ算に行く", .x = 2640, .y = 6600}, Sheet::Multiplication),
+    nav({.name = "Command15", .caption = "わり算に行く", .x = 2640, .y = 7080}, Sheet::Division),
 };
 
 constexpr FontSpec kSmall{9};  // the multiplication window's own button font
 const ButtonRow kMultiplicationButtons[] = {
-    button("Command1", "さいてんする", 120, 4920, 1215, sheetButton, Role::Grade, kSmall),
-    button("Command2", "こたえあわせ", 1440, 4920, 1215, sheetButton, Role::Reveal, kSmall),
-    button("Command14", "リセット", 2760, 4920, 1215, sheetButton, Role::Reset, kSmall),
-    button("Command16", "じかん", 4080, 4920, 975, sheetButton, Role::Time, kSmall),
-    button("Command29", "ホームページ", 5160, 4920, 1695, homeButton, Role::HomePage),
-    {{"Command17", Kind::Button, "九九", 4440, 5760, 975, 735, homeButton}, Role::Navigate, Sheet::TimesTable},
-    button("Command3", "終わる", 4320, 6840, 1215, sheetButton, Role::Quit, kSmall),
-    aid("Command4", "1桁-左", 120, 5760, aids::kOneDigitLeft, kSmall),
-    aid("Command5", "1桁-右", 1200, 5760, aids::kOneDigitRight, kSmall),
-    aid("Command7", "2桁-左", 120, 6120, aids::kTwoDigitLeftA, kSmall),
-    aid("Command9", "2桁-右", 1200, 6120, aids::kTwoDigitRightA, kSmall),
-    aid("Command8", "2桁-左", 120, 6480, aids::kTwoDigitLeftB, kSmall),
-    aid("Command10", "2桁-右", 1200, 6480, aids::kTwoDigitRightB, kSmall),
-    aid("Command11", "3桁-左", 120, 6840, aids::kThreeDigitLeft, kSmall),
-    aid("Command12", "3桁-右", 1200, 6840, aids::kThreeDigitRight, kSmall),
-    nav("Command6", "ひき算に行く", 2400, 6000, Sheet::Subtraction, kSmall),
-    nav("Command13", "たし算に行く", 2400, 6480, Sheet::Addition, kSmall),
-    nav("Command15", "わり算に行く", 2400, 6960, Sheet::Division, kSmall),
+    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 4920, .width = 1215}, Role::Grade, sheetButton, kSmall),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1440, .y = 4920, .width = 1215}, Role::Reveal, sheetButton, kSmall),
+    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 4920, .width = 1215}, Role::Reset, sheetButton, kSmall),
+    button({.name = "Command16", .caption = "じかん", .x = 4080, .y = 4920, .width = 975}, Role::Time, sheetButton, kSmall),
+    button({.name = "Command29", .caption = "ホームページ", .x = 5160, .y = 4920, .width = 1695}, Role::HomePage, homeButton),
+    {.control = {.name = "Command17", .kind = Kind::Button, .caption = "九九", .x = 4440, .y = 5760, .width = 975,
+                 .height = 735, .fill = homeButton},
+     .role = Role::Navigate,
+     .target = Sheet::TimesTable},
+    button({.name = "Command3", .caption = "終わる", .x = 4320, .y = 6840, .width = 1215}, Role::Quit, sheetButton, kSmall),
+    aid({.name = "Command4", .caption = "1桁-左", .x = 120, .y = 5760}, aids::kOneDigitLeft, kSmall),
+    aid({.name = "Command5", .caption = "1桁-右", .x = 1200, .y = 5760}, aids::kOneDigitRight, kSmall),
+    aid({.name = "Command7", .caption = "2桁-左", .x = 120, .y = 6120}, aids::kTwoDigitLeftA, kSmall),
+    aid({.name = "Command9", .caption = "2桁-右", .x = 1200, .y = 6120}, aids::kTwoDigitRightA, kSmall),
+    aid({.name = "Command8", .caption = "2桁-左", .x = 120, .y = 6480}, aids::kTwoDigitLeftB, kSmall),
+    aid({.name = "Command10", .caption = "2桁-右", .x = 1200, .y = 6480}, aids::kTwoDigitRightB, kSmall),
+    aid({.name = "Command11", .caption = "3桁-左", .x = 120, .y = 6840}, aids::kThreeDigitLeft, kSmall),
+    aid({.name = "Command12", .caption = "3桁-右", .x = 1200, .y = 6840}, aids::kThreeDigitRight, kSmall),
+    nav({.name = "Command6", .caption = "ひき算に行く", .x = 2400, .y = 6000}, Sheet::Subtraction, kSmall),
+    nav({.name = "Command13", .caption = "たし算に行く", .x = 2400, .y = 6480}, Sheet::Addition, kSmall),
+    nav({.name = "Command15", .caption = "わり算に行く", .x = 2400, .y = 6960}, Sheet::Division, kSmall),
 };
 
 const ButtonRow kDivisionButtons[] = {
-    button("Command1", "さいてんする", 120, 5160, 1215, sheetButton, Role::Grade),
-    button("Command2", "こたえあわせ", 1440, 5160, 1215, sheetButton, Role::Reveal),
-    button("Command14", "リセット", 2760, 5160, 1215, sheetButton, Role::Reset),
-    button("Command9", "じかん", 4080, 5160, 975, sheetButton, Role::Time),
-    button("Command10", "ホームページ", 5160, 5160, 1455, homeButton, Role::HomePage),
-    button("Command3", "終わる", 4320, 5640, 1215, sheetButton, Role::Quit),
-    level("Command4", "初級", 120, 6120, aids::kBeginner),
-    level("Command5", "中級", 1200, 6120, aids::kIntermediate),
-    level("Command7", "上級", 120, 6600, aids::kAdvanced),
-    nav("Command6", "ひき算に行く", 2400, 6240, Sheet::Subtraction),
-    nav("Command8", "たし算に行く", 3720, 6240, Sheet::Addition),
-    nav("Command13", "かけ算に行く", 2400, 6720, Sheet::Multiplication),
+    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 5160, .width = 1215}, Role::Grade, sheetButton),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1440, .y = 5160, .width = 1215}, Role::Reveal, sheetButton),
+    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 5160, .width = 1215}, Role::Reset, sheetButton),
+    button({.name = "Command9", .caption = "じかん", .x = 4080, .y = 5160, .width = 975}, Role::Time, sheetButton),
+    button({.name = "Command10", .caption = "ホームページ", .x = 5160, .y = 5160, .width = 1455}, Role::HomePage, homeButton),
+    button({.name = "Command3", .caption = "終わる", .x = 4320, .y = 5640, .width = 1215}, Role::Quit, sheetButton),
+    level({.name = "Command4", .caption = "初級", .x = 120, .y = 6120}, aids::kBeginner),
+    level({.name = "Command5", .caption = "中級", .x = 1200, .y = 6120}, aids::kIntermediate),
+    level({.name = "Command7", .caption = "上級", .x = 120, .y = 6600}, aids::kAdvanced),
+    nav({.name = "Command6", .caption = "ひき算に行く", .x = 2400, .y = 6240}, Sheet::Subtraction),
+    nav({.name = "Command8", .caption = "たし算に行く", .x = 3720, .y = 6240}, Sheet::Addition),
+    nav({.name = "Command13", .caption = "かけ算に行く", .x = 2400, .y = 6720}, Sheet::Multiplication),
 };
 
 }  // namespace
 
-//                      window                                                         sum            sign  heading            y0
-//                      left        sign       right       equals     answer      mark        correct     box pt  disabled
-//                      Label5 / Label6 / Label7 / Frame1 / Frame2 places, Frame1 font, keypad origin, key "1"
 const DrillDesign& subtractionDesign() {
-    static const DrillDesign d{{"Form1", "引き算", 7890, 7920, sheetWindow, {}}, Sum::Subtract, "-", "ロプタのひき算", 840,
-                               {240, 1095}, {1320, 375}, {1560, 975}, {2520, 375}, {2760, 855}, {3720, 855}, {4680, 975}, 15.75, false,
-                               {360, 240, 2775, 375}, {120, 6000, 3975, 375}, {5880, 120, 735, 255},
-                               {4200, 5880, 1455, 1815}, {5760, 2280, 2055, 2775}, {}, 5880, 2520, "Command17",
-                               kSubtractionButtons};
+    static const DrillDesign d{
+        .window = {.name = "Form1", .caption = "引き算", .width = 7890, .height = 7920, .fill = sheetWindow},
+        .computes = Operation::Subtract,
+        .opensStudyTime = false,
+        .revealStartsEnabled = false,
+        .sign = "-",
+        .heading = "ロプタのひき算",
+        .y0 = 840,
+        .left = {.x = 240, .width = 1095},
+        .signLabel = {.x = 1320, .width = 375},
+        .right = {.x = 1560, .width = 975},
+        .equals = {.x = 2520, .width = 375},
+        .answer = {.x = 2760, .width = 855},
+        .mark = {.x = 3720, .width = 855},
+        .correct = {.x = 4680, .width = 975},
+        .boxPoints = 15.75,
+        .operandsDisabled = false,
+        .label5 = {.x = 360, .y = 240, .width = 2775, .height = 375},
+        .label6 = {.x = 120, .y = 6000, .width = 3975, .height = 375},
+        .label7 = {.x = 5880, .y = 120, .width = 735, .height = 255},
+        .frame1 = {.x = 4200, .y = 5880, .width = 1455, .height = 1815},
+        .frame2 = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
+        .frame1Font = {},
+        .keypadX = 5880,
+        .keypadY = 2520,
+        .keyOneName = "Command17",
+        .buttons = kSubtractionButtons,
+    };
     return d;
 }
 
 const DrillDesign& additionDesign() {
-    static const DrillDesign d{{"Form2", "足し算", 7500, 7800, sheetWindow, {}}, Sum::Add, "+", "ロプタのたし算", 600,
-                               {120, 855}, {960, 375}, {1200, 975}, {2160, 375}, {2400, 855}, {3360, 855}, {4320, 975}, 15.75, false,
-                               {480, 120, 2775, 375}, {120, 5400, 3975, 375}, {5880, 120, 855, 255},
-                               {2520, 5880, 1455, 1815}, {5400, 2040, 2055, 2775}, {}, 5520, 2280, "Command17",
-                               kAdditionButtons};
+    static const DrillDesign d{
+        .window = {.name = "Form2", .caption = "足し算", .width = 7500, .height = 7800, .fill = sheetWindow},
+        .computes = Operation::Add,
+        .opensStudyTime = true,
+        .revealStartsEnabled = false,
+        .sign = "+",
+        .heading = "ロプタのたし算",
+        .y0 = 600,
+        .left = {.x = 120, .width = 855},
+        .signLabel = {.x = 960, .width = 375},
+        .right = {.x = 1200, .width = 975},
+        .equals = {.x = 2160, .width = 375},
+        .answer = {.x = 2400, .width = 855},
+        .mark = {.x = 3360, .width = 855},
+        .correct = {.x = 4320, .width = 975},
+        .boxPoints = 15.75,
+        .operandsDisabled = false,
+        .label5 = {.x = 480, .y = 120, .width = 2775, .height = 375},
+        .label6 = {.x = 120, .y = 5400, .width = 3975, .height = 375},
+        .label7 = {.x = 5880, .y = 120, .width = 855, .height = 255},
+        .frame1 = {.x = 2520, .y = 5880, .width = 1455, .height = 1815},
+        .frame2 = {.x = 5400, .y = 2040, .width = 2055, .height = 2775},
+        .frame1Font = {},
+        .keypadX = 5520,
+        .keypadY = 2280,
+        .keyOneName = "Command17",
+        .buttons = kAdditionButtons,
+    };
     return d;
 }
 
 const DrillDesign& multiplicationDesign() {
-    static const DrillDesign d{{"Form3", "掛け算", 8040, 7500, sheetWindow, {12, true}}, Sum::Multiply, "×", "ロプタのかけ算", 600,
-                               {120, 735}, {840, 375}, {1320, 735}, {2040, 375}, {2400, 1335}, {3840, 855}, {4800, 975}, 15.75, false,
-                               {480, 120, 2775, 375}, {120, 5280, 3855, 375}, {5760, 120, 855, 255},
-                               {2280, 5760, 1455, 1695}, {5880, 2040, 2055, 2775}, kSmall, 6000, 2280, "Command28",
-                               kMultiplicationButtons};
+    static const DrillDesign d{
+        .window = {.name = "Form3", .caption = "掛け算", .width = 8040, .height = 7500, .fill = sheetWindow, .font = {.pointSize = 12, .bold = true}},
+        .computes = Operation::Multiply,
+        .opensStudyTime = false,
+        .revealStartsEnabled = false,
+        .sign = "×",
+        .heading = "ロプタのかけ算",
+        .y0 = 600,
+        .left = {.x = 120, .width = 735},
+        .signLabel = {.x = 840, .width = 375},
+        .right = {.x = 1320, .width = 735},
+        .equals = {.x = 2040, .width = 375},
+        .answer = {.x = 2400, .width = 1335},
+        .mark = {.x = 3840, .width = 855},
+        .correct = {.x = 4800, .width = 975},
+        .boxPoints = 15.75,
+        .operandsDisabled = false,
+        .label5 = {.x = 480, .y = 120, .width = 2775, .height = 375},
+        .label6 = {.x = 120, .y = 5280, .width = 3855, .height = 375},
+        .label7 = {.x = 5760, .y = 120, .width = 855, .height = 255},
+        .frame1 = {.x = 2280, .y = 5760, .width = 1455, .height = 1695},
+        .frame2 = {.x = 5880, .y = 2040, .width = 2055, .height = 2775},
+        .frame1Font = kSmall,
+        .keypadX = 6000,
+        .keypadY = 2280,
+        .keyOneName = "Command28",
+        .buttons = kMultiplicationButtons,
+    };
     return d;
 }
 
 const DrillDesign& divisionDesign() {
-    static const DrillDesign d{{"Form4", "割り算", 8025, 7290, sheetWindow, {}}, Sum::Divide, "÷", "ロプタのわり算", 840,
-                               {120, 855}, {960, 375}, {1440, 975}, {2400, 375}, {2760, 735}, {3600, 855}, {4560, 975}, 18, true,
-                               {120, 240, 2775, 375}, {120, 5640, 3975, 375}, {6000, 120, 735, 375},
-                               {2280, 6000, 2775, 1215}, {5760, 2280, 2055, 2775}, {}, 5880, 2520, "Command28",
-                               kDivisionButtons};
+    static const DrillDesign d{
+        .window = {.name = "Form4", .caption = "割り算", .width = 8025, .height = 7290, .fill = sheetWindow},
+        .computes = std::nullopt,
+        .opensStudyTime = false,
+        .revealStartsEnabled = true,
+        .sign = "÷",
+        .heading = "ロプタのわり算",
+        .y0 = 840,
+        .left = {.x = 120, .width = 855},
+        .signLabel = {.x = 960, .width = 375},
+        .right = {.x = 1440, .width = 975},
+        .equals = {.x = 2400, .width = 375},
+        .answer = {.x = 2760, .width = 735},
+        .mark = {.x = 3600, .width = 855},
+        .correct = {.x = 4560, .width = 975},
+        .boxPoints = 18,
+        .operandsDisabled = true,
+        .label5 = {.x = 120, .y = 240, .width = 2775, .height = 375},
+        .label6 = {.x = 120, .y = 5640, .width = 3975, .height = 375},
+        .label7 = {.x = 6000, .y = 120, .width = 735, .height = 375},
+        .frame1 = {.x = 2280, .y = 6000, .width = 2775, .height = 1215},
+        .frame2 = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
+        .frame1Font = {},
+        .keypadX = 5880,
+        .keypadY = 2520,
+        .keyOneName = "Command28",
+        .buttons = kDivisionButtons,
+    };
     return d;
 }
 

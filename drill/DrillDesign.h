@@ -2,9 +2,11 @@
 // The design of a drill window as data: one table per window, read by the one
 // drill window class. Everything in which the four windows differ is here.
 
+#include "core/NumericText.h"
 #include "ui/Design.h"
 #include "ui/WindowSet.h"
 
+#include <optional>
 #include <span>
 
 namespace keisan::aids {
@@ -14,19 +16,8 @@ struct Level;
 
 namespace keisan::drill {
 
-enum class Sum { Subtract, Add, Multiply, Divide };
-
-enum class Role { Grade, Reveal, Reset, Time, Quit, HomePage, Navigate, Aid, Level };
-
-struct ButtonRow {
-    ControlRow control;
-    Role role;
-    Sheet target = Sheet::TimesTable;      // Navigate
-    const aids::Aid* aid = nullptr;        // Aid
-    const aids::Level* level = nullptr;    // Level
-};
-
-struct Column {
+// Where a column of the sheet lies.
+struct Span {
     int x, width;  // twips
 };
 
@@ -36,11 +27,16 @@ struct Place {
 
 struct DrillDesign {
     WindowRow window;
-    Sum sum;
+    // What grading works out for a row before it marks it, enabling the reveal and
+    // beeping at a wrong row; none: the level buttons write the correct answers, and
+    // grading only marks, in silence.
+    std::optional<Operation> computes;
+    bool opensStudyTime;       // opening the window brings the study-time window
+    bool revealStartsEnabled;  // else the Load step disables it
     const char* sign;
     const char* heading;
     int y0;  // top of row 0
-    Column left, signLabel, right, equals, answer, mark, correct;
+    Span left, signLabel, right, equals, answer, mark, correct;
     double boxPoints;  // operand and answer boxes
     bool operandsDisabled;
     Place label5, label6, label7, frame1, frame2;

@@ -20,35 +20,31 @@ constexpr FontSpec kMarkFont{36};
 constexpr FontSpec kCorrectFont{15.75, true};
 constexpr FontSpec kKeyFont{18, false, true};
 
-constexpr const char* kKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "C"};
+// The keypad: each key's caption and its place on the grid (line, column) and how many
+// columns it spans. The first key takes its design's name; the others are Command18 on.
+struct Key {
+    const char* caption;
+    int line, column, span;
+};
+constexpr Key kKeys[] = {
+    {.caption = "1", .line = 0, .column = 0, .span = 1}, {.caption = "2", .line = 0, .column = 1, .span = 1},
+    {.caption = "3", .line = 0, .column = 2, .span = 1}, {.caption = "4", .line = 1, .column = 0, .span = 1},
+    {.caption = "5", .line = 1, .column = 1, .span = 1}, {.caption = "6", .line = 1, .column = 2, .span = 1},
+    {.caption = "7", .line = 2, .column = 0, .span = 1}, {.caption = "8", .line = 2, .column = 1, .span = 1},
+    {.caption = "9", .line = 2, .column = 2, .span = 1}, {.caption = "0", .line = 3, .column = 0, .span = 1},
+    {.caption = "C", .line = 3, .column = 1, .span = 2},
+};
+constexpr int kKeyPitch = 600;  // keys of 615 overlap their neighbours by 15
 
 ControlRow placed(const char* name, Kind kind, const char* caption, const Place& p) {
-    return {name, kind, caption, p.x, p.y, p.width, p.height};
+    return {.name = name, .kind = kind, .caption = caption, .x = p.x, .y = p.y, .width = p.width, .height = p.height};
 }
 
-ControlRow cell(const char* name, Kind kind, const char* caption, const Column& c, int height) {
-    return {name, kind, caption, c.x, 0, c.width, height};
+// One cell of a sheet row; y is the offset from the row's top.
+ControlRow cell(const char* name, Kind kind, const char* caption, const Span& c, int height) {
+    return {.name = name, .kind = kind, .caption = caption, .x = c.x, .y = 0, .width = c.width, .height = height};
 }
 
-template <std::size_t N, typename T>
-aids::Column textsOf(const std::array<T*, N>& controls) {
-    aids::Column texts;
-    for (int i = 0; i < kRows; ++i) texts[i] = controls[i]->text();
-    return texts;
-}
-
-template <std::size_t N, typename T>
-void setTexts(const std::array<T*, N>& controls, const aids::Column& texts) {
-    for (int i = 0; i < kRows; ++i) controls[i]->setText(texts[i]);
-}
-
-Operation operationOf(Sum sum) {
-    switch (sum) {
-    case Sum::Add: return Operation::Add;
-    case Sum::Multiply: return Operation::Multiply;
-    default: return Operation::Subtract;
-    }
-}
 
 }  // namespace
 
@@ -84,16 +80,16 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     answers_[0]->setFocus();
 
     // Load
-    if (design.sum != Sum::Divide) reveal_->setEnabled(false);
+    if (!design.revealStartsEnabled) reveal_->setEnabled(false);
 }
 
-// The addition window brings the study-time window with it when it opens (not when it
-// is only built: the window set renders every sheet window once, unseen, in advance).
+// A window that brings the study-time window does so when it opens (not when it is
+// only built: the window set renders every sheet window once, unseen, in advance).
 void DrillWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (opened_) return;
     opened_ = true;
-    if (design_.sum == Sum::Add) windows_.openStudyTime();
+    if (design_.opensStudyTime) windows_.openStudyTime();
 }
 
 void DrillWindow::buildSheet() {
@@ -155,24 +151,26 @@ void DrillWindow::buildSheet() {
 }
 
 void DrillWindow::buildKeypad() {
-    int index = 0;
-    for (const char* key : kKeys) {
-        const std::string name = index == 0 ? std::string(design_.keyOneName) : "Command" + std::to_string(17 + index);
-        const bool clear = index == 10;
-        const int column = index == 9 ? 0 : clear ? 1 : index % 3;
-        const int line = index >= 9 ? 3 : index / 3;
-        const ControlRow row{name.c_str(), Kind::Button, key, design_.keypadX + 600 * column,
-                             design_.keypadY + 600 * line, clear ? 1215 : 615, 615, colour::key, {}, kKeyFont};
+    int number = 17;
+    for (const Key& key : kKeys) {
+        const std::string name = number == 17 ? std::string(design_.keyOneName) : "Command" + std::to_string(number);
+        ++number;
+        const ControlRow row{.name = name.c_str(),
+                             .kind = Kind::Button,
+                             .caption = key.caption,
+                             .x = design_.keypadX + kKeyPitch * key.column,
+                             .y = design_.keypadY + kKeyPitch * key.line,
+                             .width = kKeyPitch * key.span + 15,
+                             .height = 615,
+                             .fill = colour::key,
+                             .font = kKeyFont};
         auto* button = static_cast<QPushButton*>(buildControl(this, row));
-        connect(button, &QPushButton::clicked, this, [this, key] { pressKey(QString::fromLatin1(key)); });
-        ++index;
+        connect(button, &QPushButton::clicked, this, [this, caption = key.caption] { pressKey(QString::fromLatin1(caption)); });
     }
 }
 
 void DrillWindow::buildButtons(WindowSet& windows) {
-    for (const ButtonRow& row : design_.buttons) {
-        auto* button = static_cast<QPushButton*>(buildControl(this, row.control));
-        if (row.role != Role::HomePage) button->setFocusPolicy(Qt::ClickFocus);
+    keisan::buildButtons(this, design_.buttons, [this, &windows](const ButtonRow& row, QPushButton* button) {
         const auto onClick = [this, button](auto&& handler) { connect(button, &QPushButton::clicked, this, handler); };
         switch (row.role) {
         case Role::Grade: onClick([this] { grade(); }); break;
@@ -187,22 +185,22 @@ void DrillWindow::buildButtons(WindowSet& windows) {
         case Role::Navigate: onClick([this, &windows, to = row.target] { windows.navigate(this, to); }); break;
         case Role::Aid: onClick([this, aid = row.aid] { pressAid(*aid); }); break;
         case Role::Level: onClick([this, level = row.level] { pressLevel(*level); }); break;
+        case Role::Questions: break;  // the times-table window's
         }
-    }
+    });
 }
 
 void DrillWindow::grade() {
-    if (design_.sum != Sum::Divide) {
-        const Operation op = operationOf(design_.sum);
-        for (int i = 0; i < kRows; ++i) correct_[i]->setText(answerText(op, left_[i]->text(), right_[i]->text()));
+    const std::optional<Operation> op = design_.computes;
+    if (op) {
+        for (int i = 0; i < kRows; ++i) correct_[i]->setText(answerText(*op, left_[i]->text(), right_[i]->text()));
     }
     bool anyWrong = false;
     for (int i = 0; i < kRows; ++i) {
         marks_[i]->setText(markFor(correct_[i]->text(), answers_[i]->text()));
         anyWrong = anyWrong || marks_[i]->text() == wrongMark();
     }
-    // The division window only marks: its answers come from the levels, in silence.
-    if (design_.sum == Sum::Divide) return;
+    if (!op) return;
     reveal_->setEnabled(true);
     if (anyWrong) sound_.play();
 }
@@ -233,8 +231,8 @@ void DrillWindow::clearAnswersAndMarks() {
 
 void DrillWindow::pressAid(const aids::Aid& aid) {
     clearAnswersAndMarks();
-    aids::Column left = textsOf(left_);
-    aids::Column right = textsOf(right_);
+    aids::SixTexts left = textsOf(left_);
+    aids::SixTexts right = textsOf(right_);
     aids::press(aid, left, right);
     setTexts(left_, left);
     setTexts(right_, right);
@@ -243,9 +241,9 @@ void DrillWindow::pressAid(const aids::Aid& aid) {
 
 void DrillWindow::pressLevel(const aids::Level& level) {
     clearAnswersAndMarks();
-    aids::Column dividends = textsOf(left_);
-    aids::Column divisors = textsOf(right_);
-    aids::Column quotients = textsOf(correct_);
+    aids::SixTexts dividends = textsOf(left_);
+    aids::SixTexts divisors = textsOf(right_);
+    aids::SixTexts quotients = textsOf(correct_);
     aids::press(level, dividends, divisors, quotients);
     setTexts(correct_, quotients);
     setTexts(right_, divisors);

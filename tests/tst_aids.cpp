@@ -5,18 +5,18 @@
 
 using namespace keisan;
 using namespace keisan::test;
-using aids::Column;
+using aids::SixTexts;
 
 namespace {
 
-Column texts(std::initializer_list<int> numbers) {
-    Column c;
+SixTexts texts(std::initializer_list<int> numbers) {
+    SixTexts c;
     int i = 0;
     for (int n : numbers) c[i++] = QString::number(n);
     return c;
 }
 
-const Column kEmpty{};
+const SixTexts kEmpty{};
 
 }  // namespace
 
@@ -41,8 +41,8 @@ private:
     }
     QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(program->sheet(), indexed(base, i)); }
     QLabel* label(const char* base, int i) const { return control<QLabel>(program->sheet(), indexed(base, i)); }
-    Column column(const char* base) const {
-        Column c;
+    SixTexts column(const char* base) const {
+        SixTexts c;
         for (int i = 0; i < 6; ++i) {
             if (auto* b = program->sheet()->findChild<QLineEdit*>(indexed(base, i))) c[i] = b->text();
             else c[i] = label(base, i)->text();
@@ -81,14 +81,14 @@ void AidsTest::subtractionWindowPress() {
 
 void AidsTest::oneColumnAidsThroughTheWindows_data() {
     QTest::addColumn<int>("sheet");
-    QTest::addColumn<Column>("correct");
+    QTest::addColumn<SixTexts>("correct");
     QTest::newRow("addition") << int(Sheet::Addition) << texts({9, 5, 11, 8, 11, 8});
     QTest::newRow("multiplication") << int(Sheet::Multiplication) << texts({20, 6, 30, 7, 18, 12});
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows() {
     QFETCH(int, sheet);
-    QFETCH(Column, correct);
+    QFETCH(SixTexts, correct);
     open(Sheet(sheet));
     program->click("Command4");  // 1桁-左
     QCOMPARE(column("Text2"), kEmpty);

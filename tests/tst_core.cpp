@@ -11,22 +11,22 @@
 #include <limits>
 
 using namespace keisan;
-using aids::Column;
+using aids::SixTexts;
 
 namespace {
 
-Column texts(std::initializer_list<int> numbers) {
-    Column c;
+SixTexts texts(std::initializer_list<int> numbers) {
+    SixTexts c;
     int i = 0;
     for (int n : numbers) c[i++] = QString::number(n);
     return c;
 }
 
-const Column kEmpty{};
+const SixTexts kEmpty{};
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Column)
+Q_DECLARE_METATYPE(SixTexts)
 Q_DECLARE_METATYPE(const aids::Aid*)
 Q_DECLARE_METATYPE(const aids::Level*)
 
@@ -246,9 +246,9 @@ void CoreTest::commaLocaleChangesNothing() {
 // The worked sheets: first press, then two later presses of the same aid.
 void CoreTest::firstThreeSheets_data() {
     QTest::addColumn<const aids::Aid*>("aid");
-    QTest::addColumn<QList<Column>>("left");
-    QTest::addColumn<QList<Column>>("right");
-    using L = QList<Column>;
+    QTest::addColumn<QList<SixTexts>>("left");
+    QTest::addColumn<QList<SixTexts>>("right");
+    using L = QList<SixTexts>;
     QTest::newRow("1桁") << &aids::kSubtraction1
         << L{texts({5, 3, 8, 7, 9, 5}), texts({10, 6, 17, 14, 18, 10}), texts({15, 9, 26, 21, 27, 15})}
         << L{texts({4, 2, 6, 1, 2, 3}), texts({6, 4, 13, 6, 5, 7}), texts({8, 6, 20, 11, 8, 11})};
@@ -279,9 +279,9 @@ void CoreTest::firstThreeSheets_data() {
 
 void CoreTest::firstThreeSheets() {
     QFETCH(const aids::Aid*, aid);
-    QFETCH(QList<Column>, left);
-    QFETCH(QList<Column>, right);
-    Column l, r;
+    QFETCH(QList<SixTexts>, left);
+    QFETCH(QList<SixTexts>, right);
+    SixTexts l, r;
     for (int sheet = 0; sheet < 3; ++sheet) {
         aids::press(*aid, l, r);
         QCOMPARE(l, left[sheet]);
@@ -291,10 +291,10 @@ void CoreTest::firstThreeSheets() {
 
 void CoreTest::firstThreeLevelSheets_data() {
     QTest::addColumn<const aids::Level*>("level");
-    QTest::addColumn<QList<Column>>("dividends");
-    QTest::addColumn<QList<Column>>("divisors");
-    QTest::addColumn<QList<Column>>("quotients");
-    using L = QList<Column>;
+    QTest::addColumn<QList<SixTexts>>("dividends");
+    QTest::addColumn<QList<SixTexts>>("divisors");
+    QTest::addColumn<QList<SixTexts>>("quotients");
+    using L = QList<SixTexts>;
     QTest::newRow("初級") << &aids::kBeginner
         << L{texts({20, 6, 30, 7, 6, 12}), texts({36, 18, 48, 54, 30, 30}), texts({56, 36, 70, 121, 72, 56})}
         << L{texts({4, 2, 6, 1, 2, 6}), texts({6, 3, 8, 6, 5, 10}), texts({8, 4, 10, 11, 8, 14})}
@@ -311,10 +311,10 @@ void CoreTest::firstThreeLevelSheets_data() {
 
 void CoreTest::firstThreeLevelSheets() {
     QFETCH(const aids::Level*, level);
-    QFETCH(QList<Column>, dividends);
-    QFETCH(QList<Column>, divisors);
-    QFETCH(QList<Column>, quotients);
-    Column a, b, q;
+    QFETCH(QList<SixTexts>, dividends);
+    QFETCH(QList<SixTexts>, divisors);
+    QFETCH(QList<SixTexts>, quotients);
+    SixTexts a, b, q;
     for (int sheet = 0; sheet < 3; ++sheet) {
         aids::press(*level, a, b, q);
         QCOMPARE(a, dividends[sheet]);
@@ -326,8 +326,8 @@ void CoreTest::firstThreeLevelSheets() {
 void CoreTest::laterPressAddsOtherSteps_data() {
     QTest::addColumn<const aids::Aid*>("first");
     QTest::addColumn<const aids::Aid*>("second");
-    QTest::addColumn<Column>("left");
-    QTest::addColumn<Column>("right");
+    QTest::addColumn<SixTexts>("left");
+    QTest::addColumn<SixTexts>("right");
     QTest::newRow("2桁 on sheet 1 of 1桁") << &aids::kSubtraction1 << &aids::kSubtraction2
                                           << texts({10, 16, 17, 14, 18, 20}) << texts({6, 14, 13, 6, 5, 17});
     QTest::newRow("1桁-左 then 3桁-左") << &aids::kOneDigitLeft << &aids::kThreeDigitLeft
@@ -341,16 +341,16 @@ void CoreTest::laterPressAddsOtherSteps_data() {
 void CoreTest::laterPressAddsOtherSteps() {
     QFETCH(const aids::Aid*, first);
     QFETCH(const aids::Aid*, second);
-    QFETCH(Column, left);
-    QFETCH(Column, right);
-    Column l, r;
+    QFETCH(SixTexts, left);
+    QFETCH(SixTexts, right);
+    SixTexts l, r;
     aids::press(*first, l, r);
     aids::press(*second, l, r);
     QCOMPARE(l, left);
     QCOMPARE(r, right);
 
     // The same holds for the levels: 初級 then 上級 goes on from the 初級 sheet.
-    Column a, b, q;
+    SixTexts a, b, q;
     aids::press(aids::kBeginner, a, b, q);
     aids::press(aids::kAdvanced, a, b, q);
     QCOMPARE(q, texts({9, 6, 7, 9, 7, 3}));
@@ -360,16 +360,16 @@ void CoreTest::laterPressAddsOtherSteps() {
 
 void CoreTest::decidingBox_data() {
     QTest::addColumn<const aids::Aid*>("aid");
-    QTest::addColumn<Column>("leftBefore");
-    QTest::addColumn<Column>("rightBefore");
-    QTest::addColumn<Column>("left");
-    QTest::addColumn<Column>("right");
-    const Column filled = texts({1, 1, 1, 1, 1, 1});
-    Column blank0;
+    QTest::addColumn<SixTexts>("leftBefore");
+    QTest::addColumn<SixTexts>("rightBefore");
+    QTest::addColumn<SixTexts>("left");
+    QTest::addColumn<SixTexts>("right");
+    const SixTexts filled = texts({1, 1, 1, 1, 1, 1});
+    SixTexts blank0;
     blank0[0] = QStringLiteral(" ");
-    Column emptied0 = filled;
+    SixTexts emptied0 = filled;
     emptied0[0].clear();
-    Column odd = texts({-3, 0, 0, 0, 0, 0});
+    SixTexts odd = texts({-3, 0, 0, 0, 0, 0});
     odd[1] = QStringLiteral("abc");
     odd[2] = QStringLiteral("12abc");
     odd[3].clear();
@@ -380,7 +380,7 @@ void CoreTest::decidingBox_data() {
     QTest::newRow("row 0 emptied by hand") << &aids::kSubtraction3 << emptied0 << filled
                                            << texts({355, 273, 628, 497, 249, 753}) << texts({134, 122, 156, 381, 222, 443});
     QTest::newRow("each box from its own text") << &aids::kSubtraction1 << odd << kEmpty
-                                                << Column{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("21"),
+                                                << SixTexts{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("21"),
                                                           QStringLiteral("7"), QStringLiteral("10.5"),
                                                           QStringLiteral("1.79769313486232E+308")}
                                                 << texts({2, 2, 7, 5, 3, 4});
@@ -392,10 +392,10 @@ void CoreTest::decidingBox_data() {
 
 void CoreTest::decidingBox() {
     QFETCH(const aids::Aid*, aid);
-    QFETCH(Column, leftBefore);
-    QFETCH(Column, rightBefore);
-    QFETCH(Column, left);
-    QFETCH(Column, right);
+    QFETCH(SixTexts, leftBefore);
+    QFETCH(SixTexts, rightBefore);
+    QFETCH(SixTexts, left);
+    QFETCH(SixTexts, right);
     aids::press(*aid, leftBefore, rightBefore);
     QCOMPARE(leftBefore, left);
     QCOMPARE(rightBefore, right);
@@ -403,7 +403,7 @@ void CoreTest::decidingBox() {
 
 void CoreTest::thousandPressesStayExact() {
     for (const aids::Aid* aid : {&aids::kSubtraction3, &aids::kTwoDigitRightB}) {
-        Column l, r;
+        SixTexts l, r;
         for (int n = 0; n < 1000; ++n) aids::press(*aid, l, r);
         for (int i = 0; i < 6; ++i) {
             if (aid->fills != aids::Fills::Right) QCOMPARE(l[i], QString::number(aid->left.seed[i] + 999 * aid->left.step[i]));

@@ -17,37 +17,34 @@ constexpr FontSpec kSignFont{24};
 constexpr int kRowTop = 600;
 constexpr int kRowPitch = 600;
 
-constexpr WindowRow kWindow{"Form6", "九九", 5910, 7590, colour::sheetWindow, {}};
+constexpr WindowRow kWindow{.name = "Form6", .caption = "九九", .width = 5910, .height = 7590, .fill = colour::sheetWindow};
 
 // One row of the sheet; y is the offset from the row's top.
-constexpr ControlRow kLeft{"Text1", Kind::Box, "", 240, 0, 855, 495, {}, {}, kBoxFont, Qt::AlignRight};
-constexpr ControlRow kSign{"Label1", Kind::Label, "×", 1200, 0, 375, 495, colour::sheetWindow, {}, kSignFont};
-constexpr ControlRow kRight{"Text2", Kind::Box, "", 1680, 0, 975, 495, {}, {}, kBoxFont, Qt::AlignRight};
-constexpr ControlRow kEquals{"Label2", Kind::Label, "=", 2760, 0, 375, 375, colour::sheetWindow, {}, kSignFont};
-constexpr ControlRow kAnswer{"Text3", Kind::Box, "", 3240, 0, 855, 495, {}, {}, kBoxFont, Qt::AlignRight};
-constexpr ControlRow kMark{"Label3", Kind::Label, "", 4320, 0, 495, 495, colour::mark, colour::markText, {21.75}, Qt::AlignLeft, true};
-constexpr ControlRow kCorrect{"Label4", Kind::Label, "", 4920, 0, 735, 495, colour::mark, colour::markText, kBoxFont, Qt::AlignRight, true, false};
+constexpr ControlRow kLeft{.name = "Text1", .kind = Kind::Box, .caption = "", .x = 240, .y = 0, .width = 855, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kSign{.name = "Label1", .kind = Kind::Label, .caption = "×", .x = 1200, .y = 0, .width = 375, .height = 495, .fill = colour::sheetWindow, .font = kSignFont};
+constexpr ControlRow kRight{.name = "Text2", .kind = Kind::Box, .caption = "", .x = 1680, .y = 0, .width = 975, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kEquals{.name = "Label2", .kind = Kind::Label, .caption = "=", .x = 2760, .y = 0, .width = 375, .height = 375, .fill = colour::sheetWindow, .font = kSignFont};
+constexpr ControlRow kAnswer{.name = "Text3", .kind = Kind::Box, .caption = "", .x = 3240, .y = 0, .width = 855, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kMark{.name = "Label3", .kind = Kind::Label, .caption = "", .x = 4320, .y = 0, .width = 495, .height = 495, .fill = colour::mark, .text = colour::markText, .font = {.pointSize = 21.75}, .align = Qt::AlignLeft, .border = true};
+constexpr ControlRow kCorrect{.name = "Label4", .kind = Kind::Label, .caption = "", .x = 4920, .y = 0, .width = 735, .height = 495, .fill = colour::mark, .text = colour::markText, .font = kBoxFont, .align = Qt::AlignRight, .border = true, .visible = false};
 
-constexpr ControlRow kControls[] = {
-    {"Label5", Kind::Label, "ロプタの九九", 360, 120, 2775, 375, colour::heading, {}, kBoxFont, Qt::AlignLeft, true},
-    {"Label6", Kind::Label, "お母さんのための出題ヘルプ", 240, 6480, 3855, 375, colour::aidsTitle, {}, {14.25, true}, Qt::AlignLeft, true},
-    {"Command1", Kind::Button, "さいてんする", 240, 6000, 1215, 375, colour::sheetButton},
-    {"Command2", Kind::Button, "こたえあわせ", 1560, 6000, 1215, 375, colour::sheetButton},
-    {"Command14", Kind::Button, "リセット", 2880, 6000, 1215, 375, colour::sheetButton},
-    {"Command16", Kind::Button, "じかん", 4200, 6000, 975, 375, colour::sheetButton},
-    {"Command8", Kind::Button, "出題", 240, 6960, 975, 375, colour::sheetButton},
-    {"Command3", Kind::Button, "かけ算にもどる", 3960, 6960, 1695, 375, colour::sheetButton},
+constexpr ControlRow kLabels[] = {
+    {.name = "Label5", .kind = Kind::Label, .caption = "ロプタの九九", .x = 360, .y = 120, .width = 2775, .height = 375, .fill = colour::heading, .font = kBoxFont, .align = Qt::AlignLeft, .border = true},
+    {.name = "Label6", .kind = Kind::Label, .caption = "お母さんのための出題ヘルプ", .x = 240, .y = 6480, .width = 3855, .height = 375, .fill = colour::aidsTitle, .font = {.pointSize = 14.25, .bold = true}, .align = Qt::AlignLeft, .border = true},
+};
+
+constexpr ButtonRow kButtons[] = {
+    {.control = {.name = "Command1", .kind = Kind::Button, .caption = "さいてんする", .x = 240, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Grade},
+    {.control = {.name = "Command2", .kind = Kind::Button, .caption = "こたえあわせ", .x = 1560, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Reveal},
+    {.control = {.name = "Command14", .kind = Kind::Button, .caption = "リセット", .x = 2880, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Reset},
+    {.control = {.name = "Command16", .kind = Kind::Button, .caption = "じかん", .x = 4200, .y = 6000, .width = 975, .height = 375, .fill = colour::sheetButton}, .role = Role::Time},
+    {.control = {.name = "Command8", .kind = Kind::Button, .caption = "出題", .x = 240, .y = 6960, .width = 975, .height = 375, .fill = colour::sheetButton}, .role = Role::Questions},
+    {.control = {.name = "Command3", .kind = Kind::Button, .caption = "かけ算にもどる", .x = 3960, .y = 6960, .width = 1695, .height = 375, .fill = colour::sheetButton}, .role = Role::Navigate, .target = Sheet::Multiplication},
 };
 
 template <typename T>
 std::array<T*, kRows> column(QWidget* parent, const ControlRow& row) {
     return asArray<T, kRows>(buildColumn(parent, row, kRows, kRowTop, kRowPitch));
-}
-
-Column textsOf(const std::array<QLineEdit*, kRows>& boxes) {
-    Column texts;
-    for (int i = 0; i < kRows; ++i) texts[i] = boxes[i]->text();
-    return texts;
 }
 
 }  // namespace
@@ -61,24 +58,31 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
     answers_ = column<QLineEdit>(this, kAnswer);
     marks_ = column<QLabel>(this, kMark);
     correct_ = column<QLabel>(this, kCorrect);
-    for (const ControlRow& row : kControls) buildControl(this, row);
+    for (const ControlRow& row : kLabels) buildControl(this, row);
 
     for (int i = 0; i < kRows; ++i) {
         setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
         answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);  // like the operands: plain digits
     }
 
-    const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1String(name)); };
-    reveal_ = button("Command2");
-    new HoldToReveal(reveal_, QList<QWidget*>(correct_.begin(), correct_.end()));
-    for (const char* name : {"Command1", "Command2", "Command14", "Command16", "Command8", "Command3"})
-        button(name)->setFocusPolicy(Qt::ClickFocus);
-    connect(button("Command1"), &QPushButton::clicked, this, &TimesTableWindow::grade);
-    connect(button("Command14"), &QPushButton::clicked, this, &TimesTableWindow::reset);
-    connect(button("Command8"), &QPushButton::clicked, this, &TimesTableWindow::setQuestions);
-    connect(button("Command16"), &QPushButton::clicked, &windows, &WindowSet::openStudyTime);
-    connect(button("Command3"), &QPushButton::clicked, this,
-            [this, &windows] { windows.navigate(this, Sheet::Multiplication); });
+    buildButtons(this, kButtons, [this, &windows](const ButtonRow& row, QPushButton* button) {
+        const auto onClick = [this, button](auto&& handler) { connect(button, &QPushButton::clicked, this, handler); };
+        switch (row.role) {
+        case Role::Grade: onClick([this] { grade(); }); break;
+        case Role::Reveal:
+            reveal_ = button;
+            new HoldToReveal(button, QList<QWidget*>(correct_.begin(), correct_.end()));
+            break;
+        case Role::Reset: onClick([this] { reset(); }); break;
+        case Role::Questions: onClick([this] { setQuestions(); }); break;
+        case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
+        case Role::Navigate: onClick([this, &windows, to = row.target] { windows.navigate(this, to); }); break;
+        case Role::Quit:
+        case Role::HomePage:
+        case Role::Aid:
+        case Role::Level: break;  // the drill windows' own
+        }
+    });
     answers_[0]->setFocus();
 
     // Load
@@ -86,13 +90,11 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
 }
 
 void TimesTableWindow::setQuestions() {
-    Column left = textsOf(left_);
-    Column right = textsOf(right_);
+    NineTexts left = textsOf(left_);
+    NineTexts right = textsOf(right_);
     if (!setNextTable(left, right)) return;
-    for (int i = 0; i < kRows; ++i) {
-        left_[i]->setText(left[i]);
-        right_[i]->setText(right[i]);
-    }
+    setTexts(left_, left);
+    setTexts(right_, right);
     for (QLabel* mark : marks_) mark->clear();
     reveal_->setEnabled(false);
 }

@@ -257,6 +257,15 @@ void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer) {
     answer->setAccessibleName(name("こたえ"));
 }
 
+void buildButtons(QWidget* parent, std::span<const ButtonRow> rows,
+                  const std::function<void(const ButtonRow&, QPushButton*)>& wire) {
+    for (const ButtonRow& row : rows) {
+        auto* button = static_cast<QPushButton*>(buildControl(parent, row.control));
+        if (row.role != Role::HomePage) button->setFocusPolicy(Qt::ClickFocus);
+        wire(row, button);
+    }
+}
+
 void setUpApplication() {
     QApplication::setStyle(new FlatStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // The Japanese face at the platform's size, so that no caption waits for a

@@ -3,6 +3,8 @@
 // A row names a control (its objectName), its kind, caption, place and size, colours,
 // font and alignment, as a window's design lists them.
 
+#include "ui/WindowSet.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -12,8 +14,15 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 
+class QPushButton;
 class QWidget;
+
+namespace keisan::aids {
+struct Aid;
+struct Level;
+}  // namespace keisan::aids
 
 namespace keisan {
 
@@ -78,6 +87,35 @@ QList<QWidget*> buildColumn(QWidget* parent, ControlRow prototype, int count, in
 // The same for controls named by number instead of index: "Text3" to "Text8".
 QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count,
                                     int y0, int pitch, const std::function<QWidget*()>& make = {});
+
+// The texts of a column of controls, and the same written back.
+template <std::size_t N, typename T>
+std::array<QString, N> textsOf(const std::array<T*, N>& controls) {
+    std::array<QString, N> texts;
+    for (std::size_t i = 0; i < N; ++i) texts[i] = controls[i]->text();
+    return texts;
+}
+template <std::size_t N, typename T>
+void setTexts(const std::array<T*, N>& controls, const std::array<QString, N>& texts) {
+    for (std::size_t i = 0; i < N; ++i) controls[i]->setText(texts[i]);
+}
+
+// What a button of a sheet window does when clicked.
+enum class Role { Grade, Reveal, Reset, Questions, Time, Quit, HomePage, Navigate, Aid, Level };
+
+struct ButtonRow {
+    ControlRow control;
+    Role role;
+    Sheet target = Sheet::TimesTable;    // Navigate
+    const aids::Aid* aid = nullptr;      // Aid
+    const aids::Level* level = nullptr;  // Level
+};
+
+// Builds the buttons of a window from their rows and hands each to wire with its row,
+// which connects it by its role. Only the home-page button keeps the focus policy of a
+// button; the others take the focus when clicked and are no Tab stops.
+void buildButtons(QWidget* parent, std::span<const ButtonRow> rows,
+                  const std::function<void(const ButtonRow&, QPushButton*)>& wire);
 
 template <typename T, std::size_t N>
 std::array<T*, N> asArray(const QList<QWidget*>& widgets) {
