@@ -30,41 +30,36 @@ private Q_SLOTS:
     void oneColumnAidsThroughTheWindows();
     void divisionLevelsThroughTheWindow();
     void resetStartsAgainFromTheSeeds();
+    void init() { program = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program.reset(); }
+
 private:
     std::unique_ptr<ProgramFixture> program;
-    void open(Sheet sheet) {
-        static const QHash<Sheet, QString> names{
-            {Sheet::Subtraction, QStringLiteral("Form1")}, {Sheet::Addition, QStringLiteral("Form2")},
-            {Sheet::Multiplication, QStringLiteral("Form3")}, {Sheet::Division, QStringLiteral("Form4")}};
-        program = std::make_unique<ProgramFixture>();
-        program->open(names.value(sheet));
-    }
-    QLineEdit* box(const char* base, int i) const { return control<QLineEdit>(program->sheet(), indexed(base, i)); }
-    QLabel* label(const char* base, int i) const { return control<QLabel>(program->sheet(), indexed(base, i)); }
+    // The six texts of a column of boxes or labels of the open sheet window.
     SixTexts column(const char* base) const {
         SixTexts c;
         for (int i = 0; i < 6; ++i) {
             if (auto* b = program->sheet()->findChild<QLineEdit*>(indexed(base, i))) c[i] = b->text();
-            else c[i] = label(base, i)->text();
+            else c[i] = program->label(base, i)->text();
         }
         return c;
     }
 };
 
 void AidsTest::subtractionWindowPress() {
-    open(Sheet::Subtraction);
+    program->open(QStringLiteral("Form1"));
     QWidget* w = program->sheet();
     ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("9"));
     QTest::mouseClick(control<QLineEdit>(w, QStringLiteral("Text5")), Qt::LeftButton);
     program->click("Command1");
-    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("0"));
+    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));
 
     program->click("Command4");  // 1桁
     QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
     QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 3}));
     QVERIFY(control<QLineEdit>(w, QStringLiteral("Text3"))->text().isEmpty());
     QCOMPARE(column("Label3"), kEmpty);
-    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("0"));  // last grading's, still hidden
+    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));  // last grading's, still hidden
     QVERIFY(!control<QWidget>(w, QStringLiteral("Command2"))->isEnabled());
     QCOMPARE(control<QLabel>(w, QStringLiteral("Label7"))->text(), QStringLiteral("3"));
     QCOMPARE(program->sound.count, 1);
@@ -80,16 +75,16 @@ void AidsTest::subtractionWindowPress() {
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows_data() {
-    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("window");
     QTest::addColumn<SixTexts>("correct");
-    QTest::newRow("addition") << int(Sheet::Addition) << texts({9, 5, 11, 8, 11, 8});
-    QTest::newRow("multiplication") << int(Sheet::Multiplication) << texts({20, 6, 30, 7, 18, 12});
+    QTest::newRow("addition") << QStringLiteral("Form2") << texts({9, 5, 11, 8, 11, 8});
+    QTest::newRow("multiplication") << QStringLiteral("Form3") << texts({20, 6, 30, 7, 18, 12});
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows() {
-    QFETCH(int, sheet);
+    QFETCH(QString, window);
     QFETCH(SixTexts, correct);
-    open(Sheet(sheet));
+    program->open(window);
     program->click("Command4");  // 1桁-左
     QCOMPARE(column("Text2"), kEmpty);
     program->click("Command5");  // 1桁-右
@@ -116,7 +111,7 @@ void AidsTest::oneColumnAidsThroughTheWindows() {
 }
 
 void AidsTest::divisionLevelsThroughTheWindow() {
-    open(Sheet::Division);
+    program->open(QStringLiteral("Form4"));
     QWidget* w = program->sheet();
     program->click("Command1");  // grades the empty sheet: six ○
     program->click("Command4");  // 初級
@@ -124,17 +119,17 @@ void AidsTest::divisionLevelsThroughTheWindow() {
     QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 6}));
     QCOMPARE(column("Text1"), texts({20, 6, 30, 7, 6, 12}));
     QCOMPARE(column("Label3"), kEmpty);
-    QVERIFY(!label("Label4", 0)->isVisible());
+    QVERIFY(!program->label("Label4", 0)->isVisible());
     auto* reveal = control<QWidget>(w, QStringLiteral("Command2"));
     QVERIFY(reveal->isEnabled());
     QTest::mousePress(reveal, Qt::LeftButton);
-    QVERIFY(label("Label4", 5)->isVisible());
+    QVERIFY(program->label("Label4", 5)->isVisible());
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
     ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("5"));
     program->click("Command1");
-    QCOMPARE(label("Label3", 0)->text(), QStringLiteral("○"));
-    QCOMPARE(label("Label3", 1)->text(), QStringLiteral("×"));
+    QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("○"));
+    QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
     QCOMPARE(program->sound.count, 0);
 
     program->click("Command7");  // 上級 goes on from the 初級 sheet
@@ -144,14 +139,14 @@ void AidsTest::divisionLevelsThroughTheWindow() {
 }
 
 void AidsTest::resetStartsAgainFromTheSeeds() {
-    open(Sheet::Division);
+    program->open(QStringLiteral("Form4"));
     program->click("Command5");
     program->click("Command5");
     program->click("Command14");
     program->click("Command7");
     QCOMPARE(column("Text1"), texts({60, 126, 180, 147, 36, 52}));
 
-    open(Sheet::Subtraction);
+    program->open(QStringLiteral("Form1"));
     program->click("Command11");
     program->click("Command11");
     program->click("Command14");

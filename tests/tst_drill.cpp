@@ -37,12 +37,8 @@ private:
         QTest::addColumn<QString>("window");
         for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
     }
-    void open(const QString& name) { program->open(name); }
     QWidget* w() const { return program->sheet(); }
-    QLineEdit* box(const char* base, int i) const { return program->box(base, i); }
     QLineEdit* answer(int row) const { return program->box(QStringLiteral("Text%1").arg(row + 3)); }
-    QLabel* label(const char* base, int i) const { return program->label(base, i); }
-    QPushButton* button(const char* name) const { return control<QPushButton>(w(), QLatin1String(name)); }
     QLabel* marker() const { return control<QLabel>(w(), QStringLiteral("Label7")); }
     QPushButton* key(const QString& caption) const {
         for (auto* b : w()->findChildren<QPushButton*>())
@@ -58,24 +54,24 @@ private:
 
 void DrillTest::designState() {
     QFETCH(QString, window);
-    open(window);
+    program->open(window);
     const bool div = division();
-    QCOMPARE(button("Command2")->isEnabled(), div);
+    QCOMPARE(program->button("Command2")->isEnabled(), div);
     QLabel* marker = control<QLabel>(w(), QStringLiteral("Label7"));
     QCOMPARE(marker->text(), QStringLiteral("1"));
     QVERIFY(marker->isVisible());
     QCOMPARE(marker->palette().color(QPalette::WindowText), w()->palette().color(QPalette::Window));
     QCOMPARE(marker->palette().color(QPalette::Window), w()->palette().color(QPalette::Window));
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(box("Text1", i)->text().isEmpty());
+        QVERIFY(program->box("Text1", i)->text().isEmpty());
         QVERIFY(answer(i)->text().isEmpty());
-        QVERIFY(label("Label3", i)->text().isEmpty());
-        QVERIFY(!label("Label4", i)->isVisible());
-        QCOMPARE(label("Label4", i)->font().pointSizeF(), 15.75);
-        QCOMPARE(box("Text2", i)->font().pointSizeF(), div ? 18.0 : 15.75);
-        QCOMPARE(box("Text1", i)->isEnabled(), !div);
+        QVERIFY(program->label("Label3", i)->text().isEmpty());
+        QVERIFY(!program->label("Label4", i)->isVisible());
+        QCOMPARE(program->label("Label4", i)->font().pointSizeF(), 15.75);
+        QCOMPARE(program->box("Text2", i)->font().pointSizeF(), div ? 18.0 : 15.75);
+        QCOMPARE(program->box("Text1", i)->isEnabled(), !div);
         // Tab moves between answer boxes only.
-        QCOMPARE(box("Text1", i)->focusPolicy() & Qt::TabFocus, 0);
+        QCOMPARE(program->box("Text1", i)->focusPolicy() & Qt::TabFocus, 0);
         QVERIFY(answer(i)->focusPolicy() & Qt::TabFocus);
     }
     // The keys lie in front of the keypad frame, the navigation buttons in front of
@@ -86,7 +82,7 @@ void DrillTest::designState() {
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
     for (const char* name : {"Command3", "Command6"}) {
-        QPushButton* b = button(name);
+        QAbstractButton* b = program->button(name);
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
 }
@@ -117,108 +113,108 @@ void DrillTest::grading() {
     QFETCH(QString, typed);
     QFETCH(QString, correct);
     QFETCH(QString, mark);
-    open(window);
+    program->open(window);
     for (int i = 0; i < 6; ++i) {
-        type(box("Text1", i), left);
-        type(box("Text2", i), right);
+        type(program->box("Text1", i), left);
+        type(program->box("Text2", i), right);
     }
     type(answer(2), typed);
     QCOMPARE(answer(2)->text(), typed);
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QCOMPARE(label("Label4", 2)->text(), correct);
-    QCOMPARE(label("Label3", 2)->text(), mark);
-    QVERIFY(button("Command2")->isEnabled());
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QCOMPARE(program->label("Label4", 2)->text(), correct);
+    QCOMPARE(program->label("Label3", 2)->text(), mark);
+    QVERIFY(program->button("Command2")->isEnabled());
     QCOMPARE(program->sound.count, 1);  // the other rows are wrong: one sound for all
 }
 
 void DrillTest::emptySheet() {
     QFETCH(QString, window);
-    open(window);
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    program->open(window);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(label("Label3", i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
-        QCOMPARE(label("Label4", i)->text(), division() ? QString() : QStringLiteral("0"));
+        QCOMPARE(program->label("Label3", i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
+        QCOMPARE(program->label("Label4", i)->text(), division() ? QString() : QStringLiteral("0"));
     }
     QCOMPARE(program->sound.count, division() ? 0 : 1);
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);  // again for the same sheet
 
     // All right: no sound. Wrong in the division window: no sound either.
     for (int i = 0; i < 6; ++i) type(answer(i), division() ? QStringLiteral("1") : QStringLiteral("0"));
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);
-    if (division()) QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
+    if (division()) QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
 }
 
 void DrillTest::overflowFailsOnlyItsRow() {
-    open(QStringLiteral("Form2"));
-    type(box("Text1", 1), QStringLiteral("1e308"));
-    type(box("Text2", 1), QStringLiteral("1e308"));
+    program->open(QStringLiteral("Form2"));
+    type(program->box("Text1", 1), QStringLiteral("1e308"));
+    type(program->box("Text2", 1), QStringLiteral("1e308"));
     type(answer(1), failedAnswerText());
     for (int i = 0; i < 6; ++i) {
         if (i != 1) type(answer(i), QStringLiteral("0"));
     }
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QCOMPARE(label("Label3", 1)->text(), QStringLiteral("×"));
-    QVERIFY(!label("Label4", 1)->text().isEmpty());
-    QVERIFY(!label("Label4", 1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
+    QVERIFY(!program->label("Label4", 1)->text().isEmpty());
+    QVERIFY(!program->label("Label4", 1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
     for (int i = 0; i < 6; ++i) {
-        if (i != 1) QCOMPARE(label("Label3", i)->text(), QStringLiteral("○"));
+        if (i != 1) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("○"));
     }
     QCOMPARE(program->sound.count, 1);
 }
 
 void DrillTest::revealOnlyWhileTheMouseHolds() {
     QFETCH(QString, window);
-    open(window);
-    QPushButton* reveal = button("Command2");
+    program->open(window);
+    QAbstractButton* reveal = program->button("Command2");
     QTest::mousePress(reveal, Qt::LeftButton);
-    QCOMPARE(label("Label4", 0)->isVisible(), division());  // enabled from the start only there
+    QCOMPARE(program->label("Label4", 0)->isVisible(), division());  // enabled from the start only there
     QTest::mouseRelease(reveal, Qt::LeftButton);
-    QVERIFY(!label("Label4", 0)->isVisible());
+    QVERIFY(!program->label("Label4", 0)->isVisible());
 
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
     QTest::mousePress(reveal, Qt::MiddleButton);
-    for (int i = 0; i < 6; ++i) QVERIFY(label("Label4", i)->isVisible());
+    for (int i = 0; i < 6; ++i) QVERIFY(program->label("Label4", i)->isVisible());
     QTest::mouseRelease(reveal, Qt::MiddleButton);
-    for (int i = 0; i < 6; ++i) QVERIFY(!label("Label4", i)->isVisible());
+    for (int i = 0; i < 6; ++i) QVERIFY(!program->label("Label4", i)->isVisible());
 
     QTest::keyClick(reveal, Qt::Key_Space);
     QTest::keyPress(reveal, Qt::Key_Space);
-    QVERIFY(!label("Label4", 0)->isVisible());
+    QVERIFY(!program->label("Label4", 0)->isVisible());
     QTest::keyRelease(reveal, Qt::Key_Space);
 }
 
 void DrillTest::resetEmptiesEverythingElse() {
     QFETCH(QString, window);
-    open(window);
+    program->open(window);
     for (int i = 0; i < 6; ++i) {
         if (!division()) {
-            type(box("Text1", i), QStringLiteral("4"));
-            type(box("Text2", i), QStringLiteral("2"));
+            type(program->box("Text1", i), QStringLiteral("4"));
+            type(program->box("Text2", i), QStringLiteral("2"));
         }
         type(answer(i), QStringLiteral("1"));
     }
     QTest::mouseClick(answer(3), Qt::LeftButton);
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QTest::mouseClick(button("Command14"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command14"), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(box("Text1", i)->text().isEmpty());
-        QVERIFY(box("Text2", i)->text().isEmpty());
+        QVERIFY(program->box("Text1", i)->text().isEmpty());
+        QVERIFY(program->box("Text2", i)->text().isEmpty());
         QVERIFY(answer(i)->text().isEmpty());
-        QVERIFY(label("Label3", i)->text().isEmpty());
-        QVERIFY(label("Label4", i)->text().isEmpty());
+        QVERIFY(program->label("Label3", i)->text().isEmpty());
+        QVERIFY(program->label("Label4", i)->text().isEmpty());
     }
-    QVERIFY(button("Command2")->isEnabled());
+    QVERIFY(program->button("Command2")->isEnabled());
     QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
-    QTest::mousePress(button("Command2"), Qt::LeftButton);
-    QVERIFY(label("Label4", 0)->isVisible());  // six empty labels
-    QTest::mouseRelease(button("Command2"), Qt::LeftButton);
+    QTest::mousePress(program->button("Command2"), Qt::LeftButton);
+    QVERIFY(program->label("Label4", 0)->isVisible());  // six empty labels
+    QTest::mouseRelease(program->button("Command2"), Qt::LeftButton);
 }
 
 void DrillTest::keypadFollowsTheMarker() {
     QFETCH(QString, window);
-    open(window);
+    program->open(window);
     press(QStringLiteral("7"));
     QCOMPARE(answer(0)->text(), QStringLiteral("7"));
     QCOMPARE(QApplication::focusWidget(), answer(0));
@@ -240,15 +236,15 @@ void DrillTest::keypadFollowsTheMarker() {
     QCOMPARE(QApplication::focusWidget(), answer(3));
 
     // Grading, reset and the aids leave the marker where it was.
-    QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QTest::mouseClick(button("Command4"), Qt::LeftButton);
-    QTest::mouseClick(button("Command14"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command4"), Qt::LeftButton);
+    QTest::mouseClick(program->button("Command14"), Qt::LeftButton);
     press(QStringLiteral("9"));
     QCOMPARE(answer(3)->text(), QStringLiteral("9"));
 }
 
 void DrillTest::keypadKeepsCaretAndSelection() {
-    open(QStringLiteral("Form1"));
+    program->open(QStringLiteral("Form1"));
     QLineEdit* box = answer(1);
     type(box, QStringLiteral("25"));
     const auto keys = [](QKeySequence::StandardKey k) { QTest::keySequence(QApplication::focusWidget(), k); };
@@ -279,7 +275,7 @@ void DrillTest::keypadKeepsCaretAndSelection() {
 }
 
 void DrillTest::onlyALeftClickMovesTheMarker() {
-    open(QStringLiteral("Form3"));
+    program->open(QStringLiteral("Form3"));
     QTest::mouseClick(answer(3), Qt::RightButton);
     QTest::mouseClick(answer(4), Qt::MiddleButton);
     QTest::mousePress(answer(5), Qt::LeftButton);  // pressed, not yet released
@@ -292,7 +288,7 @@ void DrillTest::onlyALeftClickMovesTheMarker() {
 
 void DrillTest::anyTypedTextIsSafe() {
     QFETCH(QString, window);
-    open(window);
+    program->open(window);
     const QStringList texts{QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1e999"),
                             QStringLiteral("-"), QStringLiteral("."), QStringLiteral("abc"), QStringLiteral("１２"),
                             QStringLiteral("  "), QString(200, u'9'), QString(200, u'x')};
@@ -306,15 +302,15 @@ void DrillTest::anyTypedTextIsSafe() {
     for (const QString& text : texts) {
         for (int i = 0; i < 6; ++i) {
             if (!division()) {
-                type(box("Text1", i), text);
-                type(box("Text2", i), i % 2 ? text : QStringLiteral("1e308"));
+                type(program->box("Text1", i), text);
+                type(program->box("Text2", i), i % 2 ? text : QStringLiteral("1e308"));
             }
             type(answer(i), text);
         }
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
-        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
         for (int i = 0; i < 6; ++i) {
-            for (const QString& shown : {box("Text1", i)->text(), box("Text2", i)->text(), label("Label4", i)->text()}) {
+            for (const QString& shown : {program->box("Text1", i)->text(), program->box("Text2", i)->text(), program->label("Label4", i)->text()}) {
                 QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
                 QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
             }

@@ -24,14 +24,11 @@ private Q_SLOTS:
     void anyTypedTextIsSafe();
 
 private:
-    QLineEdit* box(const char* base, int i) const { return program->box(base, i); }
-    QLabel* label(const char* base, int i) const { return program->label(base, i); }
-    QPushButton* button(const char* name) const { return control<QPushButton>(program->sheet(), QLatin1String(name)); }
     static void type(QLineEdit* box, const QString& text) { ProgramFixture::type(box, text); }
     void verifyTable(int k) const {
         for (int i = 0; i < 9; ++i) {
-            QCOMPARE(box("Text1", i)->text(), QString::number(k));
-            QCOMPARE(box("Text2", i)->text(), QString::number(i + 1));
+            QCOMPARE(program->box("Text1", i)->text(), QString::number(k));
+            QCOMPARE(program->box("Text2", i)->text(), QString::number(i + 1));
         }
     }
     std::unique_ptr<ProgramFixture> program;
@@ -42,24 +39,24 @@ void TimesTableTest::designState() {
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
     QCOMPARE(w->windowTitle(), QStringLiteral("九九"));
     QCOMPARE(w->size(), QSize(twips(5910), twips(7590)));
-    QVERIFY(!button("Command2")->isEnabled());
+    QVERIFY(!program->button("Command2")->isEnabled());
     for (int i = 0; i < 9; ++i) {
-        QVERIFY(box("Text1", i)->text().isEmpty());
-        QVERIFY(box("Text3", i)->text().isEmpty());
-        QVERIFY(label("Label3", i)->text().isEmpty());
-        QVERIFY(!label("Label4", i)->isVisible());
-        QCOMPARE(label("Label1", i)->text(), QStringLiteral("×"));
+        QVERIFY(program->box("Text1", i)->text().isEmpty());
+        QVERIFY(program->box("Text3", i)->text().isEmpty());
+        QVERIFY(program->label("Label3", i)->text().isEmpty());
+        QVERIFY(!program->label("Label4", i)->isVisible());
+        QCOMPARE(program->label("Label1", i)->text(), QStringLiteral("×"));
     }
-    QCOMPARE(box("Text2", 8)->geometry(), twipsRect(1680, 600 + 600 * 8, 975, 495));
-    QCOMPARE(label("Label4", 2)->geometry(), twipsRect(4920, 1800, 735, 495));
-    QCOMPARE(button("Command3")->text(), QStringLiteral("かけ算にもどる"));
+    QCOMPARE(program->box("Text2", 8)->geometry(), twipsRect(1680, 600 + 600 * 8, 975, 495));
+    QCOMPARE(program->label("Label4", 2)->geometry(), twipsRect(4920, 1800, 735, 495));
+    QCOMPARE(program->button("Command3")->text(), QStringLiteral("かけ算にもどる"));
 }
 
 void TimesTableTest::questionsWalkTheTablesAndWrap() {
     for (int k = 1; k <= 9; ++k) {
         program->click("Command8");
         verifyTable(k);
-        QVERIFY(!button("Command2")->isEnabled());
+        QVERIFY(!program->button("Command2")->isEnabled());
     }
     program->click("Command8");
     verifyTable(1);
@@ -78,70 +75,70 @@ void TimesTableTest::typedLeftOperandSteers() {
     QFETCH(QString, typed);
     QFETCH(QStringList, left);
     for (int k = 0; k < 3; ++k) program->click("Command8");
-    type(box("Text1", 0), typed);
+    type(program->box("Text1", 0), typed);
     program->click("Command8");
     for (int i = 0; i < 9; ++i) {
-        QCOMPARE(box("Text1", i)->text(), left[i]);
-        QCOMPARE(box("Text2", i)->text(), QString::number(i + 1));
+        QCOMPARE(program->box("Text1", i)->text(), left[i]);
+        QCOMPARE(program->box("Text2", i)->text(), QString::number(i + 1));
     }
 }
 
 void TimesTableTest::unreadableLeftBoxChangesNothing() {
     program->click("Command8");
     program->click("Command1");
-    type(box("Text1", 4), QString());
+    type(program->box("Text1", 4), QString());
     program->click("Command8");
-    QCOMPARE(box("Text1", 0)->text(), QStringLiteral("1"));
-    QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
-    QVERIFY(button("Command2")->isEnabled());
+    QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("1"));
+    QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
+    QVERIFY(program->button("Command2")->isEnabled());
 
     // A number typed into row 0 of an empty sheet is the other way to get there.
     program->click("Command14");
-    type(box("Text1", 0), QStringLiteral("3"));
+    type(program->box("Text1", 0), QStringLiteral("3"));
     program->click("Command8");
-    QCOMPARE(box("Text1", 0)->text(), QStringLiteral("3"));
-    QVERIFY(box("Text1", 1)->text().isEmpty());
+    QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("3"));
+    QVERIFY(program->box("Text1", 1)->text().isEmpty());
 }
 
 void TimesTableTest::answersStayAndAreGradedAgainstTheNextTable() {
     program->click("Command8");
     program->click("Command8");
-    for (int i = 0; i < 9; ++i) type(box("Text3", i), QString::number(2 * (i + 1)));
+    for (int i = 0; i < 9; ++i) type(program->box("Text3", i), QString::number(2 * (i + 1)));
     program->click("Command1");
-    for (int i = 0; i < 9; ++i) QCOMPARE(label("Label3", i)->text(), QStringLiteral("○"));
+    for (int i = 0; i < 9; ++i) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("○"));
 
     program->click("Command8");
-    QCOMPARE(box("Text3", 4)->text(), QStringLiteral("10"));
-    QVERIFY(label("Label3", 0)->text().isEmpty());
-    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("2"));  // last grading's answers stay
+    QCOMPARE(program->box("Text3", 4)->text(), QStringLiteral("10"));
+    QVERIFY(program->label("Label3", 0)->text().isEmpty());
+    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("2"));  // last grading's answers stay
     program->click("Command1");
-    QCOMPARE(label("Label4", 0)->text(), QStringLiteral("3"));
-    for (int i = 0; i < 9; ++i) QCOMPARE(label("Label3", i)->text(), QStringLiteral("×"));
+    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("3"));
+    for (int i = 0; i < 9; ++i) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("×"));
 
     // 05 is not 5
     program->click("Command14");
     program->click("Command8");
-    type(box("Text3", 4), QStringLiteral("05"));
-    type(box("Text3", 3), QStringLiteral("4"));
+    type(program->box("Text3", 4), QStringLiteral("05"));
+    type(program->box("Text3", 3), QStringLiteral("4"));
     program->click("Command1");
-    QCOMPARE(label("Label3", 4)->text(), QStringLiteral("×"));
-    QCOMPARE(label("Label3", 3)->text(), QStringLiteral("○"));
+    QCOMPARE(program->label("Label3", 4)->text(), QStringLiteral("×"));
+    QCOMPARE(program->label("Label3", 3)->text(), QStringLiteral("○"));
 }
 
 void TimesTableTest::gradingUntouchedSheetIsSilent() {
     program->click("Command1");
     for (int i = 0; i < 9; ++i) {
-        QCOMPARE(label("Label4", i)->text(), QStringLiteral("0"));
-        QCOMPARE(label("Label3", i)->text(), QStringLiteral("×"));
+        QCOMPARE(program->label("Label4", i)->text(), QStringLiteral("0"));
+        QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("×"));
     }
-    QVERIFY(button("Command2")->isEnabled());
+    QVERIFY(program->button("Command2")->isEnabled());
     QCOMPARE(program->sound.count, 0);
 }
 
 void TimesTableTest::revealOnlyWhileTheMouseHolds() {
-    QPushButton* reveal = button("Command2");
+    QAbstractButton* reveal = program->button("Command2");
     QTest::mousePress(reveal, Qt::LeftButton);
-    QVERIFY(!label("Label4", 0)->isVisible());  // disabled before grading
+    QVERIFY(!program->label("Label4", 0)->isVisible());  // disabled before grading
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
     program->click("Command8");
@@ -149,31 +146,31 @@ void TimesTableTest::revealOnlyWhileTheMouseHolds() {
     program->click("Command1");
     QTest::mousePress(reveal, Qt::RightButton);
     for (int i = 0; i < 9; ++i) {
-        QVERIFY(label("Label4", i)->isVisible());
-        QCOMPARE(label("Label4", i)->text(), QString::number(2 * (i + 1)));
+        QVERIFY(program->label("Label4", i)->isVisible());
+        QCOMPARE(program->label("Label4", i)->text(), QString::number(2 * (i + 1)));
     }
     QTest::mouseRelease(reveal, Qt::RightButton);
-    for (int i = 0; i < 9; ++i) QVERIFY(!label("Label4", i)->isVisible());
+    for (int i = 0; i < 9; ++i) QVERIFY(!program->label("Label4", i)->isVisible());
 
     QSignalSpy pressed(reveal, &QPushButton::pressed);
     QTest::keyPress(reveal, Qt::Key_Space);
     QCOMPARE(pressed.count(), 1);  // the button did see the key...
-    QVERIFY(!label("Label4", 0)->isVisible());  // ...and showed nothing
+    QVERIFY(!program->label("Label4", 0)->isVisible());  // ...and showed nothing
     QTest::keyRelease(reveal, Qt::Key_Space);
-    QVERIFY(!label("Label4", 0)->isVisible());
+    QVERIFY(!program->label("Label4", 0)->isVisible());
 }
 
 void TimesTableTest::resetEmptiesTheSheet() {
     program->click("Command8");
-    type(box("Text3", 0), QStringLiteral("1"));
+    type(program->box("Text3", 0), QStringLiteral("1"));
     program->click("Command1");
     program->click("Command14");
     for (int i = 0; i < 9; ++i) {
-        for (const char* base : {"Text1", "Text2", "Text3"}) QVERIFY(box(base, i)->text().isEmpty());
-        QVERIFY(label("Label3", i)->text().isEmpty());
-        QVERIFY(label("Label4", i)->text().isEmpty());
+        for (const char* base : {"Text1", "Text2", "Text3"}) QVERIFY(program->box(base, i)->text().isEmpty());
+        QVERIFY(program->label("Label3", i)->text().isEmpty());
+        QVERIFY(program->label("Label4", i)->text().isEmpty());
     }
-    QVERIFY(!button("Command2")->isEnabled());
+    QVERIFY(!program->button("Command2")->isEnabled());
     program->click("Command8");
     verifyTable(1);
 }
@@ -183,15 +180,15 @@ void TimesTableTest::anyTypedTextIsSafe() {
                             QStringLiteral("abc"), QStringLiteral("１２"), QStringLiteral("  "), QString(200, u'9')};
     for (const QString& text : texts) {
         for (int i = 0; i < 9; ++i) {
-            type(box("Text1", i), text);
-            type(box("Text2", i), text);
-            type(box("Text3", i), text);
+            type(program->box("Text1", i), text);
+            type(program->box("Text2", i), text);
+            type(program->box("Text3", i), text);
         }
         program->click("Command8");
         program->click("Command1");
         program->click("Command8");
         for (int i = 0; i < 9; ++i) {
-            for (const QString& shown : {box("Text1", i)->text(), label("Label4", i)->text()}) {
+            for (const QString& shown : {program->box("Text1", i)->text(), program->label("Label4", i)->text()}) {
                 QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
                 QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
             }
@@ -199,11 +196,11 @@ void TimesTableTest::anyTypedTextIsSafe() {
     }
     // 1e308 × 1e308 cannot be computed: the row is wrong, with a text for the parent.
     program->click("Command14");
-    type(box("Text1", 0), QStringLiteral("1e308"));
-    type(box("Text2", 0), QStringLiteral("1e308"));
+    type(program->box("Text1", 0), QStringLiteral("1e308"));
+    type(program->box("Text2", 0), QStringLiteral("1e308"));
     program->click("Command1");
-    QCOMPARE(label("Label4", 0)->text(), failedAnswerText());
-    QCOMPARE(label("Label3", 0)->text(), QStringLiteral("×"));
+    QCOMPARE(program->label("Label4", 0)->text(), failedAnswerText());
+    QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
 }
 
 KEISAN_TEST_MAIN(TimesTableTest)

@@ -34,8 +34,6 @@ private Q_SLOTS:
 
 namespace {
 
-void openSheet(ProgramFixture& program, const QString& name) { program.open(name); }
-
 // What of an OpenGL driver this process has loaded or runs: Mesa's vendor libraries,
 // a DRI driver, the LLVM that its software renderer compiles with, renderer threads.
 // libGLX and libEGL themselves are only the dispatch libraries that Qt GUI links.
@@ -168,7 +166,7 @@ void WindowSetTest::navigation() {
     QFETCH(QString, button);
     QFETCH(QString, to);
     ProgramFixture program;
-    openSheet(program, from);
+    program.open(from);
     QPointer<QWidget> old = program.sheet();
     ProgramFixture::type(program.box(from == QLatin1String("Form6") ? QStringLiteral("Text3(0)") : QStringLiteral("Text3")),
                          QStringLiteral("7"));
@@ -242,7 +240,7 @@ void WindowSetTest::timeButtons() {
     QFETCH(QString, window);
     QFETCH(QString, button);
     ProgramFixture program;
-    openSheet(program, window);
+    program.open(window);
     QVERIFY(!program.windows.studyTime());
     QWidget* sheet = program.sheet();
     program.click(button.toLatin1().constData());
@@ -252,7 +250,7 @@ void WindowSetTest::timeButtons() {
 
 void WindowSetTest::additionWindowBringsBackTheStudyTime() {
     ProgramFixture program;
-    openSheet(program, QStringLiteral("Form2"));
+    program.open(QStringLiteral("Form2"));
     QWidget* studyTime = program.windows.studyTime();
     QVERIFY(studyTime && studyTime->isVisible());
     QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
@@ -275,7 +273,7 @@ void WindowSetTest::quitEndsWithEveryWindow_data() {
 void WindowSetTest::quitEndsWithEveryWindow() {
     QFETCH(QString, window);
     ProgramFixture program;
-    openSheet(program, window);
+    program.open(window);
     program.windows.openStudyTime();
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     program.click("Command3");
@@ -296,7 +294,7 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     const QTemporaryDir nowhere;
     program.windows.registerBrowser(
         [&nowhere](const QString& address) { return browser::openBrowserWindow(address, {nowhere.path()}); });
-    openSheet(program, QStringLiteral("Form1"));
+    program.open(QStringLiteral("Form1"));
     program.click("Command10");
     QCOMPARE(program.windows.browsers().size(), 0);
     program.click("Command1");
@@ -323,7 +321,7 @@ void WindowSetTest::everyCaptionHasItsGlyphs() {
     check(program.windows.studyTime());
     for (const QString& name : {QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
                                 QStringLiteral("Form4"), QStringLiteral("Form6")}) {
-        openSheet(program, name);
+        program.open(name);
         check(program.sheet());
     }
 }
