@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser window: a toolbar, an address box with this window's history (newest
 // first, each address once) and a web view. A 5 ms busy timer shows "作業中..." in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web view on Qt WebEngine, built as a module that the program loads on the first
 // home-page press. Pages are held in an off-the-record profile (nothing is written to
 // disk); downloads and pop-up windows that a page asks for are refused.

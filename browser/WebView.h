@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the browser window asks of a web view, and nothing more. The window talks only
 // to this interface; the Qt WebEngine implementation lives in a module of its own,

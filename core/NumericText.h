@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How keisan reads and writes numbers. Every operand, answer and correct answer is
 // the text of a box or label; these functions are the only bridge between such texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The problem-setting aids. An aid keeps no state: the first press on an empty
 // deciding box writes its seed table into the operand boxes, every later press adds

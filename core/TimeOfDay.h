@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time-of-day texts of the study-time window: 24-hour H:mm:ss, written and read back
 // with QTime, whole seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The times-table step of the question-setting button, as a function over the texts
 // of the nine left and right operand boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An answer box of a drill sheet. It keeps its caret and selection while another
 // control (a keypad key) has the focus, so that a key replaces what the child

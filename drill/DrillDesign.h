@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design of a drill window as data: one table per window, read by the one
 // drill window class. Everything in which the four windows differ is here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drill window: the subtraction, addition, multiplication and division windows
 // are this one class, each built from its design table. It holds a sheet of six rows,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program with a hand-moved clock and a counting sound, started as main
 // starts it, and driven as a child or a parent drives it: clicks on buttons, clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every test program shares: a main that runs on the offscreen platform unless
 // another one is set, a clock moved by hand, a sound that only counts, and lookup of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copied beside an installed program by check-install: opens a browser window the
 // way a home-page press does and prints the file of the browser module it loaded.
 #include "browser/WebEngineLoader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules under the windows, on Qt Core alone: the numeric texts, the seed-and-step
 // rule with the tables of every aid and level, and the time-of-day texts.
 #include "core/NumericText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window rendered as it opens and compared with its picture in docs/screenshots/
 // (docs/screenshots/scale2/ at a scale factor of 2), so that a control moved, resized
 // or restyled by mistake fails here. When a design changes on purpose, tools/screenshots

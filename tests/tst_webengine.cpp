@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser window on the real Qt WebEngine module, against a web server on
 // 127.0.0.1. These prove the wiring; the window's logic is tested on a fake view.
 #include "ProgramFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The study-time window: the time now, the time studying began (recorded when the
 // window is created) and how long since, ticking once a second, hidden or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The times-table window, the start-up window: nine rows of one times table, set by
 // "出題" from 1 × 1 to 9 × 9 and on round again, graded without sound.

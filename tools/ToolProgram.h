@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's windows inside a tool's own process (the screenshots, the benchmark):
 // set up as the program sets itself up, silent, on the offscreen platform unless

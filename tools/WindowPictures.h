@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every window of keisan as it looks when it has just opened, the way the pictures in
 // docs/screenshots/ are made and checked: each sheet window in turn, the study-time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every window of keisan to PNG, the way it looks when it has just opened:
 // keisan-screenshots <folder>
 #include "tools/WindowPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's alert sound, played when a graded sheet has a wrong row.
 // Tests pass their own AlertSound that only counts.

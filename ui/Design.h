@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows are described as tables of design rows, in twips, and built by one function.
 // A row names a control (its objectName), its kind, caption, place and size, colours,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reveal button of a sheet: while any mouse button is held on it, the hidden
 // correct-answer labels are shown; releasing hides them again. Only the mouse

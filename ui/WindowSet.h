@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The set of open windows. It owns the one open sheet window, the study-time window
 // (created once, then only hidden and shown) and the browser windows, and carries out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmark's clock: monotonic nanoseconds, the same in every process it starts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An X server of the benchmark's own (Xvfb, 1920x1080x24, no window manager) and a
 // watch on it from outside the programs it runs: when each top-level window is mapped,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a browser window: a bare Qt WebEngine view showing a page. Prints
 // the milliseconds from its launch (BENCH_T0, so that loading the engine's libraries
 // counts, as it does for the program's module) to the page's load finishing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keisan's benchmark: runs the program beside bare Qt windows in one run and prints
 // each figure with its budget. Exits non-zero when a budget does not hold.
 #include "Monotonic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors the program is measured against on X, written as anyone would write a
 // bare Qt window: no application attributes, no style, no font settings beyond the
 // label's.
