@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Program.h"
 
+#include "browser/WebEngineLoader.h"
+#include "core/Clock.h"
+#include "drill/DrillWindow.h"
+#include "timer/StudyTimeWindow.h"
+#include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
 #include "ui/Design.h"
 #include "ui/WindowSet.h"
-#include "browser/WebEngineLoader.h"
-#include "drill/DrillWindow.h"
-#include "timer/StudyTimeWindow.h"
-#include "core/Clock.h"
-#include "timestable/TimesTableWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,7 +32,8 @@ QString homePageAddress() {
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock) {
     const auto drill = [&](Sheet sheet, const drill::DrillDesign& design) {
-        windows.registerSheet(sheet, [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
+        windows.registerSheet(sheet,
+                              [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
     };
     drill(Sheet::Subtraction, drill::subtractionDesign());
     drill(Sheet::Addition, drill::additionDesign());
@@ -81,7 +82,8 @@ int runProgram(int argc, char* argv[]) {
         describe(parser);
         parser.process(app);
         if (!parser.positionalArguments().isEmpty()) {
-            std::fprintf(stderr, "keisan: Unexpected argument '%s'.\n", qPrintable(parser.positionalArguments().constFirst()));
+            std::fprintf(stderr, "keisan: Unexpected argument '%s'.\n",
+                         qPrintable(parser.positionalArguments().constFirst()));
             return 1;
         }
     }

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
-#include <QWindow>
 #include <QToolBar>
+#include <QWindow>
 
 namespace keisan::browser {
 namespace {
@@ -194,11 +194,16 @@ void BrowserWindow::toolbarClick(const QString& key) {
         return;
     }
     if (!view_) return;
-    if (key == QLatin1String("Back")) view_->goBack();
-    else if (key == QLatin1String("Forward")) view_->goForward();
-    else if (key == QLatin1String("Refresh")) view_->refresh();
-    else if (key == QLatin1String("Home")) view_->goHome();
-    else if (key == QLatin1String("Search")) view_->goSearch();
+    if (key == QLatin1String("Back"))
+        view_->goBack();
+    else if (key == QLatin1String("Forward"))
+        view_->goForward();
+    else if (key == QLatin1String("Refresh"))
+        view_->refresh();
+    else if (key == QLatin1String("Home"))
+        view_->goHome();
+    else if (key == QLatin1String("Search"))
+        view_->goSearch();
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {

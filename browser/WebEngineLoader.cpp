@@ -26,7 +26,8 @@ QPluginLoader* loader = nullptr;
 
 QtMessageHandler standardMessages = nullptr;
 void withoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("Attribute")) && message.endsWith(QLatin1String("must be set before QCoreApplication is created.")))
+    if (message.startsWith(QLatin1String("Attribute")) &&
+        message.endsWith(QLatin1String("must be set before QCoreApplication is created.")))
         return;
     standardMessages(type, context, message);
 }
@@ -55,15 +56,13 @@ void shareOpenGlContexts() {
 
 }  // namespace
 
-QString webEngineModuleFile() {
-    return loader && loader->isLoaded() ? loader->fileName() : QString();
-}
+QString webEngineModuleFile() { return loader && loader->isLoaded() ? loader->fileName() : QString(); }
 
 WebViewFactory* webEngineViews(const QStringList& folders) {
     if (loader && loader->isLoaded()) return qobject_cast<WebViewFactory*>(loader->instance());
     for (const QString& dir : folders) {
-        auto* candidate = new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")),
-                                            QCoreApplication::instance());
+        auto* candidate =
+            new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")), QCoreApplication::instance());
         if (candidate->fileName().isEmpty()) {  // no module there
             delete candidate;
             continue;

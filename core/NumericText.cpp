@@ -29,7 +29,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 struct Scan {
     std::size_t length = 0;  // characters taken by the number; 0 when there is none
     double value = 0;
-    bool overflow = false;   // beyond the range of a double: value is the largest double
+    bool overflow = false;  // beyond the range of a double: value is the largest double
 };
 
 // Reads the longest prefix  [+-] digits [. digits] [(E|e) [+-] digits]  of s.
@@ -44,8 +44,10 @@ Scan scanNumber(const std::string& s) {
     if (i < s.size() && s[i] == '.') {
         fracBegin = fracEnd = i + 1;
         while (fracEnd < s.size() && isDigit(s[fracEnd])) ++fracEnd;
-        if (fracEnd > fracBegin || intEnd > intBegin) i = fracEnd;
-        else fracBegin = fracEnd = i;
+        if (fracEnd > fracBegin || intEnd > intBegin)
+            i = fracEnd;
+        else
+            fracBegin = fracEnd = i;
     }
     if (intEnd == intBegin && fracEnd == fracBegin) return {};
 
@@ -84,16 +86,24 @@ Scan scanNumber(const std::string& s) {
         long long place = 0;
         bool found = false;
         for (std::size_t k = intBegin; k < intEnd && !found; ++k) {
-            if (s[k] != '0') { place = (long long)(intEnd - k); found = true; }
+            if (s[k] != '0') {
+                place = (long long)(intEnd - k);
+                found = true;
+            }
         }
         for (std::size_t k = fracBegin; k < fracEnd && !found; ++k) {
-            if (s[k] != '0') { place = -(long long)(k - fracBegin); found = true; }
+            if (s[k] != '0') {
+                place = -(long long)(k - fracBegin);
+                found = true;
+            }
         }
         long long exponent = 0;
         bool expNegative = false;
         for (std::size_t k = expBegin; k < expEnd; ++k) {
-            if (s[k] == '-') expNegative = true;
-            else if (isDigit(s[k]) && exponent < 1'000'000'000) exponent = exponent * 10 + (s[k] - '0');
+            if (s[k] == '-')
+                expNegative = true;
+            else if (isDigit(s[k]) && exponent < 1'000'000'000)
+                exponent = exponent * 10 + (s[k] - '0');
         }
         const long long magnitude = place + (expNegative ? -exponent : exponent);
         const bool overflow = found && magnitude > 0;
@@ -118,9 +128,7 @@ std::string asciiCopy(const QString& text, bool dropBlanks) {
 
 }  // namespace
 
-double textValue(const QString& text) {
-    return scanNumber(asciiCopy(text, true)).value;
-}
+double textValue(const QString& text) { return scanNumber(asciiCopy(text, true)).value; }
 
 namespace {
 // An operand's value; nothing when it lies beyond the range of a double, since no
@@ -150,8 +158,8 @@ QString numberText(double value) {
 
     // Round to 15 significant digits: d.dddddddddddddde±x
     std::array<char, 40> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific, 14);
     const std::string sci(buf.data(), res.ptr);
     const std::size_t ePos = sci.find('e');
     std::string digits;
@@ -193,9 +201,7 @@ QString numberText(double value) {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-bool sameText(const QString& a, const QString& b) {
-    return a == b;
-}
+bool sameText(const QString& a, const QString& b) { return a == b; }
 
 QString failedAnswerText() {
     // "over": the numbers are too large to compute; short enough for a correct-answer label.

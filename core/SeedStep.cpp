@@ -11,9 +11,7 @@ void seedOrStep(SixTexts& column, const Table& table, bool first) {
         column[i] = numberText(first ? table.seed[i] : textValue(column[i]) + table.step[i]);
 }
 
-bool isEmpty(const QString& deciding) {
-    return sameText(deciding, QString());
-}
+bool isEmpty(const QString& deciding) { return sameText(deciding, QString()); }
 
 }  // namespace
 
@@ -27,8 +25,7 @@ void press(const Level& level, SixTexts& dividends, SixTexts& divisors, SixTexts
     const bool first = isEmpty(quotients[0]);
     seedOrStep(quotients, level.quotient, first);
     seedOrStep(divisors, level.divisor, first);
-    for (int i = 0; i < kRows; ++i)
-        dividends[i] = answerText(Operation::Multiply, divisors[i], quotients[i]);
+    for (int i = 0; i < kRows; ++i) dividends[i] = answerText(Operation::Multiply, divisors[i], quotients[i]);
 }
 
 }  // namespace keisan::aids

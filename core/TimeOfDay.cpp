@@ -7,9 +7,7 @@ constexpr int kSecondsPerDay = 24 * 60 * 60;
 QString format() { return QStringLiteral("H:mm:ss"); }
 }  // namespace
 
-QString timeText(const QTime& time) {
-    return time.toString(format());
-}
+QString timeText(const QTime& time) { return time.toString(format()); }
 
 QString elapsedText(const QString& start, const QString& now) {
     const QTime s = QTime::fromString(start, format());

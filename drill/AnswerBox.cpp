@@ -12,8 +12,10 @@ void AnswerBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (length > 0) {
         // Put the selection back the way it was made, caret end included.
-        if (caretAtStart) setSelection(start + length, -length);
-        else setSelection(start, length);
+        if (caretAtStart)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
     }
 }
 
@@ -24,7 +26,8 @@ void AnswerBox::mousePressEvent(QMouseEvent* event) {
 
 // A click: the left button pressed and released on the box.
 void AnswerBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = leftPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        leftPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) leftPressed_ = false;
     QLineEdit::mouseReleaseEvent(event);
     if (click) Q_EMIT clicked();

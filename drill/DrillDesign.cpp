@@ -47,6 +47,7 @@ constexpr ButtonRow level(At at, const aids::Level& l) {
     return b;
 }
 
+// clang-format off
 const ButtonRow kSubtractionButtons[] = {
     button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 5280, .width = 1095}, Role::Grade, sheetButton),
     button({.name = "Command2", .caption = "こたえあわせ", .x = 1320, .y = 5280, .width = 1335}, Role::Reveal, sheetButton),
@@ -84,16 +85,21 @@ const ButtonRow kAdditionButtons[] = {
 
 constexpr FontSpec kSmall{9};  // the multiplication window's own button font
 const ButtonRow kMultiplicationButtons[] = {
-    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 4920, .width = 1215}, Role::Grade, sheetButton, kSmall),
-    button({.name = "Command2", .caption = "こたえあわせ", .x = 1440, .y = 4920, .width = 1215}, Role::Reveal, sheetButton, kSmall),
-    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 4920, .width = 1215}, Role::Reset, sheetButton, kSmall),
-    button({.name = "Command16", .caption = "じかん", .x = 4080, .y = 4920, .width = 975}, Role::Time, sheetButton, kSmall),
+    button({.name = "Command1", .caption = "さいてんする", .x = 120, .y = 4920,
+        .width = 1215}, Role::Grade, sheetButton, kSmall),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1440, .y = 4920,
+        .width = 1215}, Role::Reveal, sheetButton, kSmall),
+    button({.name = "Command14", .caption = "リセット", .x = 2760, .y = 4920,
+        .width = 1215}, Role::Reset, sheetButton, kSmall),
+    button({.name = "Command16", .caption = "じかん", .x = 4080, .y = 4920,
+        .width = 975}, Role::Time, sheetButton, kSmall),
     button({.name = "Command29", .caption = "ホームページ", .x = 5160, .y = 4920, .width = 1695}, Role::HomePage, homeButton),
     {.control = {.name = "Command17", .kind = Kind::Button, .caption = "九九", .x = 4440, .y = 5760, .width = 975,
                  .height = 735, .fill = homeButton},
      .role = Role::Navigate,
      .target = Sheet::TimesTable},
-    button({.name = "Command3", .caption = "終わる", .x = 4320, .y = 6840, .width = 1215}, Role::Quit, sheetButton, kSmall),
+    button({.name = "Command3", .caption = "終わる", .x = 4320, .y = 6840,
+        .width = 1215}, Role::Quit, sheetButton, kSmall),
     aid({.name = "Command4", .caption = "1桁-左", .x = 120, .y = 5760}, aids::kOneDigitLeft, kSmall),
     aid({.name = "Command5", .caption = "1桁-右", .x = 1200, .y = 5760}, aids::kOneDigitRight, kSmall),
     aid({.name = "Command7", .caption = "2桁-左", .x = 120, .y = 6120}, aids::kTwoDigitLeftA, kSmall),
@@ -120,6 +126,7 @@ const ButtonRow kDivisionButtons[] = {
     nav({.name = "Command6", .caption = "ひき算に行く", .x = 2400, .y = 6240}, Sheet::Subtraction),
     nav({.name = "Command8", .caption = "たし算に行く", .x = 3720, .y = 6240}, Sheet::Addition),
     nav({.name = "Command13", .caption = "かけ算に行く", .x = 2400, .y = 6720}, Sheet::Multiplication),
+    // clang-format on
 };
 
 }  // namespace
@@ -190,7 +197,12 @@ const DrillDesign& additionDesign() {
 
 const DrillDesign& multiplicationDesign() {
     static const DrillDesign d{
-        .window = {.name = "Form3", .caption = "掛け算", .width = 8040, .height = 7500, .fill = sheetWindow, .font = {.pointSize = 12, .bold = true}},
+        .window = {.name = "Form3",
+                   .caption = "掛け算",
+                   .width = 8040,
+                   .height = 7500,
+                   .fill = sheetWindow,
+                   .font = {.pointSize = 12, .bold = true}},
         .computes = Operation::Multiply,
         .opensStudyTime = false,
         .revealStartsEnabled = false,

@@ -2,9 +2,9 @@
 #include "DrillWindow.h"
 
 #include "AnswerBox.h"
+#include "core/NumericText.h"
 #include "ui/AlertSound.h"
 #include "ui/HoldToReveal.h"
-#include "core/NumericText.h"
 #include "ui/WindowSet.h"
 
 #include <QGroupBox>
@@ -27,6 +27,7 @@ struct Key {
     const char* caption;
     int line, column, span;
 };
+// clang-format off
 constexpr Key kKeys[] = {
     {.caption = "1", .line = 0, .column = 0, .span = 1}, {.caption = "2", .line = 0, .column = 1, .span = 1},
     {.caption = "3", .line = 0, .column = 2, .span = 1}, {.caption = "4", .line = 1, .column = 0, .span = 1},
@@ -35,6 +36,7 @@ constexpr Key kKeys[] = {
     {.caption = "9", .line = 2, .column = 2, .span = 1}, {.caption = "0", .line = 3, .column = 0, .span = 1},
     {.caption = "C", .line = 3, .column = 1, .span = 2},
 };
+// clang-format on
 constexpr int kKeyPitch = 600;  // keys of 615 overlap their neighbours by 15
 
 ControlRow placed(const char* name, Kind kind, const char* caption, const Place& p) {
@@ -45,7 +47,6 @@ ControlRow placed(const char* name, Kind kind, const char* caption, const Place&
 ControlRow cell(const char* name, Kind kind, const char* caption, const Span& c, int height) {
     return {.name = name, .kind = kind, .caption = caption, .x = c.x, .y = 0, .width = c.width, .height = height};
 }
-
 
 }  // namespace
 
@@ -166,7 +167,8 @@ void DrillWindow::buildKeypad() {
                              .fill = colour::key,
                              .font = kKeyFont};
         auto* button = static_cast<QPushButton*>(buildControl(this, row));
-        connect(button, &QPushButton::clicked, this, [this, caption = key.caption] { pressKey(QString::fromLatin1(caption)); });
+        connect(button, &QPushButton::clicked, this,
+                [this, caption = key.caption] { pressKey(QString::fromLatin1(caption)); });
     }
 }
 
@@ -219,8 +221,10 @@ void DrillWindow::pressKey(const QString& key) {
     for (int row = 0; row < kRows; ++row) {
         if (!sameText(marker, QString::number(row + 1))) continue;
         AnswerBox* box = answers_[row];
-        if (key == QLatin1String("C")) box->clear();
-        else box->insert(key);
+        if (key == QLatin1String("C"))
+            box->clear();
+        else
+            box->insert(key);
         box->setFocus(Qt::OtherFocusReason);
     }
 }

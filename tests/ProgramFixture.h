@@ -36,7 +36,9 @@ struct ProgramFixture {
 
     // Controls of the open sheet window by design name.
     template <typename T = QWidget>
-    T* find(const QString& name) const { return control<T>(sheet(), name); }
+    T* find(const QString& name) const {
+        return control<T>(sheet(), name);
+    }
     QLineEdit* box(const QString& name) const { return find<QLineEdit>(name); }
     QLineEdit* box(const char* base, int i) const { return box(indexed(base, i)); }
     QLabel* label(const char* base, int i) const { return find<QLabel>(indexed(base, i)); }
@@ -56,10 +58,23 @@ struct ProgramFixture {
     void open(const QString& name) {
         static const QHash<QString, QHash<QString, const char*>> buttons{
             {QStringLiteral("Form6"), {{QStringLiteral("Form3"), "Command3"}}},
-            {QStringLiteral("Form1"), {{QStringLiteral("Form2"), "Command5"}, {QStringLiteral("Form3"), "Command6"}, {QStringLiteral("Form4"), "Command8"}}},
-            {QStringLiteral("Form2"), {{QStringLiteral("Form1"), "Command6"}, {QStringLiteral("Form3"), "Command13"}, {QStringLiteral("Form4"), "Command15"}}},
-            {QStringLiteral("Form3"), {{QStringLiteral("Form1"), "Command6"}, {QStringLiteral("Form2"), "Command13"}, {QStringLiteral("Form4"), "Command15"}, {QStringLiteral("Form6"), "Command17"}}},
-            {QStringLiteral("Form4"), {{QStringLiteral("Form1"), "Command6"}, {QStringLiteral("Form2"), "Command8"}, {QStringLiteral("Form3"), "Command13"}}},
+            {QStringLiteral("Form1"),
+             {{QStringLiteral("Form2"), "Command5"},
+              {QStringLiteral("Form3"), "Command6"},
+              {QStringLiteral("Form4"), "Command8"}}},
+            {QStringLiteral("Form2"),
+             {{QStringLiteral("Form1"), "Command6"},
+              {QStringLiteral("Form3"), "Command13"},
+              {QStringLiteral("Form4"), "Command15"}}},
+            {QStringLiteral("Form3"),
+             {{QStringLiteral("Form1"), "Command6"},
+              {QStringLiteral("Form2"), "Command13"},
+              {QStringLiteral("Form4"), "Command15"},
+              {QStringLiteral("Form6"), "Command17"}}},
+            {QStringLiteral("Form4"),
+             {{QStringLiteral("Form1"), "Command6"},
+              {QStringLiteral("Form2"), "Command8"},
+              {QStringLiteral("Form3"), "Command13"}}},
         };
         for (int step = 0; step < 3 && sheet()->objectName() != name; ++step) {
             const auto& from = buttons[sheet()->objectName()];
@@ -74,8 +89,10 @@ struct ProgramFixture {
     static void type(QLineEdit* box, const QString& text) {
         const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
         if (!ascii) {
-            if (box->testAttribute(Qt::WA_InputMethodEnabled)) commit(box, text);
-            else paste(box, text);
+            if (box->testAttribute(Qt::WA_InputMethodEnabled))
+                commit(box, text);
+            else
+                paste(box, text);
             return;
         }
         QVERIFY(enter(box));

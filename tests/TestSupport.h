@@ -4,9 +4,9 @@
 // another one is set, a clock moved by hand, a sound that only counts, and lookup of
 // controls by their design names.
 
+#include "core/Clock.h"
 #include "ui/AlertSound.h"
 #include "ui/Design.h"
-#include "core/Clock.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -34,19 +34,16 @@ T* control(const QWidget* window, const QString& name) {
     return w;
 }
 
-inline QString indexed(const char* base, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
+inline QString indexed(const char* base, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i); }
 
-inline QRect twipsRect(int x, int y, int w, int h) {
-    return QRect(twips(x), twips(y), twips(w), twips(h));
-}
+inline QRect twipsRect(int x, int y, int w, int h) { return QRect(twips(x), twips(y), twips(w), twips(h)); }
 
 // A property of a window as the X server holds it (xprop's line for it); empty off X11.
 inline QString xProperty(const QWidget* window, const char* atom) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(atom)});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(atom)});
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
@@ -62,13 +59,12 @@ inline bool activate(QWidget* window) {
 
 }  // namespace keisan::test
 
-#define KEISAN_TEST_MAIN(TestObject)                                          \
-    int main(int argc, char* argv[]) {                                        \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                   \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                          \
-        QApplication app(argc, argv);                                         \
-        keisan::setUpApplication();                                           \
-        TestObject tc;                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                            \
-        return QTest::qExec(&tc, argc, argv);                                 \
+#define KEISAN_TEST_MAIN(TestObject)                                                                 \
+    int main(int argc, char* argv[]) {                                                               \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication app(argc, argv);                                                                \
+        keisan::setUpApplication();                                                                  \
+        TestObject tc;                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+        return QTest::qExec(&tc, argc, argv);                                                        \
     }

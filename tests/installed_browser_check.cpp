@@ -12,8 +12,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QWidget* window = keisan::browser::openBrowserWindow(
-        QStringLiteral("data:text/html,<title>installed</title>"));
+    QWidget* window = keisan::browser::openBrowserWindow(QStringLiteral("data:text/html,<title>installed</title>"));
     if (!window) return 1;
     QElapsedTimer t;
     t.start();

@@ -40,8 +40,10 @@ private:
     SixTexts column(const char* base) const {
         SixTexts c;
         for (int i = 0; i < 6; ++i) {
-            if (auto* b = program->sheet()->findChild<QLineEdit*>(indexed(base, i))) c[i] = b->text();
-            else c[i] = program->label(base, i)->text();
+            if (auto* b = program->sheet()->findChild<QLineEdit*>(indexed(base, i)))
+                c[i] = b->text();
+            else
+                c[i] = program->label(base, i)->text();
         }
         return c;
     }
@@ -78,8 +80,10 @@ void AidsTest::subtractionWindowPress() {
 void AidsTest::oneColumnAidsThroughTheWindows_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<SixTexts>("correct");
+    // clang-format off
     QTest::newRow("addition") << QStringLiteral("Form2") << texts({9, 5, 11, 8, 11, 8});
     QTest::newRow("multiplication") << QStringLiteral("Form3") << texts({20, 6, 30, 7, 18, 12});
+    // clang-format on
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows() {

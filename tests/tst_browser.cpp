@@ -190,11 +190,13 @@ void BrowserTest::historyHoldsEachAddressOnceNewestFirst_data() {
     QTest::addColumn<QStringList>("arrivals");
     QTest::addColumn<QStringList>("history");
     const QString a = QStringLiteral("http://a.invalid/"), b = QStringLiteral("http://b.invalid/");
+    // clang-format off
     QTest::newRow("two pages") << QStringList{a, b} << QStringList{b, a};
     QTest::newRow("back to the first") << QStringList{a, b, a} << QStringList{a, b};
     QTest::newRow("same twice") << QStringList{b, b} << QStringList{b, a};
     QTest::newRow("case counts") << QStringList{QStringLiteral("http://a.invalid/X"), QStringLiteral("http://a.invalid/x")}
                                  << QStringList{QStringLiteral("http://a.invalid/x"), QStringLiteral("http://a.invalid/X"), a};
+    // clang-format on
 }
 
 void BrowserTest::historyHoldsEachAddressOnceNewestFirst() {
@@ -239,9 +241,11 @@ void BrowserTest::pickingAnOlderEntryNavigatesOnce() {
 void BrowserTest::enterNavigatesToTheTypedAddress_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
+    // clang-format off
     QTest::newRow("an address in the list, Return") << "http://a.invalid/" << int(Qt::Key_Return);
     QTest::newRow("a new address, Return") << "http://c.invalid/" << int(Qt::Key_Return);
     QTest::newRow("a new address, keypad Enter") << "http://d.invalid/" << int(Qt::Key_Enter);
+    // clang-format on
 }
 
 void BrowserTest::enterNavigatesToTheTypedAddress() {
@@ -264,11 +268,13 @@ void BrowserTest::toolbar_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("navigations");
+    // clang-format off
     QTest::newRow("Back with no history fails quietly") << "Back" << QStringList{QStringLiteral("back")} << QStringList{};
     QTest::newRow("Forward") << "Forward" << QStringList{QStringLiteral("forward")} << QStringList{};
     QTest::newRow("Refresh") << "Refresh" << QStringList{QStringLiteral("refresh")} << QStringList{};
     QTest::newRow("Home is the view's page") << "Home" << QStringList{} << QStringList{QStringLiteral("about:view-home")};
     QTest::newRow("Search is the view's page") << "Search" << QStringList{} << QStringList{QStringLiteral("about:view-search")};
+    // clang-format on
 }
 
 void BrowserTest::toolbar() {
@@ -282,8 +288,10 @@ void BrowserTest::toolbar() {
     QCOMPARE(w.view->calls, calls);
     QCOMPARE(w.view->navigations, navigations);
     QVERIFY(w.timer()->isActive());  // started by every button...
-    if (navigations.isEmpty()) QTRY_VERIFY(!w.timer()->isActive());  // ...and stopped when nothing loads
-    else QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
+    if (navigations.isEmpty())
+        QTRY_VERIFY(!w.timer()->isActive());  // ...and stopped when nothing loads
+    else
+        QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("作業中..."));
 }
 
 void BrowserTest::stopShowsTheTitleAtOnce() {
@@ -301,8 +309,8 @@ void BrowserTest::resizeKeepsTheMargins() {
     QWidget* view = w.view->widget();
     QCOMPARE(view->objectName(), QStringLiteral("brwWebBrowser"));
     const auto laidOut = [&](QSize size) {
-        return view->geometry() == QRect(twips(50), twips(1215), size.width() - twips(100),
-                                         size.height() - twips(1215) - twips(100)) &&
+        return view->geometry() ==
+                   QRect(twips(50), twips(1215), size.width() - twips(100), size.height() - twips(1215) - twips(100)) &&
                w.address()->width() == size.width() - twips(100);
     };
     for (const QSize size : {QSize(600, 450), QSize(300, 200), QSize(436, 335)}) {

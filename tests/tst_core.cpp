@@ -65,6 +65,7 @@ private Q_SLOTS:
 void CoreTest::textValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
+    // clang-format off
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("12") << "12" << 12.0;
     QTest::newRow("blank inside") << "1 2" << 12.0;
@@ -97,6 +98,7 @@ void CoreTest::textValue_data() {
     QTest::newRow("too small") << "1e-999" << 0.0;
     QTest::newRow("long fraction too large") << "0.000000001e1000" << std::numeric_limits<double>::max();
     QTest::newRow("many digits") << QString(200, u'9') << 1e200;
+    // clang-format on
 }
 
 void CoreTest::textValue() {
@@ -108,6 +110,7 @@ void CoreTest::textValue() {
 void CoreTest::numberText_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("12") << 12.0 << "12";
     QTest::newRow("-3") << -3.0 << "-3";
     QTest::newRow("1.5") << 1.5 << "1.5";
@@ -126,6 +129,7 @@ void CoreTest::numberText_data() {
     QTest::newRow("negative zero") << -0.0 << "0";
     QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.79769313486232E+308";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "";
+    // clang-format on
 }
 
 void CoreTest::numberText() {
@@ -138,6 +142,7 @@ void CoreTest::strictTextValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("reads");
     QTest::addColumn<double>("value");
+    // clang-format off
     QTest::newRow("number") << "12" << true << 12.0;
     QTest::newRow("blanks around") << "  -1.5e1 " << true << -15.0;
     QTest::newRow("full-width") << "２０" << true << 20.0;
@@ -151,6 +156,7 @@ void CoreTest::strictTextValue_data() {
     QTest::newRow("letter before") << "a12" << false << 0.0;
     QTest::newRow("dangling exponent") << "2e" << false << 0.0;
     QTest::newRow("sign only") << "-" << false << 0.0;
+    // clang-format on
 }
 
 void CoreTest::strictTextValue() {
@@ -166,6 +172,7 @@ void CoreTest::sameText_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("correct");
     QTest::addColumn<bool>("same");
+    // clang-format off
     QTest::newRow("5") << "5" << "5" << true;
     QTest::newRow("05") << "05" << "5" << false;
     QTest::newRow("blank before") << " 5" << "5" << false;
@@ -175,6 +182,7 @@ void CoreTest::sameText_data() {
     QTest::newRow("+5") << "+5" << "5" << false;
     QTest::newRow("both empty") << "" << "" << true;
     QTest::newRow("empty and 0") << "" << "0" << false;
+    // clang-format on
 }
 
 void CoreTest::sameText() {
@@ -190,6 +198,7 @@ void CoreTest::answerText_data() {
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("correct");
     const int sub = int(Operation::Subtract), add = int(Operation::Add), mul = int(Operation::Multiply);
+    // clang-format off
     QTest::newRow("3 - 5") << sub << "3" << "5" << "-2";
     QTest::newRow("empty row") << sub << "" << "" << "0";
     QTest::newRow("1.1 + 2.2") << add << "1.1" << "2.2" << "3.3";
@@ -202,6 +211,7 @@ void CoreTest::answerText_data() {
     QTest::newRow("a negative one too") << mul << "-1e400" << "0" << failedAnswerText();
     QTest::newRow("an underflow reads 0") << add << "1e-400" << "2" << "2";
     QTest::newRow("the largest double is a number") << add << "1.7976931348623157E+308" << "0" << "1.79769313486232E+308";
+    // clang-format on
 }
 
 void CoreTest::answerText() {
@@ -212,16 +222,20 @@ void CoreTest::answerText() {
     const QString text = keisan::answerText(Operation(op), left, right);
     QCOMPARE(text, correct);
     // A failed row is wrong whatever was typed, even the failure text itself.
-    if (text == failedAnswerText()) QCOMPARE(markFor(text, text), wrongMark());
-    else QCOMPARE(markFor(text, correct), rightMark());
+    if (text == failedAnswerText())
+        QCOMPARE(markFor(text, text), wrongMark());
+    else
+        QCOMPARE(markFor(text, correct), rightMark());
 }
 
 void CoreTest::anyTextIsFinite_data() {
     QTest::addColumn<QString>("text");
     for (const char* t : {"1e308", "1e999", "-", ".", "-.", "e5", "abc", "   ", "+-1", "1e-400", "0x1p3", "１e９９９"})
+        // clang-format off
         QTest::newRow(t) << QString::fromUtf8(t);
     QTest::newRow("200 digits with exponent") << QString(200, u'7') + QStringLiteral("e200");
     QTest::newRow("200 characters of noise") << QString(200, u'.');
+    // clang-format on
 }
 
 void CoreTest::anyTextIsFinite() {
@@ -250,6 +264,7 @@ void CoreTest::firstThreeSheets_data() {
     QTest::addColumn<QList<SixTexts>>("left");
     QTest::addColumn<QList<SixTexts>>("right");
     using L = QList<SixTexts>;
+    // clang-format off
     QTest::newRow("1桁") << &aids::kSubtraction1
         << L{texts({5, 3, 8, 7, 9, 5}), texts({10, 6, 17, 14, 18, 10}), texts({15, 9, 26, 21, 27, 15})}
         << L{texts({4, 2, 6, 1, 2, 3}), texts({6, 4, 13, 6, 5, 7}), texts({8, 6, 20, 11, 8, 11})};
@@ -276,6 +291,7 @@ void CoreTest::firstThreeSheets_data() {
         << L{kEmpty, kEmpty, kEmpty};
     QTest::newRow("3桁-右") << &aids::kThreeDigitRight << L{kEmpty, kEmpty, kEmpty}
         << L{texts({184, 292, 466, 711, 462, 336}), texts({196, 301, 481, 719, 475, 352}), texts({208, 310, 496, 727, 488, 368})};
+    // clang-format on
 }
 
 void CoreTest::firstThreeSheets() {
@@ -296,6 +312,7 @@ void CoreTest::firstThreeLevelSheets_data() {
     QTest::addColumn<QList<SixTexts>>("divisors");
     QTest::addColumn<QList<SixTexts>>("quotients");
     using L = QList<SixTexts>;
+    // clang-format off
     QTest::newRow("初級") << &aids::kBeginner
         << L{texts({20, 6, 30, 7, 6, 12}), texts({36, 18, 48, 54, 30, 30}), texts({56, 36, 70, 121, 72, 56})}
         << L{texts({4, 2, 6, 1, 2, 6}), texts({6, 3, 8, 6, 5, 10}), texts({8, 4, 10, 11, 8, 14})}
@@ -308,6 +325,7 @@ void CoreTest::firstThreeLevelSheets_data() {
         << L{texts({60, 126, 180, 147, 36, 52}), texts({189, 318, 336, 261, 147, 96}), texts({390, 576, 540, 407, 330, 152})}
         << L{texts({12, 42, 36, 21, 12, 26}), texts({21, 53, 48, 29, 21, 32}), texts({30, 64, 60, 37, 30, 38})}
         << L{texts({5, 3, 5, 7, 3, 2}), texts({9, 6, 7, 9, 7, 3}), texts({13, 9, 9, 11, 11, 4})};
+    // clang-format on
 }
 
 void CoreTest::firstThreeLevelSheets() {
@@ -329,6 +347,7 @@ void CoreTest::laterPressAddsOtherSteps_data() {
     QTest::addColumn<const aids::Aid*>("second");
     QTest::addColumn<SixTexts>("left");
     QTest::addColumn<SixTexts>("right");
+    // clang-format off
     QTest::newRow("2桁 on sheet 1 of 1桁") << &aids::kSubtraction1 << &aids::kSubtraction2
                                           << texts({10, 16, 17, 14, 18, 20}) << texts({6, 14, 13, 6, 5, 17});
     QTest::newRow("1桁-左 then 3桁-左") << &aids::kOneDigitLeft << &aids::kThreeDigitLeft
@@ -337,6 +356,7 @@ void CoreTest::laterPressAddsOtherSteps_data() {
                                              << texts({30, 33, 73, 54, 48, 41}) << kEmpty;
     QTest::newRow("1桁-右 then 3桁-右") << &aids::kOneDigitRight << &aids::kThreeDigitRight
                                         << kEmpty << texts({16, 11, 21, 9, 15, 22});
+    // clang-format on
 }
 
 void CoreTest::laterPressAddsOtherSteps() {
@@ -376,19 +396,22 @@ void CoreTest::decidingBox_data() {
     odd[3].clear();
     odd[4] = QStringLiteral("1.5");
     odd[5] = QStringLiteral("1e999");
+    // clang-format off
     QTest::newRow("a blank is not empty") << &aids::kSubtraction3 << blank0 << kEmpty
                                           << texts({105, 13, 9, 107, 9, 15}) << texts({52, 12, 7, 85, 3, 14});
     QTest::newRow("row 0 emptied by hand") << &aids::kSubtraction3 << emptied0 << filled
                                            << texts({355, 273, 628, 497, 249, 753}) << texts({134, 122, 156, 381, 222, 443});
     QTest::newRow("each box from its own text") << &aids::kSubtraction1 << odd << kEmpty
                                                 << SixTexts{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("21"),
-                                                          QStringLiteral("7"), QStringLiteral("10.5"),
-                                                          QStringLiteral("1.79769313486232E+308")}
-                                                << texts({2, 2, 7, 5, 3, 4});
+                    // clang-format on
+                    QStringLiteral("7"), QStringLiteral("10.5"), QStringLiteral("1.79769313486232E+308")}
+        << texts({2, 2, 7, 5, 3, 4});
+    // clang-format off
     QTest::newRow("left aid seeds on empty Text1(0)") << &aids::kOneDigitLeft << emptied0 << filled
                                                        << texts({5, 3, 5, 7, 9, 2}) << filled;
     QTest::newRow("right aid steps on filled Text2(0)") << &aids::kOneDigitRight << emptied0 << filled
                                                         << emptied0 << texts({3, 3, 8, 6, 4, 5});
+    // clang-format on
 }
 
 void CoreTest::decidingBox() {
@@ -407,8 +430,10 @@ void CoreTest::thousandPressesStayExact() {
         SixTexts l, r;
         for (int n = 0; n < 1000; ++n) aids::press(*aid, l, r);
         for (int i = 0; i < 6; ++i) {
-            if (aid->fills != aids::Fills::Right) QCOMPARE(l[i], QString::number(aid->left.seed[i] + 999 * aid->left.step[i]));
-            if (aid->fills != aids::Fills::Left) QCOMPARE(r[i], QString::number(aid->right.seed[i] + 999 * aid->right.step[i]));
+            if (aid->fills != aids::Fills::Right)
+                QCOMPARE(l[i], QString::number(aid->left.seed[i] + 999 * aid->left.step[i]));
+            if (aid->fills != aids::Fills::Left)
+                QCOMPARE(r[i], QString::number(aid->right.seed[i] + 999 * aid->right.step[i]));
         }
     }
 }
@@ -417,12 +442,14 @@ void CoreTest::elapsedText_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("now");
     QTest::addColumn<QString>("elapsed");
+    // clang-format off
     QTest::newRow("none") << "9:30:00" << "9:30:00" << "0:00:00";
     QTest::newRow("65 seconds") << "9:30:00" << "9:31:05" << "0:01:05";
     QTest::newRow("5 minutes 12") << "13:00:00" << "13:05:12" << "0:05:12";
     QTest::newRow("hours") << "0:00:01" << "23:59:59" << "23:59:58";
     QTest::newRow("across midnight") << "23:59:50" << "0:00:15" << "0:00:25";
     QTest::newRow("not a time") << "Label1" << "9:00:00" << "";
+    // clang-format on
 }
 
 void CoreTest::elapsedText() {

@@ -36,7 +36,9 @@ private Q_SLOTS:
 private:
     static void windows() {
         QTest::addColumn<QString>("window");
+        // clang-format off
         for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
+        // clang-format on
     }
     QWidget* w() const { return program->sheet(); }
     QLineEdit* answer(int row) const { return program->box(QStringLiteral("Text%1").arg(row + 3)); }
@@ -95,6 +97,7 @@ void DrillTest::grading_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("correct");
     QTest::addColumn<QString>("mark");
+    // clang-format off
     QTest::newRow("3 - 5 wants -2") << "Form1" << "3" << "5" << "-2" << "-2" << "○";
     QTest::newRow("3 - 5 is not 2") << "Form1" << "3" << "5" << "2" << "-2" << "×";
     QTest::newRow("1.1 + 2.2 wants 3.3") << "Form2" << "1.1" << "2.2" << "3.3" << "3.3" << "○";
@@ -105,6 +108,7 @@ void DrillTest::grading_data() {
     QTest::newRow("12abc x 3") << "Form3" << "12abc" << "3" << "36" << "36" << "○";
     QTest::newRow("letters read 0") << "Form3" << "abc" << "3" << "0" << "0" << "○";
     QTest::newRow("full-width operand") << "Form1" << "１０" << "3" << "7" << "7" << "○";
+    // clang-format on
 }
 
 void DrillTest::grading() {
@@ -291,8 +295,9 @@ void DrillTest::anyTypedTextIsSafe() {
     QFETCH(QString, window);
     program->open(window);
     const QStringList texts{QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1e999"),
-                            QStringLiteral("-"), QStringLiteral("."), QStringLiteral("abc"), QStringLiteral("１２"),
-                            QStringLiteral("  "), QString(200, u'9'), QString(200, u'x')};
+                            QStringLiteral("-"),     QStringLiteral("."),      QStringLiteral("abc"),
+                            QStringLiteral("１２"),  QStringLiteral("  "),     QString(200, u'9'),
+                            QString(200, u'x')};
     QList<QPushButton*> buttons;
     for (QPushButton* b : w()->findChildren<QPushButton*>()) {
         const QString t = b->text();
@@ -311,7 +316,8 @@ void DrillTest::anyTypedTextIsSafe() {
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
         QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
         for (int i = 0; i < 6; ++i) {
-            for (const QString& shown : {program->box("Text1", i)->text(), program->box("Text2", i)->text(), program->label("Label4", i)->text()}) {
+            for (const QString& shown : {program->box("Text1", i)->text(), program->box("Text2", i)->text(),
+                                         program->label("Label4", i)->text()}) {
                 QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
                 QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
             }

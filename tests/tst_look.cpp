@@ -57,21 +57,31 @@ void LookTest::everyWindowLooksAsItsPicture() {
             QFAIL(qPrintable(QStringLiteral("no picture of %1 in docs/screenshots").arg(name)));
             return;
         }
-        const QString saved = QDir::current().filePath(QStringLiteral("look-%1-%2.png").arg(scale.isEmpty() ? QStringLiteral("1") : scale, name));
+        const QString saved = QDir::current().filePath(
+            QStringLiteral("look-%1-%2.png").arg(scale.isEmpty() ? QStringLiteral("1") : scale, name));
         if (now.size() != expected.size()) {
             now.save(saved);
             QFAIL(qPrintable(QStringLiteral("%1 is %2×%3, its picture %4×%5 (rendered to %6)")
-                                 .arg(name).arg(now.width()).arg(now.height()).arg(expected.width()).arg(expected.height()).arg(saved)));
+                                 .arg(name)
+                                 .arg(now.width())
+                                 .arg(now.height())
+                                 .arg(expected.width())
+                                 .arg(expected.height())
+                                 .arg(saved)));
             return;
         }
         const int differing = differingPixels(now, expected);
         if (differing > kPixelTolerance) now.save(saved);
         QVERIFY2(differing <= kPixelTolerance,
-                 qPrintable(QStringLiteral("%1: %2 pixels differ from its picture (rendered to %3)").arg(name).arg(differing).arg(saved)));
+                 qPrintable(QStringLiteral("%1: %2 pixels differ from its picture (rendered to %3)")
+                                .arg(name)
+                                .arg(differing)
+                                .arg(saved)));
     });
     QVERIFY2(all, "a window could not be opened");
-    QCOMPARE(seen, (QStringList{QStringLiteral("Form6"), QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
-                                QStringLiteral("Form4"), QStringLiteral("Form5"), QStringLiteral("frmBrowser")}));
+    QCOMPARE(seen, (QStringList{QStringLiteral("Form6"), QStringLiteral("Form1"), QStringLiteral("Form2"),
+                                QStringLiteral("Form3"), QStringLiteral("Form4"), QStringLiteral("Form5"),
+                                QStringLiteral("frmBrowser")}));
 }
 
 KEISAN_TEST_MAIN(LookTest)

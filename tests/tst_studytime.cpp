@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
-#include "timer/StudyTimeWindow.h"
 #include "core/TimeOfDay.h"
+#include "timer/StudyTimeWindow.h"
 
 #include <QTimer>
 

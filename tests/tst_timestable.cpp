@@ -66,10 +66,12 @@ void TimesTableTest::questionsWalkTheTablesAndWrap() {
 void TimesTableTest::typedLeftOperandSteers_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("left");
+    // clang-format off
     QTest::newRow("20 goes back to 1") << "20" << QStringList(9, QStringLiteral("1"));
     QTest::newRow("9 steps past 9") << "9" << QStringList(9, QStringLiteral("1"));
     QTest::newRow("8 gives 9, no wrap") << "8" << (QStringList{QStringLiteral("9")} + QStringList(8, QStringLiteral("4")));
     QTest::newRow("0 gives 1, others stepped") << "0" << (QStringList{QStringLiteral("1")} + QStringList(8, QStringLiteral("4")));
+    // clang-format on
 }
 
 void TimesTableTest::typedLeftOperandSteers() {
@@ -155,7 +157,7 @@ void TimesTableTest::revealOnlyWhileTheMouseHolds() {
 
     QSignalSpy pressed(reveal, &QPushButton::pressed);
     QTest::keyPress(reveal, Qt::Key_Space);
-    QCOMPARE(pressed.count(), 1);  // the button did see the key...
+    QCOMPARE(pressed.count(), 1);                        // the button did see the key...
     QVERIFY(!program->label("Label4", 0)->isVisible());  // ...and showed nothing
     QTest::keyRelease(reveal, Qt::Key_Space);
     QVERIFY(!program->label("Label4", 0)->isVisible());
@@ -177,8 +179,8 @@ void TimesTableTest::resetEmptiesTheSheet() {
 }
 
 void TimesTableTest::anyTypedTextIsSafe() {
-    const QStringList texts{QStringLiteral("1e308"), QStringLiteral("1e999"), QStringLiteral("-"), QStringLiteral("."),
-                            QStringLiteral("abc"), QStringLiteral("１２"), QStringLiteral("  "), QString(200, u'9')};
+    const QStringList texts{QStringLiteral("1e308"), QStringLiteral("1e999"), QStringLiteral("-"),  QStringLiteral("."),
+                            QStringLiteral("abc"),   QStringLiteral("１２"),  QStringLiteral("  "), QString(200, u'9')};
     for (const QString& text : texts) {
         for (int i = 0; i < 9; ++i) {
             type(program->box("Text1", i), text);

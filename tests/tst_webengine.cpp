@@ -6,11 +6,11 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QUrl>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QScreen>
+#include <QUrl>
 
 using namespace keisan;
 using namespace keisan::test;
@@ -31,9 +31,10 @@ private:
 
 void WebEngineTest::initTestCase() {
     server.route(QStringLiteral("/"), [] {
-        return QHttpServerResponse(QByteArrayLiteral("text/html"),
-                                   QByteArrayLiteral("<html><head><meta charset='utf-8'><title>おうち</title></head>"
-                                                     "<body style='margin:0;background:#2e8b57'><a href='/next'>next</a></body></html>"));
+        return QHttpServerResponse(
+            QByteArrayLiteral("text/html"),
+            QByteArrayLiteral("<html><head><meta charset='utf-8'><title>おうち</title></head>"
+                              "<body style='margin:0;background:#2e8b57'><a href='/next'>next</a></body></html>"));
     });
     const quint16 port = server.listen(QHostAddress::LocalHost);
     QVERIFY(port != 0);

@@ -120,20 +120,26 @@ void WindowSetTest::frameLiesOutsideTheClientArea() {
 void WindowSetTest::windowManagerOffersNoButtons() {
     const QString wm = qEnvironmentVariable("KEISAN_TEST_WM");
     QStringList kept;
-    if (wm == QLatin1String("jwm")) kept = QStringList{};
-    else if (wm == QLatin1String("xfwm4")) kept = QStringList{QStringLiteral("CLOSE")};
-    else QSKIP("this window manager draws its buttons whatever a window asks for");
+    if (wm == QLatin1String("jwm"))
+        kept = QStringList{};
+    else if (wm == QLatin1String("xfwm4"))
+        kept = QStringList{QStringLiteral("CLOSE")};
+    else
+        QSKIP("this window manager draws its buttons whatever a window asks for");
     ProgramFixture program;
     program.windows.openStudyTime();
     const auto offered = [](QWidget* window) {
         QString actions;
         // the manager has taken the window once it offers to move it
-        if (!QTest::qWaitFor([&] { return (actions = xProperty(window, "_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("MOVE")); }))
+        if (!QTest::qWaitFor([&] {
+                return (actions = xProperty(window, "_NET_WM_ALLOWED_ACTIONS")).contains(QLatin1String("MOVE"));
+            }))
             return QStringList{QStringLiteral("not managed")};
         QStringList buttons;
         for (const QString& action : actions.section(u'=', 1).split(u',', Qt::SkipEmptyParts)) {
             const QString name = action.trimmed().remove(QLatin1String("_NET_WM_ACTION_"));
-            if (name == QLatin1String("CLOSE") || name == QLatin1String("MINIMIZE") || name.startsWith(QLatin1String("MAXIMIZE")))
+            if (name == QLatin1String("CLOSE") || name == QLatin1String("MINIMIZE") ||
+                name.startsWith(QLatin1String("MAXIMIZE")))
                 buttons << name;
         }
         return buttons;
@@ -159,7 +165,9 @@ void WindowSetTest::navigation_data() {
         {"Form4", "Command13", "Form3"}, {"Form6", "Command3", "Form3"},
     };
     for (const auto& r : rows)
+        // clang-format off
         QTest::addRow("%s %s", r[0], r[1]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]);
+    // clang-format on
 }
 
 void WindowSetTest::navigation() {
@@ -169,8 +177,9 @@ void WindowSetTest::navigation() {
     ProgramFixture program;
     program.open(from);
     QPointer<QWidget> old = program.sheet();
-    ProgramFixture::type(program.box(from == QLatin1String("Form6") ? QStringLiteral("Text3(0)") : QStringLiteral("Text3")),
-                         QStringLiteral("7"));
+    ProgramFixture::type(
+        program.box(from == QLatin1String("Form6") ? QStringLiteral("Text3(0)") : QStringLiteral("Text3")),
+        QStringLiteral("7"));
     program.click(button.toLatin1().constData());
 
     QVERIFY(old.isNull());
@@ -219,7 +228,8 @@ void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
     for (int i = 0; i < 3; ++i) {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QCoreApplication::postEvent(back, new QMouseEvent(type, at, back->mapToGlobal(at), Qt::LeftButton, held, {}));
+            QCoreApplication::postEvent(back,
+                                        new QMouseEvent(type, at, back->mapToGlobal(at), Qt::LeftButton, held, {}));
         }
     }
     QTRY_COMPARE(visibleWindows(), QStringList{QStringLiteral("Form3")});
@@ -231,10 +241,12 @@ void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
 void WindowSetTest::timeButtons_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
+    // clang-format off
     QTest::newRow("Form1") << "Form1" << "Command9";
     QTest::newRow("Form3") << "Form3" << "Command16";
     QTest::newRow("Form4") << "Form4" << "Command9";
     QTest::newRow("Form6") << "Form6" << "Command16";
+    // clang-format on
 }
 
 void WindowSetTest::timeButtons() {
@@ -268,7 +280,9 @@ void WindowSetTest::additionWindowBringsBackTheStudyTime() {
 
 void WindowSetTest::quitEndsWithEveryWindow_data() {
     QTest::addColumn<QString>("window");
+    // clang-format off
     for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
+    // clang-format on
 }
 
 void WindowSetTest::quitEndsWithEveryWindow() {
@@ -314,7 +328,8 @@ void WindowSetTest::everyCaptionHasItsGlyphs() {
             if (c->objectName().startsWith(QLatin1String("Label4"))) text = QStringLiteral("ｵｰﾊﾞｰ-0123456789.E+");
             const QFontMetrics metrics(c->font());
             for (const QChar ch : std::as_const(text))
-                QVERIFY2(metrics.inFont(ch), qPrintable(QStringLiteral("%1 in %2 of %3").arg(ch, c->objectName(), window->objectName())));
+                QVERIFY2(metrics.inFont(ch),
+                         qPrintable(QStringLiteral("%1 in %2 of %3").arg(ch, c->objectName(), window->objectName())));
         }
     };
     ProgramFixture program;

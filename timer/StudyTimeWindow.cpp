@@ -17,17 +17,26 @@ constexpr Rgb kDarkBlue{0, 0, 192};
 constexpr FontSpec kTitleFont{12, true};
 constexpr FontSpec kValueFont{18, true};
 
+// clang-format off
 constexpr WindowRow kWindow{.name = "Form5", .caption = "じかんだよーん！", .width = 4095, .height = 2835, .fill = kFill};
 
 constexpr ControlRow kControls[] = {
-    {.name = "Label4", .kind = Kind::Label, .caption = "今のじかんだよ", .x = 120, .y = 360, .width = 1815, .height = 375, .fill = kFill, .text = Rgb{0, 255, 255}, .font = kTitleFont},
-    {.name = "Label2", .kind = Kind::Label, .caption = "Label2", .x = 2040, .y = 240, .width = 1935, .height = 495, .fill = kDarkBlue, .text = Rgb{0, 255, 0}, .font = kValueFont, .align = Qt::AlignHCenter},
-    {.name = "Label5", .kind = Kind::Label, .caption = "べんきょうをはじめたじかんだよ", .x = 120, .y = 840, .width = 1815, .height = 495, .fill = kFill, .text = Rgb{255, 255, 0}, .font = kTitleFont},
-    {.name = "Label1", .kind = Kind::Label, .caption = "Label1", .x = 2040, .y = 840, .width = 1935, .height = 495, .fill = Rgb{192, 255, 192}, .text = Rgb{0, 0, 255}, .font = kValueFont, .align = Qt::AlignHCenter},
-    {.name = "Label6", .kind = Kind::Label, .caption = "べんきょうをしているじかんだよ", .x = 120, .y = 1440, .width = 1815, .height = 495, .fill = kFill, .text = Rgb{0, 0, 255}, .font = kTitleFont},
-    {.name = "Label3", .kind = Kind::Label, .caption = "Label3", .x = 2040, .y = 1440, .width = 1935, .height = 495, .fill = kDarkBlue, .text = Rgb{0, 255, 0}, .font = kValueFont, .align = Qt::AlignHCenter},
-    {.name = "Command1", .kind = Kind::Button, .caption = "じゃまだからけす！", .x = 1560, .y = 2160, .width = 2415, .height = 615, .fill = Rgb{192, 255, 192}, .font = kTitleFont},
+    {.name = "Label4", .kind = Kind::Label, .caption = "今のじかんだよ", .x = 120, .y = 360, .width = 1815, .height = 375,
+     .fill = kFill, .text = Rgb{0, 255, 255}, .font = kTitleFont},
+    {.name = "Label2", .kind = Kind::Label, .caption = "Label2", .x = 2040, .y = 240, .width = 1935, .height = 495,
+     .fill = kDarkBlue, .text = Rgb{0, 255, 0}, .font = kValueFont, .align = Qt::AlignHCenter},
+    {.name = "Label5", .kind = Kind::Label, .caption = "べんきょうをはじめたじかんだよ", .x = 120, .y = 840, .width = 1815,
+     .height = 495, .fill = kFill, .text = Rgb{255, 255, 0}, .font = kTitleFont},
+    {.name = "Label1", .kind = Kind::Label, .caption = "Label1", .x = 2040, .y = 840, .width = 1935, .height = 495,
+     .fill = Rgb{192, 255, 192}, .text = Rgb{0, 0, 255}, .font = kValueFont, .align = Qt::AlignHCenter},
+    {.name = "Label6", .kind = Kind::Label, .caption = "べんきょうをしているじかんだよ", .x = 120, .y = 1440, .width = 1815,
+     .height = 495, .fill = kFill, .text = Rgb{0, 0, 255}, .font = kTitleFont},
+    {.name = "Label3", .kind = Kind::Label, .caption = "Label3", .x = 2040, .y = 1440, .width = 1935, .height = 495,
+     .fill = kDarkBlue, .text = Rgb{0, 255, 0}, .font = kValueFont, .align = Qt::AlignHCenter},
+    {.name = "Command1", .kind = Kind::Button, .caption = "じゃまだからけす！", .x = 1560, .y = 2160, .width = 2415,
+     .height = 615, .fill = Rgb{192, 255, 192}, .font = kTitleFont},
 };
+// clang-format on
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimesTableWindow.h"
 
+#include "core/NumericText.h"
 #include "ui/Design.h"
 #include "ui/HoldToReveal.h"
-#include "core/NumericText.h"
 #include "ui/WindowSet.h"
 
 #include <QLabel>
@@ -18,30 +18,53 @@ constexpr FontSpec kSignFont{24};
 constexpr int kRowTop = 600;
 constexpr int kRowPitch = 600;
 
-constexpr WindowRow kWindow{.name = "Form6", .caption = "九九", .width = 5910, .height = 7590, .fill = colour::sheetWindow};
+// clang-format off
+constexpr WindowRow kWindow{.name = "Form6", .caption = "九九", .width = 5910, .height = 7590,
+                            .fill = colour::sheetWindow};
 
 // One row of the sheet; y is the offset from the row's top.
-constexpr ControlRow kLeft{.name = "Text1", .kind = Kind::Box, .caption = "", .x = 240, .y = 0, .width = 855, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
-constexpr ControlRow kSign{.name = "Label1", .kind = Kind::Label, .caption = "×", .x = 1200, .y = 0, .width = 375, .height = 495, .fill = colour::sheetWindow, .font = kSignFont};
-constexpr ControlRow kRight{.name = "Text2", .kind = Kind::Box, .caption = "", .x = 1680, .y = 0, .width = 975, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
-constexpr ControlRow kEquals{.name = "Label2", .kind = Kind::Label, .caption = "=", .x = 2760, .y = 0, .width = 375, .height = 375, .fill = colour::sheetWindow, .font = kSignFont};
-constexpr ControlRow kAnswer{.name = "Text3", .kind = Kind::Box, .caption = "", .x = 3240, .y = 0, .width = 855, .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
-constexpr ControlRow kMark{.name = "Label3", .kind = Kind::Label, .caption = "", .x = 4320, .y = 0, .width = 495, .height = 495, .fill = colour::mark, .text = colour::markText, .font = {.pointSize = 21.75}, .align = Qt::AlignLeft, .border = true};
-constexpr ControlRow kCorrect{.name = "Label4", .kind = Kind::Label, .caption = "", .x = 4920, .y = 0, .width = 735, .height = 495, .fill = colour::mark, .text = colour::markText, .font = kBoxFont, .align = Qt::AlignRight, .border = true, .visible = false};
+constexpr ControlRow kLeft{.name = "Text1", .kind = Kind::Box, .caption = "", .x = 240, .y = 0, .width = 855,
+                           .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kSign{.name = "Label1", .kind = Kind::Label, .caption = "×", .x = 1200, .y = 0, .width = 375,
+                           .height = 495, .fill = colour::sheetWindow, .font = kSignFont};
+constexpr ControlRow kRight{.name = "Text2", .kind = Kind::Box, .caption = "", .x = 1680, .y = 0, .width = 975,
+                            .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kEquals{.name = "Label2", .kind = Kind::Label, .caption = "=", .x = 2760, .y = 0, .width = 375,
+                             .height = 375, .fill = colour::sheetWindow, .font = kSignFont};
+constexpr ControlRow kAnswer{.name = "Text3", .kind = Kind::Box, .caption = "", .x = 3240, .y = 0, .width = 855,
+                             .height = 495, .font = kBoxFont, .align = Qt::AlignRight};
+constexpr ControlRow kMark{.name = "Label3", .kind = Kind::Label, .caption = "", .x = 4320, .y = 0, .width = 495,
+                           .height = 495, .fill = colour::mark, .text = colour::markText,
+                           .font = {.pointSize = 21.75}, .align = Qt::AlignLeft, .border = true};
+constexpr ControlRow kCorrect{.name = "Label4", .kind = Kind::Label, .caption = "", .x = 4920, .y = 0, .width = 735,
+                              .height = 495, .fill = colour::mark, .text = colour::markText, .font = kBoxFont,
+                              .align = Qt::AlignRight, .border = true, .visible = false};
 
 constexpr ControlRow kLabels[] = {
-    {.name = "Label5", .kind = Kind::Label, .caption = "ロプタの九九", .x = 360, .y = 120, .width = 2775, .height = 375, .fill = colour::heading, .font = kBoxFont, .align = Qt::AlignLeft, .border = true},
-    {.name = "Label6", .kind = Kind::Label, .caption = "お母さんのための出題ヘルプ", .x = 240, .y = 6480, .width = 3855, .height = 375, .fill = colour::aidsTitle, .font = {.pointSize = 14.25, .bold = true}, .align = Qt::AlignLeft, .border = true},
+    {.name = "Label5", .kind = Kind::Label, .caption = "ロプタの九九", .x = 360, .y = 120, .width = 2775, .height = 375,
+     .fill = colour::heading, .font = kBoxFont, .align = Qt::AlignLeft, .border = true},
+    {.name = "Label6", .kind = Kind::Label, .caption = "お母さんのための出題ヘルプ", .x = 240, .y = 6480, .width = 3855,
+     .height = 375, .fill = colour::aidsTitle, .font = {.pointSize = 14.25, .bold = true}, .align = Qt::AlignLeft,
+     .border = true},
 };
+// clang-format on
 
+// clang-format off
 constexpr ButtonRow kButtons[] = {
-    {.control = {.name = "Command1", .kind = Kind::Button, .caption = "さいてんする", .x = 240, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Grade},
-    {.control = {.name = "Command2", .kind = Kind::Button, .caption = "こたえあわせ", .x = 1560, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Reveal},
-    {.control = {.name = "Command14", .kind = Kind::Button, .caption = "リセット", .x = 2880, .y = 6000, .width = 1215, .height = 375, .fill = colour::sheetButton}, .role = Role::Reset},
-    {.control = {.name = "Command16", .kind = Kind::Button, .caption = "じかん", .x = 4200, .y = 6000, .width = 975, .height = 375, .fill = colour::sheetButton}, .role = Role::Time},
-    {.control = {.name = "Command8", .kind = Kind::Button, .caption = "出題", .x = 240, .y = 6960, .width = 975, .height = 375, .fill = colour::sheetButton}, .role = Role::Questions},
-    {.control = {.name = "Command3", .kind = Kind::Button, .caption = "かけ算にもどる", .x = 3960, .y = 6960, .width = 1695, .height = 375, .fill = colour::sheetButton}, .role = Role::Navigate, .target = Sheet::Multiplication},
+    {.control = {.name = "Command1", .kind = Kind::Button, .caption = "さいてんする", .x = 240, .y = 6000, .width = 1215,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Grade},
+    {.control = {.name = "Command2", .kind = Kind::Button, .caption = "こたえあわせ", .x = 1560, .y = 6000, .width = 1215,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Reveal},
+    {.control = {.name = "Command14", .kind = Kind::Button, .caption = "リセット", .x = 2880, .y = 6000, .width = 1215,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Reset},
+    {.control = {.name = "Command16", .kind = Kind::Button, .caption = "じかん", .x = 4200, .y = 6000, .width = 975,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Time},
+    {.control = {.name = "Command8", .kind = Kind::Button, .caption = "出題", .x = 240, .y = 6960, .width = 975,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Questions},
+    {.control = {.name = "Command3", .kind = Kind::Button, .caption = "かけ算にもどる", .x = 3960, .y = 6960, .width = 1695,
+                 .height = 375, .fill = colour::sheetButton}, .role = Role::Navigate, .target = Sheet::Multiplication},
 };
+// clang-format on
 
 template <typename T>
 std::array<T*, kRows> column(QWidget* parent, const ControlRow& row) {

@@ -4,11 +4,11 @@
 // set up as the program sets itself up, silent, on the offscreen platform unless
 // another one is asked for.
 
+#include "app/Program.h"
+#include "core/Clock.h"
 #include "ui/AlertSound.h"
 #include "ui/Design.h"
-#include "app/Program.h"
 #include "ui/WindowSet.h"
-#include "core/Clock.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 // loaded). The program's clock is a fixed one, so that the study-time window's start
 // time is the same in every picture.
 
-#include "tools/ToolProgram.h"
 #include "browser/WebEngineLoader.h"
+#include "tools/ToolProgram.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,7 +22,8 @@ bool pictureEveryWindow(Take take) {
     ProgramWindows<FixedClock> program(keisan::homePageAddress());
     keisan::WindowSet& windows = program.windows;
     using keisan::Sheet;
-    for (Sheet next : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division, Sheet::TimesTable}) {
+    for (Sheet next :
+         {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division, Sheet::TimesTable}) {
         QApplication::processEvents();
         take(windows.sheet()->objectName(), windows.sheet()->grab().toImage());
         windows.navigate(windows.sheet(), next);

@@ -54,8 +54,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AlertSound> makeDesktopAlertSound() {
-    return std::make_unique<CanberraSound>();
-}
+std::unique_ptr<AlertSound> makeDesktopAlertSound() { return std::make_unique<CanberraSound>(); }
 
 }  // namespace keisan

@@ -22,9 +22,7 @@
 
 namespace keisan {
 
-int twips(int value) {
-    return int(std::lround(double(value) / kTwipsPerPixel));
-}
+int twips(int value) { return int(std::lround(double(value) / kTwipsPerPixel)); }
 
 namespace {
 
@@ -80,7 +78,8 @@ public:
         if (element == PE_FrameGroupBox) {
             // Below the title, where Fusion puts its frame: a line of the caption's
             // height (or an indicator's) and 3 pixels.
-            const int title = std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
+            const int title =
+                std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
             drawFrame(option->rect.adjusted(0, title + 3, 0, 0), option->palette.color(QPalette::Window), painter);
             return;
         }
@@ -207,8 +206,7 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
 namespace {
 
 QList<QWidget*> buildRows(QWidget* parent, ControlRow row, int count, int y0, int pitch,
-                          const std::function<std::string(int)>& nameOf,
-                          const std::function<QWidget*()>& make) {
+                          const std::function<std::string(int)>& nameOf, const std::function<QWidget*()>& make) {
     QList<QWidget*> built;
     const int offset = row.y;
     for (int i = 0; i < count; ++i) {
@@ -225,15 +223,15 @@ QList<QWidget*> buildRows(QWidget* parent, ControlRow row, int count, int y0, in
 QList<QWidget*> buildColumn(QWidget* parent, ControlRow prototype, int count, int y0, int pitch,
                             const std::function<QWidget*()>& make) {
     const std::string base = prototype.name;
-    return buildRows(parent, prototype, count, y0, pitch,
-                     [&](int i) { return base + "(" + std::to_string(i) + ")"; }, make);
+    return buildRows(
+        parent, prototype, count, y0, pitch, [&](int i) { return base + "(" + std::to_string(i) + ")"; }, make);
 }
 
-QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count,
-                                    int y0, int pitch, const std::function<QWidget*()>& make) {
+QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count, int y0,
+                                    int pitch, const std::function<QWidget*()>& make) {
     const std::string base = prototype.name;
-    return buildRows(parent, prototype, count, y0, pitch,
-                     [&](int i) { return base + std::to_string(firstNumber + i); }, make);
+    return buildRows(
+        parent, prototype, count, y0, pitch, [&](int i) { return base + std::to_string(firstNumber + i); }, make);
 }
 
 void applyWindowDesign(QWidget* window, const WindowRow& row) {
@@ -275,9 +273,7 @@ void setUpApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Qt::WindowFlags captionOnlyFlags() {
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-}
+Qt::WindowFlags captionOnlyFlags() { return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint; }
 
 void placeCentred(QWidget* window) {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -86,8 +86,8 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own = nul
 QList<QWidget*> buildColumn(QWidget* parent, ControlRow prototype, int count, int y0, int pitch,
                             const std::function<QWidget*()>& make = {});
 // The same for controls named by number instead of index: "Text3" to "Text8".
-QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count,
-                                    int y0, int pitch, const std::function<QWidget*()>& make = {});
+QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count, int y0,
+                                    int pitch, const std::function<QWidget*()>& make = {});
 
 // The texts of a column of controls, and the same written back.
 template <std::size_t N, typename T>
@@ -121,7 +121,8 @@ void buildButtons(QWidget* parent, std::span<const ButtonRow> rows,
 template <typename T, std::size_t N>
 std::array<T*, N> asArray(const QList<QWidget*>& widgets) {
     std::array<T*, N> a{};
-    for (std::size_t i = 0; i < N && i < std::size_t(widgets.size()); ++i) a[i] = static_cast<T*>(widgets[qsizetype(i)]);
+    for (std::size_t i = 0; i < N && i < std::size_t(widgets.size()); ++i)
+        a[i] = static_cast<T*>(widgets[qsizetype(i)]);
     return a;
 }
 

@@ -16,8 +16,7 @@
 
 namespace keisan {
 
-WindowSet::WindowSet(QString homePage, QObject* parent)
-    : QObject(parent), homePage_(std::move(homePage)) {}
+WindowSet::WindowSet(QString homePage, QObject* parent) : QObject(parent), homePage_(std::move(homePage)) {}
 
 WindowSet::~WindowSet() {
     delete sheet_;
@@ -29,17 +28,11 @@ void WindowSet::registerSheet(Sheet sheet, Factory factory) {
     sheetFactories_[std::size_t(sheet)] = std::move(factory);
 }
 
-void WindowSet::registerStudyTime(Factory factory) {
-    studyTimeFactory_ = std::move(factory);
-}
+void WindowSet::registerStudyTime(Factory factory) { studyTimeFactory_ = std::move(factory); }
 
-void WindowSet::registerBrowser(BrowserFactory factory) {
-    browserFactory_ = std::move(factory);
-}
+void WindowSet::registerBrowser(BrowserFactory factory) { browserFactory_ = std::move(factory); }
 
-void WindowSet::start() {
-    open(Sheet::TimesTable);
-}
+void WindowSet::start() { open(Sheet::TimesTable); }
 
 // The first paint of a sheet window pays costs that are the process's, not the
 // window's: the image-format plugins that the style loads for a group-box frame, the

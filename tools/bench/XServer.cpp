@@ -6,13 +6,13 @@
 #include <xcb/damage.h>
 #include <xcb/xtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 extern char** environ;
 
@@ -50,8 +50,9 @@ bool XServer::start() {
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     QList<QByteArray> environment;
     for (char** e = environ; *e; ++e) environment << QByteArray(*e);
-    server_ = spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
-                    environment, &files);
+    server_ =
+        spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+              environment, &files);
     posix_spawn_file_actions_destroy(&files);
     close(fds[1]);
     QByteArray number;
@@ -81,7 +82,8 @@ pid_t XServer::launch(const QString& program, const QStringList& arguments) cons
     QList<QByteArray> environment;
     for (char** e = environ; *e; ++e) {
         const QByteArray entry(*e);
-        if (!entry.startsWith("DISPLAY=") && !entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("WAYLAND_DISPLAY="))
+        if (!entry.startsWith("DISPLAY=") && !entry.startsWith("QT_QPA_PLATFORM=") &&
+            !entry.startsWith("WAYLAND_DISPLAY="))
             environment << entry;
     }
     environment << "DISPLAY=" + display_.toLatin1() << "QT_QPA_PLATFORM=xcb";
@@ -160,7 +162,8 @@ QPoint XServer::origin(xcb_window_t w) const {
 }
 
 long long XServer::click(QPoint at, int pauseMs) {
-    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()),
+                        0);
     xcb_flush(connection_);
     waitUntil([] { return false; }, pauseMs);
     xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

@@ -8,11 +8,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSet>
-#include <QTimer>
+#include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QLabel>
@@ -20,14 +18,16 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include <csignal>
 #include <sys/wait.h>
+#include <csignal>
 
 namespace {
 
@@ -81,9 +81,7 @@ QMap<QString, double> runChild(const QString& program, const QStringList& args, 
     return values;
 }
 
-QString bin(const char* name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
-}
+QString bin(const char* name) { return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name)); }
 
 long long residentKiB(pid_t pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -193,22 +191,31 @@ void onX(bench::XServer& x) {
     }
     const double startRatio = median(roundRatios);
     report(QStringLiteral("X: start to the first window mapped (median of %1)").arg(kRounds),
-           QStringLiteral("%1 ms vs floor %2 ms = %3×").arg(ms(median(mapped)), ms(median(floorMapped))).arg(median(mapped) / median(floorMapped), 0, 'f', 2),
+           QStringLiteral("%1 ms vs floor %2 ms = %3×")
+               .arg(ms(median(mapped)), ms(median(floorMapped)))
+               .arg(median(mapped) / median(floorMapped), 0, 'f', 2),
            QStringLiteral("(shown)"), true);
     report(QStringLiteral("X: start to its first pixels (XDamage)"),
-           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×").arg(ms(median(pixels)), ms(median(floorPixels))).arg(startRatio, 0, 'f', 2),
+           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
+               .arg(ms(median(pixels)), ms(median(floorPixels)))
+               .arg(startRatio, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
     const double memory = median(memoryRatios);
     report(QStringLiteral("X: resident memory 2 s after mapping"),
-           QStringLiteral("%1 MiB vs floor %2 MiB; rounds' median %3×").arg(median(kib) / 1024, 0, 'f', 1).arg(median(floorKib) / 1024, 0, 'f', 1).arg(memory, 0, 'f', 2),
+           QStringLiteral("%1 MiB vs floor %2 MiB; rounds' median %3×")
+               .arg(median(kib) / 1024, 0, 'f', 1)
+               .arg(median(floorKib) / 1024, 0, 'f', 1)
+               .arg(memory, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), memory <= 1.10);
     report(QStringLiteral("X: click on かけ算にもどる to the new window mapped"),
-           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navMapped)), ms(median(pairMapped))), QStringLiteral("(shown)"), true);
+           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navMapped)), ms(median(pairMapped))),
+           QStringLiteral("(shown)"), true);
     report(QStringLiteral("X: click on かけ算にもどる to its first pixels"),
            QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navPixels)), ms(median(pairPixels))),
            QStringLiteral("< 16.7 ms"), median(navPixels) > 0 && median(navPixels) < 16.7);
     report(QStringLiteral("X: main-thread CPU from that click's release"),
-           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navCpu)), ms(median(pairCpu))), QStringLiteral("(shown)"), true);
+           QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navCpu)), ms(median(pairCpu))),
+           QStringLiteral("(shown)"), true);
 }
 
 struct Program : tools::ProgramWindows<> {
@@ -270,7 +277,8 @@ void handlers(Program& program) {
         program.settle();
     }
     report(QStringLiteral("offscreen: slowest sheet-window handler (95th pct of 200)"),
-           QStringLiteral("%1 µs (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("< 1000 µs"), worst < 1000);
+           QStringLiteral("%1 µs (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("< 1000 µs"),
+           worst < 1000);
 }
 
 void thousandPresses(Program& program) {
@@ -283,20 +291,24 @@ void thousandPresses(Program& program) {
     auto* box = program.windows.sheet()->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
     const bool exact = box->text() == QString::number(355 + 999 * 105);
     report(QStringLiteral("offscreen: a thousand presses of one aid (mean per press)"),
-           QStringLiteral("%1 µs, row 0 %2 %3").arg(perPress, 0, 'f', 1).arg(box->text(), exact ? QStringLiteral("exact") : QStringLiteral("WRONG")),
+           QStringLiteral("%1 µs, row 0 %2 %3")
+               .arg(perPress, 0, 'f', 1)
+               .arg(box->text(), exact ? QStringLiteral("exact") : QStringLiteral("WRONG")),
            QStringLiteral("< 1000 µs, exact"), perPress < 1000 && exact);
 }
 
 void browser(const QString& url, const QString& display) {
     std::vector<double> keisanMs, bareMs;
     for (int run = 0; run < 5; ++run) {
-        keisanMs.push_back(runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display)
-                               .value(QStringLiteral("open_ms"), 1e9));
+        keisanMs.push_back(
+            runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display)
+                .value(QStringLiteral("open_ms"), 1e9));
         bareMs.push_back(runChild(bin("keisan-bare-webview"), {url}, display).value(QStringLiteral("open_ms"), 1e9));
     }
     const double k = median(keisanMs), b = median(bareMs);
     report(QStringLiteral("X: opening a browser window at a loopback page (median of 5)"),
-           QStringLiteral("%1 ms vs bare view %2 ms").arg(k, 0, 'f', 1).arg(b, 0, 'f', 1), QStringLiteral("≤ bare view"), k <= b);
+           QStringLiteral("%1 ms vs bare view %2 ms").arg(k, 0, 'f', 1).arg(b, 0, 'f', 1),
+           QStringLiteral("≤ bare view"), k <= b);
 }
 
 // In a child process: the program on its subtraction window; the home-page press to
@@ -336,15 +348,19 @@ int main(int argc, char* argv[]) {
 
     QHttpServer server;
     server.route(QStringLiteral("/"), [] {
-        return QHttpServerResponse(QByteArrayLiteral("text/html"),
-                                   QByteArrayLiteral("<html><head><title>bench</title></head><body>keisan</body></html>"));
+        return QHttpServerResponse(
+            QByteArrayLiteral("text/html"),
+            QByteArrayLiteral("<html><head><title>bench</title></head><body>keisan</body></html>"));
     });
     const quint16 port = server.listen(QHostAddress::LocalHost);
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
 
     bench::XServer x;
-    if (x.start()) onX(x);
-    else report(QStringLiteral("an X server of its own (Xvfb)"), QStringLiteral("could not start"), QStringLiteral("runs"), false);
+    if (x.start())
+        onX(x);
+    else
+        report(QStringLiteral("an X server of its own (Xvfb)"), QStringLiteral("could not start"),
+               QStringLiteral("runs"), false);
     {
         Program program(url);
         handlers(program);
