@@ -4,7 +4,6 @@
 #include "AnswerBox.h"
 #include "core/NumericText.h"
 #include "ui/AlertSound.h"
-#include "ui/HoldToReveal.h"
 #include "ui/WindowSet.h"
 
 #include <QGroupBox>
@@ -173,24 +172,12 @@ void DrillWindow::buildKeypad() {
 }
 
 void DrillWindow::buildButtons(WindowSet& windows) {
-    keisan::buildButtons(this, design_.buttons, [this, &windows](const ButtonRow& row, QPushButton* button) {
-        const auto onClick = [this, button](auto&& handler) { connect(button, &QPushButton::clicked, this, handler); };
-        switch (row.role) {
-        case Role::Grade: onClick([this] { grade(); }); break;
-        case Role::Reveal:
-            reveal_ = button;
-            new HoldToReveal(button, QList<QWidget*>(correct_.begin(), correct_.end()));
-            break;
-        case Role::Reset: onClick([this] { reset(); }); break;
-        case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
-        case Role::Quit: onClick([&windows] { windows.quit(); }); break;
-        case Role::HomePage: onClick([&windows] { windows.openBrowser(); }); break;
-        case Role::Navigate: onClick([this, &windows, to = row.target] { windows.navigate(this, to); }); break;
-        case Role::Aid: onClick([this, aid = row.aid] { pressAid(*aid); }); break;
-        case Role::Level: onClick([this, level = row.level] { pressLevel(*level); }); break;
-        case Role::Questions: break;  // the times-table window's
-        }
-    });
+    reveal_ = keisan::buildButtons(this, design_.buttons, windows,
+                                   {.grade = [this] { grade(); },
+                                    .reset = [this] { reset(); },
+                                    .aid = [this](const aids::Aid& aid) { pressAid(aid); },
+                                    .level = [this](const aids::Level& level) { pressLevel(level); }},
+                                   QList<QWidget*>(correct_.begin(), correct_.end()));
 }
 
 void DrillWindow::grade() {

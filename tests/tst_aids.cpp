@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
+#include "SheetTexts.h"
 #include "core/Sets.h"
 
 #include <QPushButton>
@@ -7,19 +8,6 @@
 using namespace keisan;
 using namespace keisan::test;
 using aids::SixTexts;
-
-namespace {
-
-SixTexts texts(std::initializer_list<int> numbers) {
-    SixTexts c;
-    int i = 0;
-    for (int n : numbers) c[i++] = QString::number(n);
-    return c;
-}
-
-const SixTexts kEmpty{};
-
-}  // namespace
 
 Q_DECLARE_METATYPE(const aids::Aid*)
 

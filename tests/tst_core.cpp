@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules under the windows, on Qt Core alone: the numeric texts, the seed-and-step
 // rule with the tables of every aid and level, and the time-of-day texts.
+#include "SheetTexts.h"
 #include "core/NumericText.h"
 #include "core/Sets.h"
 #include "core/TimeOfDay.h"
@@ -12,20 +13,8 @@
 #include <limits>
 
 using namespace keisan;
+using namespace keisan::test;
 using aids::SixTexts;
-
-namespace {
-
-SixTexts texts(std::initializer_list<int> numbers) {
-    SixTexts c;
-    int i = 0;
-    for (int n : numbers) c[i++] = QString::number(n);
-    return c;
-}
-
-const SixTexts kEmpty{};
-
-}  // namespace
 
 Q_DECLARE_METATYPE(SixTexts)
 Q_DECLARE_METATYPE(const aids::Aid*)

@@ -3,7 +3,6 @@
 
 #include "core/NumericText.h"
 #include "ui/Design.h"
-#include "ui/HoldToReveal.h"
 #include "ui/WindowSet.h"
 
 #include <QLabel>
@@ -89,24 +88,10 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
         answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);  // like the operands: plain digits
     }
 
-    buildButtons(this, kButtons, [this, &windows](const ButtonRow& row, QPushButton* button) {
-        const auto onClick = [this, button](auto&& handler) { connect(button, &QPushButton::clicked, this, handler); };
-        switch (row.role) {
-        case Role::Grade: onClick([this] { grade(); }); break;
-        case Role::Reveal:
-            reveal_ = button;
-            new HoldToReveal(button, QList<QWidget*>(correct_.begin(), correct_.end()));
-            break;
-        case Role::Reset: onClick([this] { reset(); }); break;
-        case Role::Questions: onClick([this] { setQuestions(); }); break;
-        case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
-        case Role::Navigate: onClick([this, &windows, to = row.target] { windows.navigate(this, to); }); break;
-        case Role::Quit:
-        case Role::HomePage:
-        case Role::Aid:
-        case Role::Level: break;  // the drill windows' own
-        }
-    });
+    reveal_ = buildButtons(
+        this, kButtons, windows,
+        {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
+        QList<QWidget*>(correct_.begin(), correct_.end()));
     answers_[0]->setFocus();
 
     // Load

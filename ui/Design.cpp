@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Design.h"
 
+#include "HoldToReveal.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -256,13 +258,32 @@ void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer) {
     answer->setAccessibleName(name("こたえ"));
 }
 
-void buildButtons(QWidget* parent, std::span<const ButtonRow> rows,
-                  const std::function<void(const ButtonRow&, QPushButton*)>& wire) {
+QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, WindowSet& windows,
+                          const SheetActions& actions, const QList<QWidget*>& revealed) {
+    QPushButton* reveal = nullptr;
     for (const ButtonRow& row : rows) {
-        auto* button = static_cast<QPushButton*>(buildControl(parent, row.control));
+        auto* button = static_cast<QPushButton*>(buildControl(window, row.control));
         if (row.role != Role::HomePage) button->setFocusPolicy(Qt::ClickFocus);
-        wire(row, button);
+        const auto onClick = [window, button](auto&& handler) {
+            QObject::connect(button, &QPushButton::clicked, window, handler);
+        };
+        switch (row.role) {
+        case Role::Grade: onClick(actions.grade); break;
+        case Role::Reset: onClick(actions.reset); break;
+        case Role::Questions: onClick(actions.questions); break;
+        case Role::Aid: onClick([aid = row.aid, act = actions.aid] { act(*aid); }); break;
+        case Role::Level: onClick([level = row.level, act = actions.level] { act(*level); }); break;
+        case Role::Reveal:
+            reveal = button;
+            new HoldToReveal(button, revealed);
+            break;
+        case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
+        case Role::Quit: onClick([&windows] { windows.quit(); }); break;
+        case Role::HomePage: onClick([&windows] { windows.openBrowser(); }); break;
+        case Role::Navigate: onClick([window, &windows, to = row.target] { windows.navigate(window, to); }); break;
+        }
     }
+    return reveal;
 }
 
 void setUpApplication() {

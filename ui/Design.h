@@ -112,11 +112,21 @@ struct ButtonRow {
     const aids::Level* level = nullptr;  // Level
 };
 
-// Builds the buttons of a window from their rows and hands each to wire with its row,
-// which connects it by its role. Only the home-page button keeps the focus policy of a
-// button; the others take the focus when clicked and are no Tab stops.
-void buildButtons(QWidget* parent, std::span<const ButtonRow> rows,
-                  const std::function<void(const ButtonRow&, QPushButton*)>& wire);
+// What a sheet window does on the roles that are its own; a role it leaves empty it
+// does not have.
+struct SheetActions {
+    std::function<void()> grade{}, reset{}, questions{};
+    std::function<void(const aids::Aid&)> aid{};
+    std::function<void(const aids::Level&)> level{};
+};
+
+// Builds a sheet window's buttons from their rows and connects each by its role: to the
+// window's actions, to the window set (time, quit, home page, navigation), or, for the
+// reveal button, to hold-to-reveal of the given labels; that button is returned. Only
+// the home-page button keeps a button's focus policy; the others take the focus when
+// clicked and are no Tab stops.
+QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, WindowSet& windows,
+                          const SheetActions& actions, const QList<QWidget*>& revealed);
 
 template <typename T, std::size_t N>
 std::array<T*, N> asArray(const QList<QWidget*>& widgets) {
