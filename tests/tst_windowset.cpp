@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace keisan;
@@ -23,6 +26,10 @@ private Q_SLOTS:
     void navigation();
     void quickClicksOpenOneSheetWindow();
     void clicksQueuedForALeftWindowDoNothing();
+    void doubleClickOnNavigationActsOnce_data();
+    void doubleClickOnNavigationActsOnce();
+    void clickRightAfterNavigationActs_data() { navigation_data(); }
+    void clickRightAfterNavigationActs();
     void timeButtons_data();
     void timeButtons();
     void additionWindowBringsBackTheStudyTime();
@@ -58,6 +65,32 @@ QStringList openGlDriver() {
             found << QStringLiteral("thread ") + name;
     }
     return found;
+}
+
+// Sends input through the X server with xdotool, as a person's mouse gives it, while
+// the program goes on taking events.
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted()) return false;
+    return QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000) &&
+           tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QStringList moveTo(QPoint at) {
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())};
+}
+
+// A sheet window as it opens: every box empty, no mark, the marker on row 1.
+QString notFresh(QWidget* sheet) {
+    for (auto* box : sheet->findChildren<QLineEdit*>())
+        if (!box->text().isEmpty()) return box->objectName() + QStringLiteral(" holds ") + box->text();
+    for (auto* label : sheet->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QLatin1String("Label3")) && !label->text().isEmpty())
+            return label->objectName() + QStringLiteral(" is marked");
+    if (auto* marker = sheet->findChild<QLabel*>(QStringLiteral("Label7")); marker && marker->text() != u'1')
+        return QStringLiteral("the marker is on ") + marker->text();
+    return {};
 }
 
 // The first button of a window with this caption.
@@ -153,18 +186,20 @@ void WindowSetTest::windowManagerOffersNoButtons() {
     }
 }
 
+// Every button that leaves a sheet window: the window, the button, the window it opens.
+constexpr const char* kNavigations[][3] = {
+    {"Form1", "Command5", "Form2"},  {"Form1", "Command6", "Form3"},  {"Form1", "Command8", "Form4"},
+    {"Form2", "Command6", "Form1"},  {"Form2", "Command13", "Form3"}, {"Form2", "Command15", "Form4"},
+    {"Form3", "Command6", "Form1"},  {"Form3", "Command13", "Form2"}, {"Form3", "Command15", "Form4"},
+    {"Form3", "Command17", "Form6"}, {"Form4", "Command6", "Form1"},  {"Form4", "Command8", "Form2"},
+    {"Form4", "Command13", "Form3"}, {"Form6", "Command3", "Form3"},
+};
+
 void WindowSetTest::navigation_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("to");
-    const char* rows[][3] = {
-        {"Form1", "Command5", "Form2"},  {"Form1", "Command6", "Form3"},  {"Form1", "Command8", "Form4"},
-        {"Form2", "Command6", "Form1"},  {"Form2", "Command13", "Form3"}, {"Form2", "Command15", "Form4"},
-        {"Form3", "Command6", "Form1"},  {"Form3", "Command13", "Form2"}, {"Form3", "Command15", "Form4"},
-        {"Form3", "Command17", "Form6"}, {"Form4", "Command6", "Form1"},  {"Form4", "Command8", "Form2"},
-        {"Form4", "Command13", "Form3"}, {"Form6", "Command3", "Form3"},
-    };
-    for (const auto& r : rows)
+    for (const auto& r : kNavigations)
         // clang-format off
         QTest::addRow("%s %s", r[0], r[1]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]);
     // clang-format on
@@ -236,6 +271,79 @@ void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
     QTest::qWait(50);
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form3")});
     QCOMPARE(program.sheet()->objectName(), QStringLiteral("Form3"));
+}
+
+// Children double-click. Two clicks 50 to 250 ms apart, through the X server, at
+// several points of every navigation button: the first takes the child on, the second
+// does nothing in the window it opened (before, it pressed whatever lay there:
+// 掛け算's 終わる under 九九's かけ算にもどる).
+void WindowSetTest::doubleClickOnNavigationActsOnce_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("across");  // where on the button, from its left edge
+    QTest::addColumn<int>("gap");        // milliseconds from the first release to the second press
+    const std::pair<double, int> points[] = {{0.15, 50}, {0.5, 150}, {0.85, 250}};
+    for (const auto& r : kNavigations)
+        for (const auto& [across, gap] : points)
+            QTest::addRow("%s %s at %.2f, %d ms", r[0], r[1], across, gap)
+                << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]) << across
+                << gap;
+}
+
+void WindowSetTest::doubleClickOnNavigationActsOnce() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
+    QFETCH(QString, from);
+    QFETCH(QString, button);
+    QFETCH(QString, to);
+    QFETCH(double, across);
+    QFETCH(int, gap);
+    ProgramFixture program;
+    program.open(from);
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QSignalSpy ended(&program.windows, &WindowSet::ended);
+    QWidget* b = program.button(button.toLatin1().constData());
+    const QPoint at = b->mapToGlobal(QPoint(int(b->width() * across), b->height() / 2));
+    QVERIFY(xdotool(moveTo(at) << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("2")
+                               << QStringLiteral("--delay") << QString::number(gap) << QStringLiteral("1")));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    ProgramFixture::settle();
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(program.sheet());
+    QCOMPARE(program.sheet()->objectName(), to);
+    const QString fault = notFresh(program.sheet());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QStringList expected{to};
+    if (to == QLatin1String("Form2") || from == QLatin1String("Form2")) expected << QStringLiteral("Form5");
+    expected.sort();
+    QCOMPARE(visibleWindows(), expected);
+}
+
+// A click right after a navigation, elsewhere (the new window's third answer box), is
+// no double click: it acts at once.
+void WindowSetTest::clickRightAfterNavigationActs() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
+    QFETCH(QString, from);
+    QFETCH(QString, button);
+    QFETCH(QString, to);
+    ProgramFixture program;
+    program.open(from);
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QWidget* b = program.button(button.toLatin1().constData());
+    QVERIFY(xdotool(moveTo(b->mapToGlobal(b->rect().center())) << QStringLiteral("click") << QStringLiteral("1")));
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    QTRY_VERIFY(program.sheet() && program.sheet()->objectName() == to);
+    QWidget* sheet = program.sheet();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QLineEdit* third = program.box(to == QLatin1String("Form6") ? QStringLiteral("Text3(2)") : QStringLiteral("Text5"));
+    QVERIFY(xdotool(moveTo(third->mapToGlobal(third->rect().center())) << QStringLiteral("click")
+                                                                        << QStringLiteral("1")));
+    const qint64 after = sinceClick.elapsed();
+    QTRY_COMPARE(QApplication::focusWidget(), third);
+    if (to != QLatin1String("Form6")) QCOMPARE(control<QLabel>(sheet, QStringLiteral("Label7"))->text(), u'3');
+    if (after >= QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        qWarning("the second click came %lld ms after the first, past the double-click interval", after);
 }
 
 void WindowSetTest::timeButtons_data() {

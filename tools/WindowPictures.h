@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 namespace tools {
@@ -30,6 +31,9 @@ bool pictureEveryWindow(Take take) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     windows.openStudyTime();
+    // Held still as it opens: a tick before the grab (on a slow machine, a second may
+    // pass) would write the clocks.
+    if (auto* tick = windows.studyTime()->findChild<QTimer*>(QStringLiteral("Timer1"))) tick->stop();
     QApplication::processEvents();
     take(windows.studyTime()->objectName(), windows.studyTime()->grab().toImage());
 

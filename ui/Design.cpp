@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Design.h"
 
+#include "FittedLabel.h"
 #include "HoldToReveal.h"
 
 #include <QApplication>
@@ -154,10 +155,10 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
     QWidget* w = own;
     switch (row.kind) {
     case Kind::Label: {
-        auto* label = new QLabel(caption, parent);
+        auto* label = new FittedLabel(caption, parent);
         label->setAlignment(row.align | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);  // a caption longer than its label goes on to a second line
+        label->setWordWrap(row.wrap);
         label->setAutoFillBackground(row.fill.has_value());
         setColours(label, {{QPalette::Window, row.fill}, {QPalette::WindowText, row.text}});
         if (row.border) {

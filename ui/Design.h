@@ -69,6 +69,7 @@ struct ControlRow {
     FontSpec font{};
     Qt::Alignment align = Qt::AlignLeft;
     bool border = false;
+    bool wrap = false;  // a label's caption that its design writes on two lines
     bool visible = true;
     bool enabled = true;
 };

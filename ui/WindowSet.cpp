@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowSet.h"
 
+#include "ClickGuard.h"
 #include "Design.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,10 @@ void WindowSet::registerStudyTime(Factory factory) { studyTimeFactory_ = std::mo
 
 void WindowSet::registerBrowser(BrowserFactory factory) { browserFactory_ = std::move(factory); }
 
-void WindowSet::start() { open(Sheet::TimesTable); }
+void WindowSet::start() {
+    if (!clickGuard_) clickGuard_ = new ClickGuard(this);
+    open(Sheet::TimesTable);
+}
 
 // The first paint of a sheet window pays costs that are the process's, not the
 // window's: the image-format plugins that the style loads for a group-box frame, the
@@ -79,6 +83,7 @@ void WindowSet::navigate(QWidget* from, Sheet to) {
     from->hide();
     from->deleteLater();  // the handler that asked is still running
     sheet_ = nullptr;
+    if (clickGuard_) clickGuard_->arm();
     open(to);
 }
 

@@ -16,6 +16,8 @@
 
 namespace keisan {
 
+class ClickGuard;
+
 enum class Sheet { Subtraction, Addition, Multiplication, Division, TimesTable };
 constexpr int kSheetCount = 5;
 
@@ -36,7 +38,8 @@ public:
     // every other sheet window is built and rendered once, unseen, and dropped.
     void start();
     // Closes the sheet window `from` (after its handler returns) and opens `to` afresh;
-    // nothing when `from` is not the open sheet window.
+    // nothing when `from` is not the open sheet window. The second click of a double
+    // click that began in `from` does nothing in the windows it opened.
     void navigate(QWidget* from, Sheet to);
     // Creates the study-time window the first time; afterwards shows it again.
     void openStudyTime();
@@ -67,6 +70,7 @@ private:
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;
+    ClickGuard* clickGuard_ = nullptr;
     bool ending_ = false;
     bool prepared_ = false;
 };

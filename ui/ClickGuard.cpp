@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClickGuard.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace keisan {
+
+ClickGuard::ClickGuard(QObject* parent) : QObject(parent) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ClickGuard::arm() {
+    armed_ = last_;
+    isArmed_ = armed_.button != Qt::NoButton;
+}
+
+bool ClickGuard::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (swallowing_ != Qt::NoButton) {
+        // The window and then the widget see the same press; all of it goes.
+        if (type == QEvent::MouseButtonRelease && mouse->button() == swallowing_ &&
+            !(mouse->buttons() & swallowing_))
+            swallowing_ = Qt::NoButton;
+        return true;
+    }
+    if (type != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+    if (mouse->timestamp() == last_.timestamp && mouse->button() == last_.button &&
+        mouse->globalPosition() == last_.at)
+        return QObject::eventFilter(watched, event);  // the same press, now at the widget
+    const Press press{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
+    last_ = press;
+    if (!isArmed_) return QObject::eventFilter(watched, event);
+    isArmed_ = false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const qreal distance = hints->mouseDoubleClickDistance();
+    const bool second = press.button == armed_.button && press.timestamp >= armed_.timestamp &&
+                        press.timestamp - armed_.timestamp < ulong(hints->mouseDoubleClickInterval()) &&
+                        std::abs(press.at.x() - armed_.at.x()) <= distance &&
+                        std::abs(press.at.y() - armed_.at.y()) <= distance;
+    if (!second) return QObject::eventFilter(watched, event);
+    swallowing_ = press.button;
+    return true;
+}
+
+}  // namespace keisan
