@@ -38,14 +38,37 @@ inline QString indexed(const char* base, int i) { return QStringLiteral("%1(%2)"
 
 inline QRect twipsRect(int x, int y, int w, int h) { return QRect(twips(x), twips(y), twips(w), twips(h)); }
 
-// A property of a window as the X server holds it (xprop's line for it); empty off X11.
+// A property of a window (of the root window, for none) as the X server holds it
+// (xprop's line for it); empty off X11.
 inline QString xProperty(const QWidget* window, const char* atom) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(atom)});
+                QStringList(window ? QStringList{QStringLiteral("-id"), QString::number(window->winId())}
+                                   : QStringList{QStringLiteral("-root")})
+                    << QLatin1String(atom));
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+// Runs xdotool, which sends input through the X server as a person's mouse and keys
+// give it, while the program goes on taking events; true when it did what it was told.
+inline bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted()) return false;
+    return QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000) &&
+           tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+inline QStringList moveTo(QPoint at) {
+    // No --sync: it waits for a motion that never comes when the pointer is there already;
+    // the server takes the motion before the click all the same.
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+}
+// A left click at the middle of a control, through the X server.
+inline bool realClick(const QWidget* control) {
+    return control && xdotool(moveTo(control->mapToGlobal(control->rect().center()))
+                              << QStringLiteral("click") << QStringLiteral("1"));
 }
 
 // Shows a window (when it is not shown) and makes it the active one, so that clicks

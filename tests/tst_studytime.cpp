@@ -3,6 +3,7 @@
 #include "core/TimeOfDay.h"
 #include "timer/StudyTimeWindow.h"
 
+#include <QScreen>
 #include <QTimer>
 
 using namespace keisan;
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void timeButtonOpensOneWindowKeepingItsStart();
     void hiddenWindowKeepsTicking();
     void closingOnlyHides();
+    void minimisedWindowComesBack_data();
+    void minimisedWindowComesBack();
 };
 
 void StudyTimeTest::designStateUntilTheFirstTick() {
@@ -90,6 +93,51 @@ void StudyTimeTest::closingOnlyHides() {
     QVERIFY(!w->isVisible());
     QCOMPARE(program.windows.studyTime(), w);
     QCOMPARE(ended.count(), 0);
+}
+
+
+void StudyTimeTest::minimisedWindowComesBack_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("じかん") << QStringLiteral("Command9");
+    QTest::newRow("たし算に行く") << QStringLiteral("Command5");
+}
+
+// A window manager that ignores the frame hints (openbox) lets the child minimise the
+// study-time window; with no taskbar, only the program can bring it back: un-minimised,
+// mapped, on top of the others, on the screen.
+void StudyTimeTest::minimisedWindowComesBack() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager");
+    QFETCH(QString, button);
+    ProgramFixture program;
+    program.open(QStringLiteral("Form1"));
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QVERIFY(realClick(program.button("Command9")));  // じかん
+    QWidget* w = program.windows.studyTime();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString id = QStringLiteral("0x%1").arg(w->winId(), 0, 16);
+    const auto mapState = [&id] {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        info.waitForFinished();
+        return QString::fromUtf8(info.readAllStandardOutput()).section(QLatin1String("Map State: "), 1).section(u'\n', 0, 0);
+    };
+    QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), id}));
+    QTRY_COMPARE(mapState(), QStringLiteral("IsUnMapped"));
+
+    QVERIFY(realClick(program.button(button.toLatin1().constData())));
+    QTRY_COMPARE(mapState(), QStringLiteral("IsViewable"));
+    QTRY_VERIFY(!w->isMinimized());
+    // In front of every window but the addition window that it came with, which its
+    // opening shows after it.
+    const QString addition = button == QLatin1String("Command5")
+                                 ? QStringLiteral(", 0x%1").arg(program.sheet()->winId(), 0, 16)
+                                 : QStringLiteral("none");
+    QTRY_VERIFY(xProperty(nullptr, "_NET_CLIENT_LIST_STACKING").remove(addition).endsWith(id));
+    const QPoint inside = w->mapToGlobal(QPoint(3, 3));
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixelColor(0, 0),
+                 QColor(255, 128, 128));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
 }
 
 KEISAN_TEST_MAIN(StudyTimeTest)

@@ -67,20 +67,6 @@ QStringList openGlDriver() {
     return found;
 }
 
-// Sends input through the X server with xdotool, as a person's mouse gives it, while
-// the program goes on taking events.
-bool xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted()) return false;
-    return QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 10000) &&
-           tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-QStringList moveTo(QPoint at) {
-    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())};
-}
-
 // A sheet window as it opens: every box empty, no mark, the marker on row 1.
 QString notFresh(QWidget* sheet) {
     for (auto* box : sheet->findChildren<QLineEdit*>())

@@ -93,6 +93,9 @@ void WindowSet::openStudyTime() {
         studyTime_ = studyTimeFactory_();
         studyTime_->installEventFilter(this);
     }
+    // A window manager that ignores the frame hints may have minimised it, and show()
+    // alone does not undo that; with no taskbar the child could not find it.
+    if (studyTime_->isMinimized()) studyTime_->setWindowState(studyTime_->windowState() & ~Qt::WindowMinimized);
     studyTime_->show();
     studyTime_->raise();
 }
