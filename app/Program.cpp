@@ -13,11 +13,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QStyle>
 #include <QUrl>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <cstdlib>
 #include <thread>
 
 namespace keisan {
@@ -46,12 +50,48 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
 
 namespace {
 
-// The command line of a desktop program: --help and --version, and nothing else of its
-// own; Qt's options (-platform, -style, ...) are taken by the application object.
+// The command line of a desktop program: --help, --help-all and --version, and nothing
+// else of its own; Qt's options (-platform, -style, -reverse, ...) are taken by the
+// application object. A word after one dash is one option, as Qt's own are written: read
+// as letters, -reverse would hold -v and -stylesheet -h.
 void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("An arithmetic drill for young children (けいさん)."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
+}
+
+// While the application object connects to the display, Qt's platform messages wait:
+// when no display can be reached, Qt would print four lines and abort with a core dump;
+// the program says so in one line and ends with status 1 instead. When it connects,
+// what waited is passed on.
+struct Held {
+    QtMsgType type;
+    QByteArray category;  // the context's texts live only as long as the call
+    QString message;
+};
+QtMessageHandler qtHandler = nullptr;
+QList<Held>* waiting = nullptr;
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool platform = context.category && QByteArray(context.category).startsWith("qt.qpa.");
+    if (type == QtFatalMsg) {
+        QString why = message.section(u'\n', 0, 0).trimmed();
+        for (const Held& held : std::as_const(*waiting)) {
+            if (held.category.startsWith("qt.qpa.xcb") || held.category.startsWith("qt.qpa.wayland")) {
+                why = held.message.trimmed();
+                break;
+            }
+        }
+        std::fprintf(stderr, "keisan: no display to show the windows on (%s)\n", qPrintable(why));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (platform) {
+        waiting->append({type, QByteArray(context.category), message});
+        return;
+    }
+    qtHandler(type, context, message);
 }
 
 }  // namespace
@@ -59,6 +99,12 @@ void describe(QCommandLineParser& parser) {
 int runProgram(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("keisan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KEISAN_VERSION));
+    const bool styleChosen =
+        !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE") || std::any_of(argv + 1, argv + argc, [](const char* a) {
+            const std::string_view arg(a);
+            return arg == "-style" || arg == "--style" || arg.starts_with("-style=") || arg.starts_with("--style=");
+        });
+    bool helpAll = false;
     if (argc > 1) {
         // --help and --version answer without a display, before any window system is
         // reached; Qt's own options are not known yet and are passed over here.
@@ -68,13 +114,31 @@ int runProgram(int argc, char* argv[]) {
         (void)parser.parse(QCoreApplication::arguments());
         if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
         if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+        helpAll = parser.isSet(QStringLiteral("help-all"));
+    }
+    if (helpAll) {
+        // Qt's own options are listed by the application object, which needs no display
+        // for that on the offscreen platform.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(app);  // prints the help and ends the program
+        return 0;
     }
 
     // Reading the font configuration (some 6 ms) needs nothing of Qt's, so it runs on a
     // second thread while the application object connects to the display; the fonts
     // are then ready when the first window is built.
     std::thread fontConfiguration([] { FcInit(); });
+    QList<Held> held;
+    waiting = &held;
+    qtHandler = qInstallMessageHandler(holdPlatformMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    waiting = nullptr;
+    for (const Held& h : std::as_const(held))
+        qtHandler(h.type, QMessageLogContext(nullptr, 0, nullptr, h.category.constData()), h.message);
     fontConfiguration.join();
     {
         // With Qt's options taken out, anything else is an error: one line, status 1.
@@ -88,7 +152,8 @@ int runProgram(int argc, char* argv[]) {
         }
     }
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
-    setUpApplication();
+    // A style the user names (-style, QT_STYLE_OVERRIDE) is drawn under the flat look.
+    setUpApplication(styleChosen ? QApplication::style()->name() : QString());
 
     const auto sound = makeDesktopAlertSound();
     const timer::SystemClock clock;

@@ -287,8 +287,10 @@ QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, Wind
     return reveal;
 }
 
-void setUpApplication() {
-    QApplication::setStyle(new FlatStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+void setUpApplication(const QString& style) {
+    QStyle* base = style.isEmpty() ? nullptr : QStyleFactory::create(style);
+    if (!base) base = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setStyle(new FlatStyle(base));
     // The Japanese face at the platform's size, so that no caption waits for a
     // fallback face to be looked up.
     QApplication::setFont(japaneseFont({QApplication::font().pointSizeF()}));

@@ -153,10 +153,11 @@ void applyWindowDesign(QWidget* window, const WindowRow& row);
 // are read by their own text.
 void setUpRowBoxes(int row, QWidget* left, QWidget* right, QWidget* answer);
 
-// Once it exists: the program's look (Fusion, with push buttons drawn flat in their
-// own fill, the palette's Button colour), the interface font, and no quitting when the
-// last window hides: the program ends only through the window set.
-void setUpApplication();
+// Once it exists: the program's look (buttons drawn flat in their own fill, the
+// palette's Button colour, plain text boxes and frames, over Fusion or over the style
+// named), the interface font, and no quitting when the last window hides: the program
+// ends only through the window set.
+void setUpApplication(const QString& style = {});
 
 // Window flags of a window without system menu or minimise, maximise and close boxes.
 Qt::WindowFlags captionOnlyFlags();
