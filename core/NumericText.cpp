@@ -160,7 +160,17 @@ QString numberText(double value) {
     std::array<char, 40> buf{};
     const auto res =
         std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific, 14);
-    const std::string sci(buf.data(), res.ptr);
+    std::string sci(buf.data(), res.ptr);
+    double back = 0;
+    if (std::from_chars(sci.data(), sci.data() + sci.size(), back).ec == std::errc::result_out_of_range) {
+        // Rounded up past the largest double: the text would read back as no number.
+        // Cut to 15 digits instead, so that every text written here reads as a number.
+        const auto exact =
+            std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific, 16);
+        const std::string digits17(buf.data(), exact.ptr);
+        const std::size_t e = digits17.find('e');
+        sci = digits17.substr(0, e - 2) + digits17.substr(e);
+    }
     const std::size_t ePos = sci.find('e');
     std::string digits;
     for (std::size_t k = 0; k < ePos; ++k) {

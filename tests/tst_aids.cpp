@@ -19,6 +19,7 @@ private Q_SLOTS:
     void oneColumnAidsThroughTheWindows();
     void divisionLevelsThroughTheWindow();
     void resetStartsAgainFromTheSeeds();
+    void aidTextOfTheLargestDoubleReadsBack();
     void init() { program = std::make_unique<ProgramFixture>(); }
     void cleanup() { program.reset(); }
 
@@ -145,6 +146,17 @@ void AidsTest::resetStartsAgainFromTheSeeds() {
     program->click("Command14");
     program->click("Command4");
     QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
+}
+
+// A text that an aid writes is one that grading reads as a number: the largest double,
+// stepped, was once written rounded up past itself, and its row then failed.
+void AidsTest::aidTextOfTheLargestDoubleReadsBack() {
+    program->open(QStringLiteral("Form1"));
+    ProgramFixture::type(program->box("Text1", 0), QStringLiteral("1.7976931348623157E+308"));
+    program->click("Command4");  // 1桁, on a filled sheet: a step
+    QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("1.79769313486231E+308"));
+    program->click("Command1");
+    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("1.79769313486231E+308"));
 }
 
 KEISAN_TEST_MAIN(AidsTest)

@@ -116,7 +116,9 @@ void CoreTest::numberText_data() {
     QTest::newRow("large exponent") << 1.5e300 << "1.5E+300";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("negative zero") << -0.0 << "0";
-    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.79769313486232E+308";
+    // Cut, not rounded up past the largest double: the text must read back as a number.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.79769313486231E+308";
+    QTest::newRow("largest negative") << std::numeric_limits<double>::lowest() << "-1.79769313486231E+308";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "";
     // clang-format on
 }
@@ -199,7 +201,8 @@ void CoreTest::answerText_data() {
     QTest::newRow("two operands beyond a double fail") << sub << "1e400" << "1e309" << failedAnswerText();
     QTest::newRow("a negative one too") << mul << "-1e400" << "0" << failedAnswerText();
     QTest::newRow("an underflow reads 0") << add << "1e-400" << "2" << "2";
-    QTest::newRow("the largest double is a number") << add << "1.7976931348623157E+308" << "0" << "1.79769313486232E+308";
+    QTest::newRow("the largest double is a number") << add << "1.7976931348623157E+308" << "0" << "1.79769313486231E+308";
+    QTest::newRow("and its text reads back") << add << "1.79769313486231E+308" << "-0" << "1.79769313486231E+308";
     // clang-format on
 }
 
@@ -393,7 +396,7 @@ void CoreTest::decidingBox_data() {
     QTest::newRow("each box from its own text") << &aids::kSubtraction1 << odd << kEmpty
                                                 << SixTexts{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("21"),
                     // clang-format on
-                    QStringLiteral("7"), QStringLiteral("10.5"), QStringLiteral("1.79769313486232E+308")}
+                    QStringLiteral("7"), QStringLiteral("10.5"), QStringLiteral("1.79769313486231E+308")}
         << texts({2, 2, 7, 5, 3, 4});
     // clang-format off
     QTest::newRow("left aid seeds on empty Text1(0)") << &aids::kOneDigitLeft << emptied0 << filled
