@@ -6,8 +6,35 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace keisan {
 namespace {
+
+// ALSA writes every error of its own to standard error, eight lines for each sound on a
+// machine without a sound card. While the sound is tried they are held back; the first
+// is kept to say, in one line, why the sound cannot play.
+char firstSoundError[160] = "";
+
+void holdSoundError(const char*, int, const char*, int, const char* format, ...) {
+    if (firstSoundError[0]) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(firstSoundError, sizeof firstSoundError, format, arguments);
+    va_end(arguments);
+}
+
+void holdAlsaErrors() {
+    // The library that libcanberra's ALSA driver uses, when there is one.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (const auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(holdSoundError);
+    // Left open: the handler must stay in place while the driver is loaded.
+}
 
 // libcanberra is opened with the first sound, so that a start-up loads none of it
 // (nor the codecs it brings along).
@@ -22,11 +49,22 @@ public:
         if (!context_ && !failed_) failed_ = !connect();
         const bool played = context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
                                               "wrong answer", nullptr) == CA_SUCCESS;
-        if (!played) QApplication::beep();
+        if (played) return;
+        if (!failed_) {
+            // The platform's sound cannot play here: the beep for the rest of the run,
+            // and one line, once, to say why.
+            failed_ = true;
+            if (context_) destroy_(context_);
+            context_ = nullptr;
+            std::fprintf(stderr, "keisan: the alert sound cannot play%s%s; the beep is used instead\n",
+                         firstSoundError[0] ? ": " : "", firstSoundError);
+        }
+        QApplication::beep();
     }
 
 private:
     bool connect() {
+        holdAlsaErrors();
         library_ = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library_) return false;
         const auto create = reinterpret_cast<int (*)(ca_context**)>(dlsym(library_, "ca_context_create"));
