@@ -26,12 +26,15 @@
 
 namespace keisan {
 
-QString homePageAddress() {
-    const QString setting = QStringLiteral(KEISAN_HOME_PAGE);
-    if (!setting.isEmpty()) return setting;
+QString bundledHomePage() {
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString page = bin.filePath(QStringLiteral(KEISAN_DATA_RELATIVE_DIR "/index.html"));
     return QUrl::fromLocalFile(QDir::cleanPath(page)).toString();
+}
+
+QString homePageAddress() {
+    const QString setting = QStringLiteral(KEISAN_HOME_PAGE);
+    return setting.isEmpty() ? bundledHomePage() : setting;
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock) {

@@ -13,8 +13,10 @@ class Clock;
 }
 
 // The address the home-page buttons open: the build setting, or by default the page for
-// parents installed with the program (a file: address beside the program's folder).
+// parents installed with the program (bundledHomePage(), a file: address beside the
+// program's folder).
 QString homePageAddress();
+QString bundledHomePage();
 
 // The program: the application object, the windows and the event loop.
 int runProgram(int argc, char* argv[]);

@@ -121,10 +121,10 @@ void WebEngineTest::pagesShowOnScreen() {
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(third), pageColour, 60000);
 }
 
-// With the default setting, the home-page button opens the page for parents that comes
-// with the program, from a file: no network is needed.
+// The page for parents that comes with the program, which the home-page button opens
+// unless the build names another, shows from a file: no network is needed.
 void WebEngineTest::defaultHomePageShowsOffline() {
-    const QUrl page(homePageAddress());
+    const QUrl page(bundledHomePage());
     QVERIFY2(page.isLocalFile() && QFile::exists(page.toLocalFile()), qPrintable(page.toString()));
     ProgramFixture program(page.toString());
     program.open(QStringLiteral("Form1"));
