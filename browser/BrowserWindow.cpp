@@ -5,7 +5,9 @@
 #include "ui/Design.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -44,7 +46,6 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmBrowser"));
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(twips(kClientWidth), twips(kClientHeight));
 
     toolbar_ = new QToolBar(this);
@@ -114,7 +115,33 @@ void BrowserWindow::load() {
     address_->setEditText(startingAddress_);
     address_->addItem(startingAddress_);
     timer_->start();
-    if (view_) view_->navigate(startingAddress_);
+    if (view_ && !view_->navigate(startingAddress_)) refused();
+}
+
+// A navigation that the view will not start leaves the window as it was: the address
+// box shows the page shown again, and no busy timer runs.
+void BrowserWindow::refused() {
+    timer_->stop();
+    if (const std::optional<QString> shown = view_ ? view_->address() : std::nullopt) address_->setEditText(*shown);
+    showTitle();
+}
+
+// Closing ends the page's own dialogs first; the window goes once none of them is on
+// the call stack any more.
+void BrowserWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (closing_) return;
+    closing_ = true;
+    timer_->stop();
+    hide();
+    const QPointer<BrowserWindow> self(this);
+    const auto go = [self] {
+        if (self) self->deleteLater();
+    };
+    if (view_)
+        view_->close(go);
+    else
+        go();
 }
 
 // Qt puts the program's name in a title bar whose caption is empty (and some window
@@ -182,7 +209,7 @@ void BrowserWindow::updateHistory() {
 void BrowserWindow::listClick() {
     if (updatingList_) return;
     timer_->start();
-    if (view_) view_->navigate(address_->currentText());
+    if (view_ && !view_->navigate(address_->currentText())) refused();
 }
 
 void BrowserWindow::toolbarClick(const QString& key) {
@@ -200,10 +227,10 @@ void BrowserWindow::toolbarClick(const QString& key) {
         view_->goForward();
     else if (key == QLatin1String("Refresh"))
         view_->refresh();
-    else if (key == QLatin1String("Home"))
-        view_->goHome();
-    else if (key == QLatin1String("Search"))
-        view_->goSearch();
+    else if (key == QLatin1String("Home") && !view_->goHome())
+        refused();
+    else if (key == QLatin1String("Search") && !view_->goSearch())
+        refused();
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -35,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +43,7 @@ protected:
 private:
     void busyTick();
     void listClick();
+    void refused();
     void toolbarClick(const QString& key);
     void showEmptyCaptionEmpty();
     void layOut();
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<WebView> view_;
     QString startingAddress_;
     bool updatingList_ = false;
+    bool closing_ = false;
     QToolBar* toolbar_ = nullptr;    // tbToolBar
     QWidget* panel_ = nullptr;       // picAddress
     QLabel* label_ = nullptr;        // lblAddress

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebEngineLoader.h"
 
+#include "AddressPolicy.h"
 #include "BrowserWindow.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ void shareOpenGlContexts() {
     if (QOpenGLContext::globalShareContext()) return;
     standardMessages = qInstallMessageHandler(withoutLateAttributeWarning);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Nothing on disk, the compiled shaders of the engine's drawing included.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     qInstallMessageHandler(standardMessages);
     auto* context = new QOpenGLContext;
     context->create();
@@ -80,7 +83,10 @@ WebViewFactory* webEngineViews(const QStringList& folders) {
 QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders) {
     WebViewFactory* factory = webEngineViews(folders);
     if (!factory) return nullptr;
-    auto* window = new BrowserWindow([factory](QWidget* parent) { return factory->create(parent); });
+    // A local page opens files of its own folder only: the page for parents', or that of
+    // a home page configured as a local file.
+    const QStringList local{AddressPolicy::folderOf(startingAddress)};
+    auto* window = new BrowserWindow([factory, local](QWidget* parent) { return factory->create(parent, local); });
     window->setStartingAddress(startingAddress);
     window->load();
     return window;

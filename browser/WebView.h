@@ -6,6 +6,7 @@
 // Every operation reports whether it could be done; a failing one changes nothing.
 
 #include <QString>
+#include <QStringList>
 #include <QtPlugin>
 
 #include <functional>
@@ -35,19 +36,24 @@ public:
     virtual std::optional<QString> title() const = 0;    // of the current page
     virtual std::optional<QString> address() const = 0;  // full address of the current page
 
+    // The window is closing: ends what the page shows of its own (its dialogs), and calls
+    // done once the view may be deleted, which may be after the caller has returned.
+    virtual void close(std::function<void()> done) { done(); }
+
     // Set by the window; the view calls them.
     std::function<void()> downloadFinished;
     std::function<void(const QString& address)> navigationFinished;
 };
 
-// What the module offers: views as children of a window.
+// What the module offers: views as children of a window, which open local files only
+// inside the folders given.
 class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
-    virtual std::unique_ptr<WebView> create(QWidget* parent) = 0;
+    virtual std::unique_ptr<WebView> create(QWidget* parent, const QStringList& localFolders) = 0;
 };
 
 }  // namespace keisan::browser
 
-#define KEISAN_WEB_VIEW_FACTORY_IID "org.keisan.WebViewFactory/1.0"
+#define KEISAN_WEB_VIEW_FACTORY_IID "org.keisan.WebViewFactory/1.1"
 Q_DECLARE_INTERFACE(keisan::browser::WebViewFactory, KEISAN_WEB_VIEW_FACTORY_IID)

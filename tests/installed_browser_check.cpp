@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copied beside an installed program by check-install: opens a browser window the
-// way a home-page press does and prints the file of the browser module it loaded.
+// way a home-page press does, at the page for parents installed beside it, and prints
+// the file of the browser module it loaded.
 #include "browser/WebEngineLoader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -12,12 +15,15 @@
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QWidget* window = keisan::browser::openBrowserWindow(QStringLiteral("data:text/html,<title>installed</title>"));
+    const QString page =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/keisan/index.html"));
+    QWidget* window = keisan::browser::openBrowserWindow(QUrl::fromLocalFile(page).toString());
     if (!window) return 1;
+    const QString title = QStringLiteral("けいさん おうちのかたへ");
     QElapsedTimer t;
     t.start();
-    while (window->windowTitle() != QLatin1String("installed") && t.elapsed() < 60000)
+    while (window->windowTitle() != title && t.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     std::printf("%s\n", qPrintable(keisan::browser::webEngineModuleFile()));
-    return window->windowTitle() == QLatin1String("installed") ? 0 : 1;
+    return window->windowTitle() == title ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
+#include "browser/AddressPolicy.h"
 #include "browser/BrowserWindow.h"
 #include "browser/WebView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +29,7 @@ public:
     QWidget* widget() override { return widget_; }
     bool navigate(const QString& address) override {
         navigations << address;
+        if (address.startsWith(QLatin1String("chrome:"))) return false;  // the view refuses these
         loading = true;
         return true;
     }
@@ -42,6 +45,7 @@ public:
     std::optional<bool> busy() const override { return loading; }
     std::optional<QString> title() const override { return pageTitle; }
     std::optional<QString> address() const override { return current; }
+    void close(std::function<void()> done) override { whenClosed = std::move(done); }
 
     // The page arrives: the view reports the address in its own form.
     void arrive(const QString& reported, const QString& title) {
@@ -53,6 +57,7 @@ public:
     }
 
     QStringList navigations, calls;
+    std::function<void()> whenClosed;  // held until the test lets the view go
     bool loading = false, canGoBack = false;
     QString pageTitle, current;
 
@@ -118,6 +123,10 @@ private Q_SLOTS:
     void toolbar();
     void stopShowsTheTitleAtOnce();
     void resizeKeepsTheMargins();
+    void refusedAddressLeavesTheWindowAsItWas();
+    void closingWaitsForThePage();
+    void addressPolicy_data();
+    void addressPolicy();
 };
 
 void BrowserTest::designState() {
@@ -126,7 +135,6 @@ void BrowserTest::designState() {
     QCOMPARE(b->objectName(), QStringLiteral("frmBrowser"));
     QCOMPARE(b->geometry(), keisan::test::twipsRect(3060, 3450, 6540, 5025));
     QVERIFY(b->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(b->testAttribute(Qt::WA_DeleteOnClose));
     auto* toolbar = control<QToolBar>(b, QStringLiteral("tbToolBar"));
     QStringList keys, tips;
     for (QAction* a : toolbar->actions()) {
@@ -328,6 +336,79 @@ void BrowserTest::resizeKeepsTheMargins() {
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     QTRY_VERIFY(laidOut(w.window->size()));
     QCOMPARE(view->width(), w.window->width() - twips(100));
+}
+
+// An address the view will not open (an engine's internal page) starts nothing: the
+// address box shows the page shown again and no busy timer runs.
+void BrowserTest::refusedAddressLeavesTheWindowAsItWas() {
+    Window w(QStringLiteral("http://a.invalid/"));
+    QVERIFY(w.arrive(QStringLiteral("http://a.invalid/"), QStringLiteral("A")));
+    QVERIFY(keisan::test::activate(w.window.get()));
+    w.typeAddress(QStringLiteral("chrome://gpucrash"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.view->navigations.last(), QStringLiteral("chrome://gpucrash"));
+    QCOMPARE(w.address()->currentText(), QStringLiteral("http://a.invalid/"));
+    QVERIFY(!w.timer()->isActive());
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("A"));
+    QCOMPARE(w.history(), QStringList{QStringLiteral("http://a.invalid/")});
+}
+
+// Closing hides the window at once; it goes when its view says that nothing of the page
+// (a dialog waiting for an answer) is on the call stack any more.
+void BrowserTest::closingWaitsForThePage() {
+    FakeView* view = nullptr;
+    QPointer<BrowserWindow> window = new BrowserWindow([&view](QWidget* parent) {
+        auto v = std::make_unique<FakeView>(parent);
+        view = v.get();
+        return v;
+    });
+    window->load();
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(view->whenClosed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window);
+    view->whenClosed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+}
+
+void BrowserTest::addressPolicy_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");    // typed, a toolbar button, a home-page button
+    QTest::addColumn<bool>("follows");  // a page's link
+    const QString page = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString();
+    const QString sibling = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/other.html")).toString();
+    const QString escape = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/../x.html")).toString();
+    // clang-format off
+    QTest::newRow("http") << "http://127.0.0.1:8080/a#b" << true << true;
+    QTest::newRow("https") << "https://example.org/" << true << true;
+    QTest::newRow("the folder's page") << page << true << true;
+    QTest::newRow("another of its files") << sibling << true << true;
+    QTest::newRow("out of the folder by ..") << escape << false << false;
+    QTest::newRow("another local file") << "file:///etc/passwd" << false << false;
+    QTest::newRow("the file system") << "file:///" << false << false;
+    QTest::newRow("a file on a host") << "file://host/etc/passwd" << false << false;
+    QTest::newRow("chrome crash") << "chrome://gpucrash" << false << false;
+    QTest::newRow("chrome kill") << "chrome://kill" << false << false;
+    QTest::newRow("view-source") << "view-source:http://127.0.0.1/" << false << false;
+    QTest::newRow("devtools") << "devtools://devtools/" << false << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false << true;
+    QTest::newRow("data") << "data:text/html,hi" << false << true;
+    QTest::newRow("ftp") << "ftp://example.org/" << false << true;
+    QTest::newRow("http without a host") << "http:///x" << false << true;
+    // clang-format on
+}
+
+void BrowserTest::addressPolicy() {
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    QFETCH(bool, follows);
+    const QString folder = AddressPolicy::folderOf(QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString());
+    QCOMPARE(folder, QDir::currentPath());
+    const AddressPolicy policy({folder});
+    QCOMPARE(policy.opens(QUrl(address)), opens);
+    QCOMPARE(policy.follows(QUrl(address)), follows);
 }
 
 KEISAN_TEST_MAIN(BrowserTest)

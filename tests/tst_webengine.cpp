@@ -4,29 +4,124 @@
 #include "ProgramFixture.h"
 #include "browser/WebEngineLoader.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace keisan;
 using namespace keisan::test;
+
+namespace {
+
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// A click on a control as a user gives it: through the X server on X, as Qt's own
+// events elsewhere.
+bool press(QWidget* control) {
+    if (!control) return false;
+    if (onX()) return realClick(control);
+    QTest::mouseClick(control, Qt::LeftButton);
+    return true;
+}
+
+// Types an address into a browser window's address box and presses Enter.
+void typeAddress(QWidget* window, const QString& text) {
+    auto* box = control<QComboBox>(window, QStringLiteral("cboAddress"));
+    QVERIFY(box);
+    QVERIFY(activate(window));
+    QVERIFY(press(box->lineEdit()));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    if (onX()) {
+        // "type" takes every word after it as text: three calls.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), text}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    } else {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+}
+
+QTimer* busyTimer(QWidget* window) { return control<QTimer>(window, QStringLiteral("timTimer")); }
+QString shownAddress(QWidget* window) { return control<QComboBox>(window, QStringLiteral("cboAddress"))->currentText(); }
+
+// Every file and folder under HOME and XDG_RUNTIME_DIR.
+QStringList filesOfHomeAndRuntime() {
+    QStringList files;
+    for (const char* place : {"HOME", "XDG_RUNTIME_DIR"}) {
+        const QString root = qEnvironmentVariable(place);
+        if (root.isEmpty()) continue;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+    }
+    files.sort();
+    return files;
+}
+
+// The page processes of the engine that this process started: those forked by one of
+// its zygote processes (a fork keeps the zygote's command line).
+QList<pid_t> pageProcesses() {
+    const auto read = [](pid_t pid, const char* file) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto parentOf = [&read](pid_t pid) {
+        const QByteArray stat = read(pid, "stat");
+        return pid_t(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+    };
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const pid_t pid = pid_t(entry.toInt());
+        if (pid <= 0) continue;
+        const pid_t zygote = parentOf(pid);
+        if (zygote > 1 && parentOf(zygote) == getpid() && read(zygote, "cmdline").contains("--type=zygote"))
+            found << pid;
+    }
+    return found;
+}
+
+}  // namespace
 
 class WebEngineTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void captionShowsBusyThenTheTitle();
-    void homePageButtonsGiveIndependentWindows();
     void pagesShowOnScreen();
     void defaultHomePageShowsOffline();
+    void samePageNavigationsEndTheLoad();
+    void localPageReadsNoOtherFile();
+    void endedPageProcessEndsTheLoad();
+    // What ends with 終わる comes last: the test process goes on after it, but every event
+    // loop started from then on ends at once, a page dialog's among them.
+    void pageDialogsBlockNothing();
+    void refusedAddressesLeaveTheProgramWorking();
+    void homePageButtonsGiveIndependentWindows();
+    void nothingWrittenToHomeOrRuntime();  // last: after every other browser window
 
 private:
     QHttpServer server;
+    QTcpServer silent;  // takes connections and never answers
+    QList<QTcpSocket*> waiting;
     QString home;
+    QStringList filesBefore;
 };
 
 void WebEngineTest::initTestCase() {
@@ -36,9 +131,31 @@ void WebEngineTest::initTestCase() {
             QByteArrayLiteral("<html><head><meta charset='utf-8'><title>おうち</title></head>"
                               "<body style='margin:0;background:#2e8b57'><a href='/next'>next</a></body></html>"));
     });
+    server.route(QStringLiteral("/long"), [] {
+        return QHttpServerResponse(
+            QByteArrayLiteral("text/html"),
+            QByteArrayLiteral("<html><head><meta charset='utf-8'><title>ながい</title></head><body style='margin:0'>"
+                              "<a href='#part' style='display:block;height:3000px;background:#2e8b57'>part</a>"
+                              "<p id='part'>part</p><p id='typed'>typed</p></body></html>"));
+    });
+    server.route(QStringLiteral("/alerts"), [] {
+        return QHttpServerResponse(QByteArrayLiteral("text/html"),
+                                   QByteArrayLiteral("<html><head><meta charset='utf-8'><title>alerts</title></head>"
+                                                     "<body><script>for (;;) alert('まだまだ');</script></body></html>"));
+    });
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    connect(&silent, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = silent.nextPendingConnection()) waiting << s;
+    });
+    const QString stuck = QStringLiteral("<html><head><title>とまる</title></head><body><img src='http://127.0.0.1:%1/x.png'>"
+                                         "</body></html>")
+                              .arg(silent.serverPort());
+    server.route(QStringLiteral("/stuck"),
+                 [stuck] { return QHttpServerResponse(QByteArrayLiteral("text/html"), stuck.toUtf8()); });
     const quint16 port = server.listen(QHostAddress::LocalHost);
     QVERIFY(port != 0);
     home = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    filesBefore = filesOfHomeAndRuntime();
     QVERIFY2(browser::webEngineViews(browser::moduleFolders()), "the browser module did not load");
 }
 
@@ -136,6 +253,191 @@ void WebEngineTest::defaultHomePageShowsOffline() {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE_WITH_TIMEOUT(onScreen(window, 0.005), QColor(0xc0, 0xc0, 0xff), 60000);  // the page's margin
     }
+}
+
+// Addresses of the engine's internal pages crashed or hung the whole program (its
+// browser part runs inside it), or showed any local file. Typed into the address box
+// and sent with Enter, each is refused: nothing loads, the box shows the page shown,
+// and the drill goes on: its window navigates and 終わる ends the program.
+void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
+    ProgramFixture program(home);
+    program.open(QStringLiteral("Form1"));
+    QVERIFY(press(program.button("Command10")));  // ホームページ
+    QTRY_COMPARE(program.windows.browsers().size(), 1);
+    QWidget* window = program.windows.browsers().constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("おうち"), 60000);
+    for (const char* refused :
+         {"chrome://gpucrash", "chrome://inducebrowsercrashforrealz", "chrome://gpuhang", "chrome://memory-exhaust",
+          "chrome://kill", "chrome://hang", "view-source:http://127.0.0.1/", "javascript:document.title='x'",
+          "data:text/html,<title>d</title>", "file:///etc/passwd", "file:///"}) {
+        const QString address = QString::fromLatin1(refused);
+        typeAddress(window, address);
+        QTest::qWait(1000);  // long enough for a crash, a hang or a page to show
+        QVERIFY2(shownAddress(window) == home, qPrintable(address + QStringLiteral(": ") + shownAddress(window)));
+        QVERIFY2(window->windowTitle() == QStringLiteral("おうち"), qPrintable(address));
+        QVERIFY2(!busyTimer(window)->isActive(), qPrintable(address));
+    }
+    QVERIFY(press(program.button("Command5")));  // たし算に行く
+    QTRY_COMPARE(program.sheet()->objectName(), QStringLiteral("Form2"));
+    ProgramFixture::settle();
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QSignalSpy ended(&program.windows, &WindowSet::ended);
+    QVERIFY(press(program.button("Command3")));  // 終わる
+    QTRY_COMPARE(ended.count(), 1);
+}
+
+// Navigations within a page start no load, and the engine says no more than that the
+// address changed: the caption, the address box and the busy timer follow all the same.
+void WebEngineTest::samePageNavigationsEndTheLoad() {
+    QPointer<QWidget> window = browser::openBrowserWindow(home + QStringLiteral("long"));
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ながい"), 60000);
+    const auto arrivedAt = [&window](const QString& address) {
+        return QTest::qWaitFor([&] {
+            return shownAddress(window) == address && !busyTimer(window)->isActive() &&
+                   window->windowTitle() == QStringLiteral("ながい");
+        });
+    };
+    typeAddress(window, home + QStringLiteral("long#typed"));
+    QVERIFY2(arrivedAt(home + QStringLiteral("long#typed")), qPrintable(shownAddress(window)));
+    if (onX()) {  // the page's own link, clicked
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(press(control<QWidget>(window, QStringLiteral("brwWebBrowser"))));
+        QVERIFY2(arrivedAt(home + QStringLiteral("long#part")), qPrintable(shownAddress(window)));
+    }
+    auto* toolbar = control<QToolBar>(window, QStringLiteral("tbToolBar"));
+    QVERIFY(press(toolbar->widgetForAction(control<QAction>(window, QStringLiteral("Back")))));
+    const QString before = onX() ? QStringLiteral("long#typed") : QStringLiteral("long");
+    QVERIFY2(arrivedAt(home + before), qPrintable(shownAddress(window)));
+    QVERIFY(press(toolbar->widgetForAction(control<QAction>(window, QStringLiteral("Forward")))));
+    const QString after = onX() ? QStringLiteral("long#part") : QStringLiteral("long#typed");
+    QVERIFY2(arrivedAt(home + after), qPrintable(shownAddress(window)));
+    delete window;
+}
+
+// A page that never finishes loading (an image whose server never answers) whose page
+// process ends: the load ends with it.
+void WebEngineTest::endedPageProcessEndsTheLoad() {
+    QPointer<QWidget> window = browser::openBrowserWindow(home + QStringLiteral("stuck"));
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting.isEmpty(), 60000);  // the image is asked for
+    QTest::qWait(1500);
+    QCOMPARE(window->windowTitle(), QStringLiteral("作業中..."));
+    QVERIFY(busyTimer(window)->isActive());
+    const QList<pid_t> pages = pageProcesses();
+    QVERIFY(!pages.isEmpty());
+    for (pid_t pid : pages) kill(pid, SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(!busyTimer(window)->isActive(), 10000);
+    QVERIFY(window->windowTitle() != QStringLiteral("作業中..."));
+    delete window;
+}
+
+namespace {
+
+QMessageBox* shownDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Calls act once a page's dialog is shown. A dialog waits for its answer in an event
+// loop of its own, and the caller's wait is held inside it until the dialog goes, so act
+// runs from that loop, as the child's clicks do.
+void whenADialogShows(const std::function<void(QMessageBox*)>& act) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (QMessageBox* box = shownDialog()) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        }
+    });
+    poll->start();
+}
+
+// Clicks the close box at the right of the window manager's title bar (or closes the
+// window where there is none).
+void closeByItsFrame(QWidget* window) {
+    if (!onX()) {
+        window->close();
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    const int bar = window->geometry().top() - frame.top();
+    xdotool(moveTo(QPoint(frame.right() - bar / 2, frame.top() + bar / 2)) << QStringLiteral("click")
+                                                                            << QStringLiteral("1"));
+}
+
+}  // namespace
+
+// A page that loops alert(): each dialog belongs to the page's window and blocks nothing
+// else. With one up, the drill window navigates, closing the browser window ends the
+// page and its dialogs, and 終わる ends the program.
+void WebEngineTest::pageDialogsBlockNothing() {
+    ProgramFixture program(home + QStringLiteral("alerts"));
+    program.open(QStringLiteral("Form1"));
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QString said, sheetMeanwhile;
+    bool modal = true, belongs = false, closed = false;
+    whenADialogShows([&](QMessageBox* box) {
+        said = box->text();
+        modal = QApplication::activeModalWidget() != nullptr;
+        QWidget* browserWindow = program.windows.browsers().value(0);
+        belongs = browserWindow && box->parentWidget() == browserWindow;
+        press(program.button("Command5"));  // たし算に行く
+        (void)QTest::qWaitFor(
+            [&] { return program.sheet() && program.sheet()->objectName() == QLatin1String("Form2"); });
+        sheetMeanwhile = program.sheet() ? program.sheet()->objectName() : QString();
+        if (browserWindow) closeByItsFrame(browserWindow);
+        closed = true;
+    });
+    QVERIFY(press(program.button("Command10")));  // ホームページ
+    QTRY_VERIFY_WITH_TIMEOUT(closed && program.windows.browsers().isEmpty(), 60000);
+    QCOMPARE(said, QStringLiteral("まだまだ"));
+    QVERIFY(belongs);
+    QVERIFY(!modal);
+    QCOMPARE(sheetMeanwhile, QStringLiteral("Form2"));
+    QTest::qWait(300);
+    QVERIFY(!shownDialog());
+
+    ProgramFixture::settle();
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QSignalSpy ended(&program.windows, &WindowSet::ended);
+    whenADialogShows([&](QMessageBox*) { press(program.button("Command3")); });  // 終わる
+    QVERIFY(press(program.button("Command28")));  // the addition window's ホームページ
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
+}
+
+// A local page reads no other local file: its request for one fails.
+void WebEngineTest::localPageReadsNoOtherFile() {
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("page.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>start</title><script>"
+               "var r = new XMLHttpRequest();"
+               "r.onload = function () { document.title = r.responseText.length ? 'read' : 'empty'; };"
+               "r.onerror = function () { document.title = 'refused'; };"
+               "try { r.open('GET', 'file:///etc/passwd'); r.send(); } catch (e) { document.title = 'refused'; }"
+               "</script></head><body></body></html>");
+    page.close();
+    QPointer<QWidget> window = browser::openBrowserWindow(QUrl::fromLocalFile(page.fileName()).toString());
+    QVERIFY(window);
+    // The page's own title, which its script sets when the request ends (the caption
+    // follows only the load).
+    auto* view = control<QWidget>(window, QStringLiteral("brwWebBrowser"));
+    const QStringList answers{QStringLiteral("read"), QStringLiteral("empty"), QStringLiteral("refused")};
+    QTRY_VERIFY2_WITH_TIMEOUT(answers.contains(view->property("title").toString()),
+                              qPrintable(view->property("title").toString()), 30000);
+    QCOMPARE(view->property("title").toString(), QStringLiteral("refused"));
+    delete window;
+}
+
+// Everything above opened browser windows; none of them wrote a file where the user's
+// own files and the session's runtime files are (the engine's shader cache, say).
+void WebEngineTest::nothingWrittenToHomeOrRuntime() {
+    QTest::qWait(500);
+    QCOMPARE(filesOfHomeAndRuntime(), filesBefore);
 }
 
 KEISAN_TEST_MAIN(WebEngineTest)
