@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace keisan {

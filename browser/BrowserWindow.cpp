@@ -7,9 +7,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>

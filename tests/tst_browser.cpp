@@ -404,7 +404,8 @@ void BrowserTest::addressPolicy() {
     QFETCH(QString, address);
     QFETCH(bool, opens);
     QFETCH(bool, follows);
-    const QString folder = AddressPolicy::folderOf(QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString());
+    const QString folder =
+        AddressPolicy::folderOf(QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString());
     QCOMPARE(folder, QDir::currentPath());
     const AddressPolicy policy({folder});
     QCOMPARE(policy.opens(QUrl(address)), opens);

@@ -95,7 +95,6 @@ void StudyTimeTest::closingOnlyHides() {
     QCOMPARE(ended.count(), 0);
 }
 
-
 void StudyTimeTest::minimisedWindowComesBack_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("じかん") << QStringLiteral("Command9");
@@ -120,7 +119,9 @@ void StudyTimeTest::minimisedWindowComesBack() {
         QProcess info;
         info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
         info.waitForFinished();
-        return QString::fromUtf8(info.readAllStandardOutput()).section(QLatin1String("Map State: "), 1).section(u'\n', 0, 0);
+        return QString::fromUtf8(info.readAllStandardOutput())
+            .section(QLatin1String("Map State: "), 1)
+            .section(u'\n', 0, 0);
     };
     QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), id}));
     QTRY_COMPARE(mapState(), QStringLiteral("IsUnMapped"));
@@ -135,8 +136,9 @@ void StudyTimeTest::minimisedWindowComesBack() {
                                  : QStringLiteral("none");
     QTRY_VERIFY(xProperty(nullptr, "_NET_CLIENT_LIST_STACKING").remove(addition).endsWith(id));
     const QPoint inside = w->mapToGlobal(QPoint(3, 3));
-    QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixelColor(0, 0),
-                 QColor(255, 128, 128));
+    QTRY_COMPARE(
+        QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixelColor(0, 0),
+        QColor(255, 128, 128));
     QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
 }
 

@@ -20,8 +20,8 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 using namespace keisan;
 using namespace keisan::test;
@@ -59,7 +59,9 @@ void typeAddress(QWidget* window, const QString& text) {
 }
 
 QTimer* busyTimer(QWidget* window) { return control<QTimer>(window, QStringLiteral("timTimer")); }
-QString shownAddress(QWidget* window) { return control<QComboBox>(window, QStringLiteral("cboAddress"))->currentText(); }
+QString shownAddress(QWidget* window) {
+    return control<QComboBox>(window, QStringLiteral("cboAddress"))->currentText();
+}
 
 // Every file and folder under HOME and XDG_RUNTIME_DIR.
 QStringList filesOfHomeAndRuntime() {
@@ -139,16 +141,18 @@ void WebEngineTest::initTestCase() {
                               "<p id='part'>part</p><p id='typed'>typed</p></body></html>"));
     });
     server.route(QStringLiteral("/alerts"), [] {
-        return QHttpServerResponse(QByteArrayLiteral("text/html"),
-                                   QByteArrayLiteral("<html><head><meta charset='utf-8'><title>alerts</title></head>"
-                                                     "<body><script>for (;;) alert('まだまだ');</script></body></html>"));
+        return QHttpServerResponse(
+            QByteArrayLiteral("text/html"),
+            QByteArrayLiteral("<html><head><meta charset='utf-8'><title>alerts</title></head>"
+                              "<body><script>for (;;) alert('まだまだ');</script></body></html>"));
     });
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     connect(&silent, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = silent.nextPendingConnection()) waiting << s;
     });
-    const QString stuck = QStringLiteral("<html><head><title>とまる</title></head><body><img src='http://127.0.0.1:%1/x.png'>"
-                                         "</body></html>")
+    const QString stuck = QStringLiteral(
+                              "<html><head><title>とまる</title></head><body><img src='http://127.0.0.1:%1/x.png'>"
+                              "</body></html>")
                               .arg(silent.serverPort());
     server.route(QStringLiteral("/stuck"),
                  [stuck] { return QHttpServerResponse(QByteArrayLiteral("text/html"), stuck.toUtf8()); });
@@ -365,8 +369,8 @@ void closeByItsFrame(QWidget* window) {
     }
     const QRect frame = window->frameGeometry();
     const int bar = window->geometry().top() - frame.top();
-    xdotool(moveTo(QPoint(frame.right() - bar / 2, frame.top() + bar / 2)) << QStringLiteral("click")
-                                                                            << QStringLiteral("1"));
+    xdotool(moveTo(QPoint(frame.right() - bar / 2, frame.top() + bar / 2))
+            << QStringLiteral("click") << QStringLiteral("1"));
 }
 
 }  // namespace
@@ -414,12 +418,13 @@ void WebEngineTest::localPageReadsNoOtherFile() {
     QTemporaryDir folder;
     QFile page(folder.filePath(QStringLiteral("page.html")));
     QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><head><title>start</title><script>"
-               "var r = new XMLHttpRequest();"
-               "r.onload = function () { document.title = r.responseText.length ? 'read' : 'empty'; };"
-               "r.onerror = function () { document.title = 'refused'; };"
-               "try { r.open('GET', 'file:///etc/passwd'); r.send(); } catch (e) { document.title = 'refused'; }"
-               "</script></head><body></body></html>");
+    page.write(
+        "<html><head><title>start</title><script>"
+        "var r = new XMLHttpRequest();"
+        "r.onload = function () { document.title = r.responseText.length ? 'read' : 'empty'; };"
+        "r.onerror = function () { document.title = 'refused'; };"
+        "try { r.open('GET', 'file:///etc/passwd'); r.send(); } catch (e) { document.title = 'refused'; }"
+        "</script></head><body></body></html>");
     page.close();
     QPointer<QWidget> window = browser::openBrowserWindow(QUrl::fromLocalFile(page.fileName()).toString());
     QVERIFY(window);

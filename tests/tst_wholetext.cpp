@@ -53,10 +53,11 @@ QString cutInk(QWidget* control, const QString& text, int inset, QPalette::Color
             if (distance(image.pixel(x, y), fill) <= threshold) continue;
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            const QString edge = x == first ? QStringLiteral("left") : x == lastX ? QStringLiteral("right")
-                                             : y == first                        ? QStringLiteral("top")
-                                             : y == lastY                        ? QStringLiteral("bottom")
-                                                                                 : QString();
+            const QString edge = x == first   ? QStringLiteral("left")
+                                 : x == lastX ? QStringLiteral("right")
+                                 : y == first ? QStringLiteral("top")
+                                 : y == lastY ? QStringLiteral("bottom")
+                                              : QString();
             if (!edge.isEmpty() && !found.contains(edge)) found << edge;
         }
     }
@@ -91,10 +92,11 @@ QStringList cutTexts(QWidget* window) {
 
 }  // namespace
 
-#define CHECK_WHOLE(window, state)                                                                      \
-    do {                                                                                                \
-        const QStringList faults = cutTexts(window);                                                    \
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(state, faults.join(QStringLiteral("; "))))); \
+#define CHECK_WHOLE(window, state)                                                                    \
+    do {                                                                                              \
+        const QStringList faults = cutTexts(window);                                                  \
+        QVERIFY2(faults.isEmpty(),                                                                    \
+                 qPrintable(QStringLiteral("%1: %2").arg(state, faults.join(QStringLiteral("; "))))); \
     } while (false)
 
 // The check itself: a plain label with a framed, indented "○" (as the sheets once drew
@@ -192,18 +194,25 @@ void WholeTextTest::drillWindows() {
     // Every row right: "○" in every mark.
     if (design->computes) {
         for (int i = 0; i < 6; ++i)
-            ProgramFixture::type(program->box(QStringLiteral("Text%1").arg(3 + i)), program->label("Label4", i)->text());
+            ProgramFixture::type(program->box(QStringLiteral("Text%1").arg(3 + i)),
+                                 program->label("Label4", i)->text());
         program->click("Command1");
         CHECK_WHOLE(w, QStringLiteral("every row right"));
     }
     // The longest texts the number rules write, and the failed row's.
     if (!design->operandsDisabled) {
-        const QString lefts[] = {QStringLiteral("123456789"),  QStringLiteral("-987654321"),
-                                 QStringLiteral("-1.23456789012345E+300"), QStringLiteral("0.000012345678901234"),
-                                 QStringLiteral("1E+308"),     QStringLiteral("999999999999999")};
-        const QString rights[] = {QStringLiteral("987654321"),  QStringLiteral("-123456789"),
-                                  QStringLiteral("1.23456789012345E+300"), QStringLiteral("-0.000098765432109876"),
-                                  QStringLiteral("1E+308"),     QStringLiteral("-999999999999999")};
+        const QString lefts[] = {QStringLiteral("123456789"),
+                                 QStringLiteral("-987654321"),
+                                 QStringLiteral("-1.23456789012345E+300"),
+                                 QStringLiteral("0.000012345678901234"),
+                                 QStringLiteral("1E+308"),
+                                 QStringLiteral("999999999999999")};
+        const QString rights[] = {QStringLiteral("987654321"),
+                                  QStringLiteral("-123456789"),
+                                  QStringLiteral("1.23456789012345E+300"),
+                                  QStringLiteral("-0.000098765432109876"),
+                                  QStringLiteral("1E+308"),
+                                  QStringLiteral("-999999999999999")};
         for (int i = 0; i < 6; ++i) {
             ProgramFixture::type(program->box("Text1", i), lefts[i]);
             ProgramFixture::type(program->box("Text2", i), rights[i]);
@@ -218,7 +227,7 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
     QWidget* studyTime = program->windows.studyTime();
     QVERIFY(studyTime);
     program->clock.advance(24 * 3600 - 1);  // 23:59:58, studied for 23:59:59
-    QTest::qWait(1100);                      // a tick of its own timer
+    QTest::qWait(1100);                     // a tick of its own timer
     QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label3"))->text(), QStringLiteral("23:59:59"));
     CHECK_WHOLE(studyTime, QStringLiteral("at 23:59:58 after 23:59:59"));
 }

@@ -3,13 +3,13 @@
 #include "browser/WebEngineLoader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace keisan;
@@ -273,8 +273,7 @@ void WindowSetTest::doubleClickOnNavigationActsOnce_data() {
     for (const auto& r : kNavigations)
         for (const auto& [across, gap] : points)
             QTest::addRow("%s %s at %.2f, %d ms", r[0], r[1], across, gap)
-                << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]) << across
-                << gap;
+                << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]) << across << gap;
 }
 
 void WindowSetTest::doubleClickOnNavigationActsOnce() {
@@ -323,8 +322,8 @@ void WindowSetTest::clickRightAfterNavigationActs() {
     QWidget* sheet = program.sheet();
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
     QLineEdit* third = program.box(to == QLatin1String("Form6") ? QStringLiteral("Text3(2)") : QStringLiteral("Text5"));
-    QVERIFY(xdotool(moveTo(third->mapToGlobal(third->rect().center())) << QStringLiteral("click")
-                                                                        << QStringLiteral("1")));
+    QVERIFY(
+        xdotool(moveTo(third->mapToGlobal(third->rect().center())) << QStringLiteral("click") << QStringLiteral("1")));
     const qint64 after = sinceClick.elapsed();
     QTRY_COMPARE(QApplication::focusWidget(), third);
     if (to != QLatin1String("Form6")) QCOMPARE(control<QLabel>(sheet, QStringLiteral("Label7"))->text(), u'3');

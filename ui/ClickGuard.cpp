@@ -10,9 +10,7 @@
 
 namespace keisan {
 
-ClickGuard::ClickGuard(QObject* parent) : QObject(parent) {
-    QCoreApplication::instance()->installEventFilter(this);
-}
+ClickGuard::ClickGuard(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
 
 void ClickGuard::arm() {
     armed_ = last_;
@@ -21,20 +19,17 @@ void ClickGuard::arm() {
 
 bool ClickGuard::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-        type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (swallowing_ != Qt::NoButton) {
         // The window and then the widget see the same press; all of it goes.
-        if (type == QEvent::MouseButtonRelease && mouse->button() == swallowing_ &&
-            !(mouse->buttons() & swallowing_))
+        if (type == QEvent::MouseButtonRelease && mouse->button() == swallowing_ && !(mouse->buttons() & swallowing_))
             swallowing_ = Qt::NoButton;
         return true;
     }
     if (type != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
-    if (mouse->timestamp() == last_.timestamp && mouse->button() == last_.button &&
-        mouse->globalPosition() == last_.at)
+    if (mouse->timestamp() == last_.timestamp && mouse->button() == last_.button && mouse->globalPosition() == last_.at)
         return QObject::eventFilter(watched, event);  // the same press, now at the widget
     const Press press{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
     last_ = press;
