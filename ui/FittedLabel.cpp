@@ -42,9 +42,9 @@ QStringList linesOf(const QFont& font, const QString& text, qreal width, bool wr
 
 // Lays out text in font inside contents as QPainter aligns it, with one pixel between
 // the ink and each side, so that a glyph never touches the frame. A glyph whose outline
-// reaches past its advance (a bold "7" at the right) is moved in by that much. Lines of
-// a wrapped caption stand closer together, down to their ink's height, before the text
-// is drawn smaller.
+// reaches past its advance (a bold "7" at the right) or past the line's height is moved
+// in by that much. Lines of a wrapped caption stand closer together, down to their
+// ink's height, before the text is drawn smaller.
 Placed place(const QFont& font, const QString& text, const QRect& contents, Qt::Alignment align, bool wrap) {
     const QRectF area = QRectF(contents).adjusted(1, 0, -1, 0);
     const QFontMetricsF metrics(font);
@@ -69,6 +69,12 @@ Placed place(const QFont& font, const QString& text, const QRect& contents, Qt::
         pitch = std::clamp((room - ink) / gaps, ink, qreal(metrics.lineSpacing()));
         baseline = contents.top() + 1 + (room - (gaps * pitch + ink)) / 2 - inkTop;
     }
+    // Ink that reaches into the pixel row next to the frame (a tall glyph in a label of
+    // its own height) is moved in by that much, as at the sides.
+    const qreal top = contents.top() + 1, bottom = contents.top() + contents.height() - 1;
+    const qreal lastBaseline = baseline + pitch * qreal(lines.size() - 1);
+    if (lastBaseline + inkBottom > bottom) baseline -= lastBaseline + inkBottom - bottom;
+    if (baseline + inkTop < top) baseline = top - inkTop;
     Placed placed;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRectF& outline = outlines[i];
