@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 
@@ -22,6 +23,8 @@ QStringList moduleFolders() {
 }
 
 namespace {
+
+Q_LOGGING_CATEGORY(browserLog, "keisan.browser")
 
 QPluginLoader* loader = nullptr;
 
@@ -63,6 +66,7 @@ QString webEngineModuleFile() { return loader && loader->isLoaded() ? loader->fi
 
 WebViewFactory* webEngineViews(const QStringList& folders) {
     if (loader && loader->isLoaded()) return qobject_cast<WebViewFactory*>(loader->instance());
+    bool found = false;
     for (const QString& dir : folders) {
         auto* candidate =
             new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")), QCoreApplication::instance());
@@ -70,13 +74,17 @@ WebViewFactory* webEngineViews(const QStringList& folders) {
             delete candidate;
             continue;
         }
+        found = true;
         shareOpenGlContexts();
         if (auto* factory = qobject_cast<WebViewFactory*>(candidate->instance())) {
             loader = candidate;
             return factory;
         }
+        qCWarning(browserLog, "the browser module %s cannot be loaded: %s", qPrintable(candidate->fileName()),
+                  qPrintable(candidate->errorString()));
         delete candidate;
     }
+    if (!found) qCWarning(browserLog, "no browser module in %s", qPrintable(folders.join(QStringLiteral(", "))));
     return nullptr;
 }
 

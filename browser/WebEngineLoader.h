@@ -13,7 +13,8 @@ namespace keisan::browser {
 QStringList moduleFolders();
 
 // The factory of the loaded module, or nothing when it cannot be loaded (not
-// installed, engine missing); tried again on the next call.
+// installed, engine missing), which the logging category keisan.browser says, with
+// why; tried again on the next call.
 WebViewFactory* webEngineViews(const QStringList& folders);
 
 // The file of the loaded module; empty before the first successful load.

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -398,11 +399,23 @@ void WindowSetTest::platformCloseOfASheetEndsTheProgram() {
 
 void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     ProgramFixture program;
-    // A program whose browser module is not where it looks.
-    const QTemporaryDir nowhere;
+    // A program whose browser module is not where it looks, then one whose module is
+    // no module at all: the window goes on, and the log says why.
+    const QTemporaryDir nowhere, broken;
+    QStringList folders{nowhere.path()};
     program.windows.registerBrowser(
-        [&nowhere](const QString& address) { return browser::openBrowserWindow(address, {nowhere.path()}); });
+        [&folders](const QString& address) { return browser::openBrowserWindow(address, folders); });
     program.open(QStringLiteral("Form1"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no browser module in ")));
+    program.click("Command10");
+    QCOMPARE(program.windows.browsers().size(), 0);
+    QFile module(broken.filePath(QStringLiteral("keisan-webengine.so")));
+    QVERIFY(module.open(QIODevice::WriteOnly));
+    module.write("not a module");
+    module.close();
+    folders = {broken.path()};
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^the browser module .* cannot be loaded: .+")));
     program.click("Command10");
     QCOMPARE(program.windows.browsers().size(), 0);
     program.click("Command1");
