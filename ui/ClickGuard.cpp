@@ -23,10 +23,14 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     if (swallowing_ != Qt::NoButton) {
-        // The window and then the widget see the same press; all of it goes.
-        if (type == QEvent::MouseButtonRelease && mouse->button() == swallowing_ && !(mouse->buttons() & swallowing_))
-            swallowing_ = Qt::NoButton;
-        return true;
+        // The window and then the widget see the same press, then its double click and
+        // its release; all of it goes. A press of its own ends the swallowing, should
+        // that release never come.
+        if (type != QEvent::MouseButtonPress || mouse->timestamp() == last_.timestamp) {
+            if (type == QEvent::MouseButtonRelease && !(mouse->buttons() & swallowing_)) swallowing_ = Qt::NoButton;
+            return true;
+        }
+        swallowing_ = Qt::NoButton;
     }
     if (type != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
     if (mouse->timestamp() == last_.timestamp && mouse->button() == last_.button && mouse->globalPosition() == last_.at)
