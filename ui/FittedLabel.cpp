@@ -13,12 +13,9 @@ namespace keisan {
 namespace {
 
 // A text laid out: each line with the start of its baseline, and the box its outlines fill.
-struct Line {
-    QString text;
-    QPointF origin;
-};
 struct Placed {
-    QList<Line> lines;
+    QStringList lines;
+    QList<QPointF> origins;
     QRectF ink;
 };
 
@@ -87,7 +84,8 @@ Placed place(const QFont& font, const QString& text, const QRect& contents, Qt::
         if (x + outline.right() > area.right()) x = area.right() - outline.right();
         if (x + outline.left() < area.left()) x = area.left() - outline.left();
         const QPointF origin(x, baseline + pitch * qreal(i));
-        placed.lines.append({lines[i], origin});
+        placed.lines << lines[i];
+        placed.origins << origin;
         placed.ink = placed.ink.isNull() ? outline.translated(origin) : placed.ink.united(outline.translated(origin));
     }
     return placed;
@@ -101,40 +99,39 @@ bool fits(const Placed& placed, const QRect& contents) {
 
 }  // namespace
 
-QFont FittedLabel::drawnFont() const {
+void FittedLabel::fit() {
     const QString shown = text();
-    if (valid_ && fittedText_ == shown) return fitted_;
+    if (valid_ && fittedText_ == shown) return;
     fittedText_ = shown;
-    fitted_ = font();
     valid_ = true;
+    lines_.clear();
     const QRect contents = contentsRect();
-    if (shown.isEmpty() || contents.width() < 3 || contents.height() < 3) return fitted_;
-    const Placed designed = place(fitted_, shown, contents, alignment(), wordWrap());
-    if (fits(designed, contents)) return fitted_;
-    // Smaller in steps of a quarter point from a first guess by the ink's size, down to
-    // the smallest size a label can show.
-    const qreal scale = std::min((contents.width() - 2) / designed.ink.width(),
-                                 (contents.height() - 2) / std::max(designed.ink.height(), 1.0));
-    qreal size = std::floor(std::min(1.0, scale) * fitted_.pointSizeF() * 4) / 4;
-    QFont smaller = fitted_;
-    for (; size > 1; size -= 0.25) {
-        smaller.setPointSizeF(size);
-        if (fits(place(smaller, shown, contents, alignment(), wordWrap()), contents)) break;
+    if (shown.isEmpty() || contents.width() < 3 || contents.height() < 3) return;
+    QFont drawn = font();
+    Placed placed = place(drawn, shown, contents, alignment(), wordWrap());
+    if (!fits(placed, contents)) {
+        // Smaller in steps of a quarter point from a first guess by the ink's size, down
+        // to the smallest size a label can show.
+        const qreal scale = std::min((contents.width() - 2) / placed.ink.width(),
+                                     (contents.height() - 2) / std::max(placed.ink.height(), 1.0));
+        for (qreal size = std::floor(std::min(1.0, scale) * drawn.pointSizeF() * 4) / 4; size > 1; size -= 0.25) {
+            drawn.setPointSizeF(size);
+            placed = place(drawn, shown, contents, alignment(), wordWrap());
+            if (fits(placed, contents)) break;
+        }
     }
-    fitted_ = smaller;
-    return fitted_;
+    fitted_ = drawn;
+    for (qsizetype i = 0; i < placed.lines.size(); ++i) lines_.append({placed.lines[i], placed.origins[i]});
 }
 
 void FittedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
-    const QString shown = text();
-    if (shown.isEmpty()) return;
-    const QFont drawn = drawnFont();
-    painter.setFont(drawn);
+    fit();
+    if (lines_.isEmpty()) return;
+    painter.setFont(fitted_);
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
-    for (const Line& line : place(drawn, shown, contentsRect(), alignment(), wordWrap()).lines)
-        painter.drawText(line.origin, line.text);
+    for (const Line& line : std::as_const(lines_)) painter.drawText(line.origin, line.text);
 }
 
 void FittedLabel::changeEvent(QEvent* event) {

@@ -9,6 +9,8 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QPointF>
 
 namespace keisan {
 
@@ -17,18 +19,24 @@ class FittedLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // The font in which the current text is drawn: the label's own, or a smaller size of it.
-    QFont drawnFont() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    mutable QString fittedText_;
-    mutable QFont fitted_;
-    mutable bool valid_ = false;
+    // Lays the current text out, once for each text, size and font: the font it is drawn
+    // in (the label's own, or a smaller size of it) and where each of its lines goes.
+    void fit();
+
+    struct Line {
+        QString text;
+        QPointF origin;  // the start of its baseline
+    };
+    QString fittedText_;
+    QFont fitted_;
+    QList<Line> lines_;
+    bool valid_ = false;
 };
 
 }  // namespace keisan
