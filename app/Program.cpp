@@ -4,10 +4,10 @@
 #include "browser/WebEngineLoader.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
-#include "timer/StudyTimeWindow.h"
+#include "studytime/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
-#include "ui/Design.h"
+#include "ui/Look.h"
 #include "ui/WindowSet.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ QString homePageAddress() {
     return setting.isEmpty() ? bundledHomePage() : setting;
 }
 
-void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock) {
+void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock) {
     const auto drill = [&](Sheet sheet, const drill::DrillDesign& design) {
         windows.registerSheet(sheet,
                               [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
@@ -48,7 +48,7 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& 
     drill(Sheet::Division, drill::divisionDesign());
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
     windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
-    windows.registerStudyTime([&clock] { return new timer::StudyTimeWindow(clock); });
+    windows.registerStudyTime([&clock] { return new studytime::StudyTimeWindow(clock); });
 }
 
 namespace {
@@ -159,7 +159,7 @@ int runProgram(int argc, char* argv[]) {
     setUpApplication(styleChosen ? QApplication::style()->name() : QString());
 
     const auto sound = makeDesktopAlertSound();
-    const timer::SystemClock clock;
+    const studytime::SystemClock clock;
     WindowSet windows(homePageAddress());
     registerWindows(windows, *sound, clock);
     windows.start();

@@ -8,7 +8,7 @@ namespace keisan {
 
 class AlertSound;
 class WindowSet;
-namespace timer {
+namespace studytime {
 class Clock;
 }
 
@@ -22,6 +22,6 @@ QString bundledHomePage();
 int runProgram(int argc, char* argv[]);
 
 // The sound and clock must outlive the window set.
-void registerWindows(WindowSet& windows, AlertSound& sound, const timer::Clock& clock);
+void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock);
 
 }  // namespace keisan

@@ -2,7 +2,8 @@
 #include "BrowserWindow.h"
 
 #include "WebView.h"
-#include "ui/Design.h"
+#include "ui/Look.h"
+#include "ui/Placement.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 
 #include <QTime>
 
-namespace keisan::timer {
+namespace keisan::studytime {
 
 class Clock {
 public:
@@ -17,4 +17,4 @@ public:
     QTime now() const override { return QTime::currentTime(); }
 };
 
-}  // namespace keisan::timer
+}  // namespace keisan::studytime

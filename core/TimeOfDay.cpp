@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimeOfDay.h"
 
-namespace keisan::timer {
+namespace keisan::studytime {
 namespace {
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 QString format() { return QStringLiteral("H:mm:ss"); }
@@ -17,4 +17,4 @@ QString elapsedText(const QString& start, const QString& now) {
     return timeText(QTime(0, 0).addSecs(seconds));
 }
 
-}  // namespace keisan::timer
+}  // namespace keisan::studytime

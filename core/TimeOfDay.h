@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTime>
 
-namespace keisan::timer {
+namespace keisan::studytime {
 
 QString timeText(const QTime& time);
 
@@ -15,4 +15,4 @@ QString timeText(const QTime& time);
 // text is no time of day.
 QString elapsedText(const QString& start, const QString& now);
 
-}  // namespace keisan::timer
+}  // namespace keisan::studytime

@@ -1,51 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrillDesign.h"
 
-#include "core/Sets.h"
+#include "core/AidTables.h"
 
 namespace keisan::drill {
 namespace {
 
 using namespace keisan::colour;
-
-// A button's name, caption and place; its width where its kind has none of its own.
-struct At {
-    const char* name;
-    const char* caption;
-    int x, y;
-    int width = 0;
-};
-
-constexpr ButtonRow button(At at, Role role, Rgb fill, FontSpec font = {}) {
-    return {.control = {.name = at.name,
-                        .kind = Kind::Button,
-                        .caption = at.caption,
-                        .x = at.x,
-                        .y = at.y,
-                        .width = at.width,
-                        .height = 375,
-                        .fill = fill,
-                        .font = font},
-            .role = role};
-}
-constexpr ButtonRow nav(At at, Sheet target, FontSpec font = {}) {
-    at.width = 1215;
-    ButtonRow b = button(at, Role::Navigate, navigationButton, font);
-    b.target = target;
-    return b;
-}
-constexpr ButtonRow aid(At at, const aids::Aid& a, FontSpec font = {}) {
-    at.width = 975;
-    ButtonRow b = button(at, Role::Aid, sheetButton, font);
-    b.aid = &a;
-    return b;
-}
-constexpr ButtonRow level(At at, const aids::Level& l) {
-    at.width = 975;
-    ButtonRow b = button(at, Role::Level, sheetButton);
-    b.level = &l;
-    return b;
-}
 
 // clang-format off
 const ButtonRow kSubtractionButtons[] = {
@@ -138,8 +99,8 @@ const DrillDesign& subtractionDesign() {
         .opensStudyTime = false,
         .revealStartsEnabled = false,
         .sign = "-",
-        .heading = "ロプタのひき算",
-        .y0 = 840,
+        .headingCaption = "ロプタのひき算",
+        .firstRowTop = 840,
         .left = {.x = 240, .width = 1095},
         .signLabel = {.x = 1320, .width = 375},
         .right = {.x = 1560, .width = 975},
@@ -149,15 +110,15 @@ const DrillDesign& subtractionDesign() {
         .correct = {.x = 4680, .width = 975},
         .boxPoints = 15.75,
         .operandsDisabled = false,
-        .label5 = {.x = 360, .y = 240, .width = 2775, .height = 375},
-        .label6 = {.x = 120, .y = 6000, .width = 3975, .height = 375},
-        .label7 = {.x = 5880, .y = 120, .width = 735, .height = 255},
-        .frame1 = {.x = 4200, .y = 5880, .width = 1455, .height = 1815},
-        .frame2 = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
-        .frame1Font = {},
+        .heading = {.x = 360, .y = 240, .width = 2775, .height = 375},
+        .aidsTitle = {.x = 120, .y = 6000, .width = 3975, .height = 375},
+        .marker = {.x = 5880, .y = 120, .width = 735, .height = 255},
+        .navigationFrame = {.x = 4200, .y = 5880, .width = 1455, .height = 1815},
+        .keypadFrame = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
+        .navigationFrameFont = {},
         .keypadX = 5880,
         .keypadY = 2520,
-        .keyOneName = "Command17",
+        .firstKeyName = "Command17",
         .buttons = kSubtractionButtons,
     };
     return d;
@@ -170,8 +131,8 @@ const DrillDesign& additionDesign() {
         .opensStudyTime = true,
         .revealStartsEnabled = false,
         .sign = "+",
-        .heading = "ロプタのたし算",
-        .y0 = 600,
+        .headingCaption = "ロプタのたし算",
+        .firstRowTop = 600,
         .left = {.x = 120, .width = 855},
         .signLabel = {.x = 960, .width = 375},
         .right = {.x = 1200, .width = 975},
@@ -181,15 +142,15 @@ const DrillDesign& additionDesign() {
         .correct = {.x = 4320, .width = 975},
         .boxPoints = 15.75,
         .operandsDisabled = false,
-        .label5 = {.x = 480, .y = 120, .width = 2775, .height = 375},
-        .label6 = {.x = 120, .y = 5400, .width = 3975, .height = 375},
-        .label7 = {.x = 5880, .y = 120, .width = 855, .height = 255},
-        .frame1 = {.x = 2520, .y = 5880, .width = 1455, .height = 1815},
-        .frame2 = {.x = 5400, .y = 2040, .width = 2055, .height = 2775},
-        .frame1Font = {},
+        .heading = {.x = 480, .y = 120, .width = 2775, .height = 375},
+        .aidsTitle = {.x = 120, .y = 5400, .width = 3975, .height = 375},
+        .marker = {.x = 5880, .y = 120, .width = 855, .height = 255},
+        .navigationFrame = {.x = 2520, .y = 5880, .width = 1455, .height = 1815},
+        .keypadFrame = {.x = 5400, .y = 2040, .width = 2055, .height = 2775},
+        .navigationFrameFont = {},
         .keypadX = 5520,
         .keypadY = 2280,
-        .keyOneName = "Command17",
+        .firstKeyName = "Command17",
         .buttons = kAdditionButtons,
     };
     return d;
@@ -207,8 +168,8 @@ const DrillDesign& multiplicationDesign() {
         .opensStudyTime = false,
         .revealStartsEnabled = false,
         .sign = "×",
-        .heading = "ロプタのかけ算",
-        .y0 = 600,
+        .headingCaption = "ロプタのかけ算",
+        .firstRowTop = 600,
         .left = {.x = 120, .width = 735},
         .signLabel = {.x = 840, .width = 375},
         .right = {.x = 1320, .width = 735},
@@ -218,15 +179,15 @@ const DrillDesign& multiplicationDesign() {
         .correct = {.x = 4800, .width = 975},
         .boxPoints = 15.75,
         .operandsDisabled = false,
-        .label5 = {.x = 480, .y = 120, .width = 2775, .height = 375},
-        .label6 = {.x = 120, .y = 5280, .width = 3855, .height = 375},
-        .label7 = {.x = 5760, .y = 120, .width = 855, .height = 255},
-        .frame1 = {.x = 2280, .y = 5760, .width = 1455, .height = 1695},
-        .frame2 = {.x = 5880, .y = 2040, .width = 2055, .height = 2775},
-        .frame1Font = kSmall,
+        .heading = {.x = 480, .y = 120, .width = 2775, .height = 375},
+        .aidsTitle = {.x = 120, .y = 5280, .width = 3855, .height = 375},
+        .marker = {.x = 5760, .y = 120, .width = 855, .height = 255},
+        .navigationFrame = {.x = 2280, .y = 5760, .width = 1455, .height = 1695},
+        .keypadFrame = {.x = 5880, .y = 2040, .width = 2055, .height = 2775},
+        .navigationFrameFont = kSmall,
         .keypadX = 6000,
         .keypadY = 2280,
-        .keyOneName = "Command28",
+        .firstKeyName = "Command28",
         .buttons = kMultiplicationButtons,
     };
     return d;
@@ -239,8 +200,8 @@ const DrillDesign& divisionDesign() {
         .opensStudyTime = false,
         .revealStartsEnabled = true,
         .sign = "÷",
-        .heading = "ロプタのわり算",
-        .y0 = 840,
+        .headingCaption = "ロプタのわり算",
+        .firstRowTop = 840,
         .left = {.x = 120, .width = 855},
         .signLabel = {.x = 960, .width = 375},
         .right = {.x = 1440, .width = 975},
@@ -250,15 +211,15 @@ const DrillDesign& divisionDesign() {
         .correct = {.x = 4560, .width = 975},
         .boxPoints = 18,
         .operandsDisabled = true,
-        .label5 = {.x = 120, .y = 240, .width = 2775, .height = 375},
-        .label6 = {.x = 120, .y = 5640, .width = 3975, .height = 375},
-        .label7 = {.x = 6000, .y = 120, .width = 735, .height = 375},
-        .frame1 = {.x = 2280, .y = 6000, .width = 2775, .height = 1215},
-        .frame2 = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
-        .frame1Font = {},
+        .heading = {.x = 120, .y = 240, .width = 2775, .height = 375},
+        .aidsTitle = {.x = 120, .y = 5640, .width = 3975, .height = 375},
+        .marker = {.x = 6000, .y = 120, .width = 735, .height = 375},
+        .navigationFrame = {.x = 2280, .y = 6000, .width = 2775, .height = 1215},
+        .keypadFrame = {.x = 5760, .y = 2280, .width = 2055, .height = 2775},
+        .navigationFrameFont = {},
         .keypadX = 5880,
         .keypadY = 2520,
-        .keyOneName = "Command28",
+        .firstKeyName = "Command28",
         .buttons = kDivisionButtons,
     };
     return d;

@@ -5,7 +5,7 @@
 
 #include "core/NumericText.h"
 #include "ui/Design.h"
-#include "ui/WindowSet.h"
+#include "ui/SheetButtons.h"
 
 #include <optional>
 #include <span>
@@ -35,15 +35,18 @@ struct DrillDesign {
     bool opensStudyTime;       // opening the window brings the study-time window
     bool revealStartsEnabled;  // else the Load step disables it
     const char* sign;
-    const char* heading;
-    int y0;  // top of row 0
+    const char* headingCaption;
+    int firstRowTop;
     Span left, signLabel, right, equals, answer, mark, correct;
     double boxPoints;  // operand and answer boxes
     bool operandsDisabled;
-    Place label5, label6, label7, frame1, frame2;
-    FontSpec frame1Font;  // pointSize 0: the window font
-    int keypadX, keypadY;
-    const char* keyOneName;  // the other keys are Command18 to Command27
+    // The window's heading (Label5), the parents' aids title (Label6), the marker that
+    // holds the number of the box the keypad writes to (Label7), the navigation frame
+    // "移動" (Frame1) and the keypad's frame (Frame2).
+    Place heading, aidsTitle, marker, navigationFrame, keypadFrame;
+    FontSpec navigationFrameFont;  // pointSize 0: the window font
+    int keypadX, keypadY;          // the first key's place
+    const char* firstKeyName;      // the key "1"; the others are Command18 to Command27
     std::span<const ButtonRow> buttons;
 };
 

@@ -4,6 +4,7 @@
 #include "AnswerBox.h"
 #include "core/NumericText.h"
 #include "ui/AlertSound.h"
+#include "ui/Placement.h"
 #include "ui/WindowSet.h"
 
 #include <QGroupBox>
@@ -53,26 +54,26 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     : QWidget(nullptr, captionOnlyFlags()), design_(design), windows_(windows), sound_(sound) {
     applyWindowDesign(this, design.window);
     {
-        ControlRow f1 = placed("Frame1", Kind::Frame, "移動", design.frame1);
-        f1.font = design.frame1Font;
+        ControlRow f1 = placed("Frame1", Kind::Frame, "移動", design.navigationFrame);
+        f1.font = design.navigationFrameFont;
         buildControl(this, f1);
-        ControlRow f2 = placed("Frame2", Kind::Frame, "入力の補助だよ！", design.frame2);
+        ControlRow f2 = placed("Frame2", Kind::Frame, "入力の補助だよ！", design.keypadFrame);
         f2.font = {11.25, true};
         buildControl(this, f2);
     }
     buildSheet();
 
-    ControlRow heading = placed("Label5", Kind::Label, design.heading, design.label5);
+    ControlRow heading = placed("Label5", Kind::Label, design.headingCaption, design.heading);
     heading.fill = colour::heading;
     heading.font = {15.75, true};
     heading.border = true;
     buildControl(this, heading);
-    ControlRow aidsTitle = placed("Label6", Kind::Label, "お母さんのための出題ヘルプ", design.label6);
+    ControlRow aidsTitle = placed("Label6", Kind::Label, "お母さんのための出題ヘルプ", design.aidsTitle);
     aidsTitle.fill = colour::aidsTitle;
     aidsTitle.font = {14.25, true};
     aidsTitle.border = true;
     buildControl(this, aidsTitle);
-    ControlRow marker = placed("Label7", Kind::Label, "1", design.label7);
+    ControlRow marker = placed("Label7", Kind::Label, "1", design.marker);
     marker.fill = marker.text = colour::sheetWindow;  // there, but not to be seen
     marker_ = static_cast<QLabel*>(buildControl(this, marker));
 
@@ -96,7 +97,7 @@ void DrillWindow::showEvent(QShowEvent* event) {
 void DrillWindow::buildSheet() {
     const DrillDesign& d = design_;
     const FontSpec boxFont{d.boxPoints, true};
-    const auto column = [this, &d](ControlRow row) { return buildColumn(this, row, kRows, d.y0, kRowPitch); };
+    const auto column = [this, &d](ControlRow row) { return buildColumn(this, row, kRows, d.firstRowTop, kRowPitch); };
 
     ControlRow operand = cell("Text1", Kind::Box, "", d.left, 495);
     operand.font = boxFont;
@@ -126,7 +127,7 @@ void DrillWindow::buildSheet() {
     answer.font = boxFont;
     answer.align = Qt::AlignRight;
     answers_ = asArray<AnswerBox, kRows>(
-        buildNumberedColumn(this, answer, 3, kRows, d.y0, kRowPitch, [] { return new AnswerBox; }));
+        buildNumberedColumn(this, answer, 3, kRows, d.firstRowTop, kRowPitch, [] { return new AnswerBox; }));
 
     ControlRow mark = cell("Label3", Kind::Label, "", d.mark, 735);
     mark.y = -kMarkRise;
@@ -154,7 +155,7 @@ void DrillWindow::buildSheet() {
 void DrillWindow::buildKeypad() {
     int number = 17;
     for (const Key& key : kKeys) {
-        const std::string name = number == 17 ? std::string(design_.keyOneName) : "Command" + std::to_string(number);
+        const std::string name = number == 17 ? std::string(design_.firstKeyName) : "Command" + std::to_string(number);
         ++number;
         const ControlRow row{.name = name.c_str(),
                              .kind = Kind::Button,

@@ -6,7 +6,7 @@
 
 #include "core/Clock.h"
 #include "ui/AlertSound.h"
-#include "ui/Design.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -14,7 +14,7 @@
 
 namespace keisan::test {
 
-class ManualClock final : public timer::Clock {
+class ManualClock final : public studytime::Clock {
 public:
     QTime now() const override { return time; }
     void advance(int seconds) { time = time.addSecs(seconds); }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
 #include "SheetTexts.h"
-#include "core/Sets.h"
+#include "core/AidTables.h"
 
 #include <QPushButton>
 

@@ -2,8 +2,8 @@
 // The rules under the windows, on Qt Core alone: the numeric texts, the seed-and-step
 // rule with the tables of every aid and level, and the time-of-day texts.
 #include "SheetTexts.h"
+#include "core/AidTables.h"
 #include "core/NumericText.h"
-#include "core/Sets.h"
 #include "core/TimeOfDay.h"
 
 #include <QTest>
@@ -448,7 +448,7 @@ void CoreTest::elapsedText() {
     QFETCH(QString, start);
     QFETCH(QString, now);
     QFETCH(QString, elapsed);
-    QCOMPARE(timer::elapsedText(start, now), elapsed);
+    QCOMPARE(studytime::elapsedText(start, now), elapsed);
 }
 
 QTEST_APPLESS_MAIN(CoreTest)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
 #include "core/TimeOfDay.h"
-#include "timer/StudyTimeWindow.h"
+#include "studytime/StudyTimeWindow.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +24,7 @@ private Q_SLOTS:
 void StudyTimeTest::designStateUntilTheFirstTick() {
     ManualClock clock;
     clock.time = QTime(8, 5, 9);
-    timer::StudyTimeWindow w(clock);
+    studytime::StudyTimeWindow w(clock);
     QCOMPARE(w.windowTitle(), QStringLiteral("じかんだよーん！"));
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label1"))->text(), QStringLiteral("8:05:09"));
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("Label2"));
@@ -42,7 +42,7 @@ void StudyTimeTest::designStateUntilTheFirstTick() {
 void StudyTimeTest::countsFromTheTwoTexts() {
     ManualClock clock;
     clock.time = QTime(23, 59, 30);
-    timer::StudyTimeWindow w(clock);
+    studytime::StudyTimeWindow w(clock);
     clock.advance(65);  // across midnight
     QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("0:00:35"));
     QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("0:01:05"));

@@ -3,7 +3,8 @@
 
 #include "core/NumericText.h"
 #include "ui/Design.h"
-#include "ui/WindowSet.h"
+#include "ui/Placement.h"
+#include "ui/SheetButtons.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,18 +51,13 @@ constexpr ControlRow kLabels[] = {
 
 // clang-format off
 constexpr ButtonRow kButtons[] = {
-    {.control = {.name = "Command1", .kind = Kind::Button, .caption = "さいてんする", .x = 240, .y = 6000, .width = 1215,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Grade},
-    {.control = {.name = "Command2", .kind = Kind::Button, .caption = "こたえあわせ", .x = 1560, .y = 6000, .width = 1215,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Reveal},
-    {.control = {.name = "Command14", .kind = Kind::Button, .caption = "リセット", .x = 2880, .y = 6000, .width = 1215,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Reset},
-    {.control = {.name = "Command16", .kind = Kind::Button, .caption = "じかん", .x = 4200, .y = 6000, .width = 975,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Time},
-    {.control = {.name = "Command8", .kind = Kind::Button, .caption = "出題", .x = 240, .y = 6960, .width = 975,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Questions},
-    {.control = {.name = "Command3", .kind = Kind::Button, .caption = "かけ算にもどる", .x = 3960, .y = 6960, .width = 1695,
-                 .height = 375, .fill = colour::sheetButton}, .role = Role::Navigate, .target = Sheet::Multiplication},
+    button({.name = "Command1", .caption = "さいてんする", .x = 240, .y = 6000, .width = 1215}, Role::Grade, colour::sheetButton),
+    button({.name = "Command2", .caption = "こたえあわせ", .x = 1560, .y = 6000, .width = 1215}, Role::Reveal, colour::sheetButton),
+    button({.name = "Command14", .caption = "リセット", .x = 2880, .y = 6000, .width = 1215}, Role::Reset, colour::sheetButton),
+    button({.name = "Command16", .caption = "じかん", .x = 4200, .y = 6000, .width = 975}, Role::Time, colour::sheetButton),
+    button({.name = "Command8", .caption = "出題", .x = 240, .y = 6960, .width = 975}, Role::Questions, colour::sheetButton),
+    nav({.name = "Command3", .caption = "かけ算にもどる", .x = 3960, .y = 6960, .width = 1695}, Sheet::Multiplication, {},
+        colour::sheetButton),
 };
 // clang-format on
 

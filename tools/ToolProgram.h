@@ -7,7 +7,7 @@
 #include "app/Program.h"
 #include "core/Clock.h"
 #include "ui/AlertSound.h"
-#include "ui/Design.h"
+#include "ui/Look.h"
 #include "ui/WindowSet.h"
 
 #include <QApplication>
@@ -25,13 +25,13 @@ public:
 };
 
 // Half past nine, always: the time the pictures of the windows show.
-class FixedClock final : public keisan::timer::Clock {
+class FixedClock final : public keisan::studytime::Clock {
 public:
     QTime now() const override { return QTime(9, 30, 0); }
 };
 
 // Every window registered, the start-up window open.
-template <typename ClockType = keisan::timer::SystemClock>
+template <typename ClockType = keisan::studytime::SystemClock>
 struct ProgramWindows {
     SilentSound sound;
     ClockType clock;

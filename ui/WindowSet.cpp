@@ -2,7 +2,7 @@
 #include "WindowSet.h"
 
 #include "ClickGuard.h"
-#include "Design.h"
+#include "Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,12 +4,13 @@
 #include "core/Clock.h"
 #include "core/TimeOfDay.h"
 #include "ui/Design.h"
+#include "ui/Placement.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-namespace keisan::timer {
+namespace keisan::studytime {
 namespace {
 
 constexpr Rgb kFill{255, 128, 128};
@@ -63,4 +64,4 @@ void StudyTimeWindow::tick() {
     elapsed_->setText(elapsedText(start_->text(), current_->text()));
 }
 
-}  // namespace keisan::timer
+}  // namespace keisan::studytime

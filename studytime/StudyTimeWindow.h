@@ -8,7 +8,7 @@
 class QLabel;
 class QTimer;
 
-namespace keisan::timer {
+namespace keisan::studytime {
 
 class Clock;
 
@@ -28,4 +28,4 @@ private:
     QTimer* timer_ = nullptr;    // Timer1
 };
 
-}  // namespace keisan::timer
+}  // namespace keisan::studytime

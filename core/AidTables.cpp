@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sets.h"
+#include "AidTables.h"
 
 namespace keisan::aids {
 

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SheetButtons.h"
+
+#include "HoldToReveal.h"
+
+#include <QPushButton>
+
+namespace keisan {
+
+QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, WindowSet& windows,
+                          const SheetActions& actions, const QList<QWidget*>& revealed) {
+    QPushButton* reveal = nullptr;
+    for (const ButtonRow& row : rows) {
+        auto* button = static_cast<QPushButton*>(buildControl(window, row.control));
+        if (row.role != Role::HomePage) button->setFocusPolicy(Qt::ClickFocus);
+        const auto onClick = [window, button](auto&& handler) {
+            QObject::connect(button, &QPushButton::clicked, window, handler);
+        };
+        switch (row.role) {
+        case Role::Grade: onClick(actions.grade); break;
+        case Role::Reset: onClick(actions.reset); break;
+        case Role::Questions: onClick(actions.questions); break;
+        case Role::Aid: onClick([aid = row.aid, act = actions.aid] { act(*aid); }); break;
+        case Role::Level: onClick([level = row.level, act = actions.level] { act(*level); }); break;
+        case Role::Reveal:
+            reveal = button;
+            new HoldToReveal(button, revealed);
+            break;
+        case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
+        case Role::Quit: onClick([&windows] { windows.quit(); }); break;
+        case Role::HomePage: onClick([&windows] { windows.openBrowser(); }); break;
+        case Role::Navigate: onClick([window, &windows, to = row.target] { windows.navigate(window, to); }); break;
+        }
+    }
+    return reveal;
+}
+
+}  // namespace keisan
