@@ -2,10 +2,15 @@
 #pragma once
 // The whole program with a hand-moved clock and a counting sound, started as main
 // starts it, and driven as a child or a parent drives it: clicks on buttons, clicks
-// into boxes and keys to whatever has the focus then.
+// into boxes and keys to whatever has the focus then. Buttons are named by what they
+// do (grading, an aid by its caption, the way to a sheet), read from the rows the
+// windows were built from; controls of a design are named by their design names.
 
 #include "TestSupport.h"
 #include "app/Program.h"
+#include "drill/DrillDesign.h"
+#include "timestable/TimesTableWindow.h"
+#include "ui/SheetButtons.h"
 #include "ui/WindowSet.h"
 
 #include <QAbstractButton>
@@ -18,6 +23,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <span>
 
 namespace keisan::test {
 
@@ -44,43 +50,67 @@ struct ProgramFixture {
     QLabel* label(const char* base, int i) const { return find<QLabel>(indexed(base, i)); }
     QAbstractButton* button(const char* name) const { return find<QAbstractButton>(QLatin1String(name)); }
 
-    // Clicks a button of the open sheet window by design name, lets a window closed by
-    // the click go and makes the window that is open then the active one.
-    void click(const char* name) {
-        QAbstractButton* b = button(name);
-        QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton);
-        settle();
-        if (sheet() && sheet()->isVisible()) activate(sheet());
+    // A sheet window's design name and the rows of its buttons.
+    struct SheetDesign {
+        QString name;
+        std::span<const ButtonRow> buttons;
+    };
+    static SheetDesign design(Sheet sheet) {
+        const auto drill = [](const drill::DrillDesign& d) {
+            return SheetDesign{QLatin1String(d.window.name), d.buttons};
+        };
+        switch (sheet) {
+        case Sheet::Subtraction: return drill(drill::subtractionDesign());
+        case Sheet::Addition: return drill(drill::additionDesign());
+        case Sheet::Multiplication: return drill(drill::multiplicationDesign());
+        case Sheet::Division: return drill(drill::divisionDesign());
+        case Sheet::TimesTable: break;
+        }
+        return {QLatin1String(timestable::windowRow().name), timestable::buttonRows()};
+    }
+    // The kind of the open sheet window.
+    Sheet current() const {
+        for (int i = 0; i < kSheetCount; ++i)
+            if (design(Sheet(i)).name == sheet()->objectName()) return Sheet(i);
+        qFatal("no sheet window is open");
     }
 
-    // Goes to a sheet window by its navigation buttons, as a child would.
-    void open(const QString& name) {
-        static const QHash<QString, QHash<QString, const char*>> buttons{
-            {QStringLiteral("Form6"), {{QStringLiteral("Form3"), "Command3"}}},
-            {QStringLiteral("Form1"),
-             {{QStringLiteral("Form2"), "Command5"},
-              {QStringLiteral("Form3"), "Command6"},
-              {QStringLiteral("Form4"), "Command8"}}},
-            {QStringLiteral("Form2"),
-             {{QStringLiteral("Form1"), "Command6"},
-              {QStringLiteral("Form3"), "Command13"},
-              {QStringLiteral("Form4"), "Command15"}}},
-            {QStringLiteral("Form3"),
-             {{QStringLiteral("Form1"), "Command6"},
-              {QStringLiteral("Form2"), "Command13"},
-              {QStringLiteral("Form4"), "Command15"},
-              {QStringLiteral("Form6"), "Command17"}}},
-            {QStringLiteral("Form4"),
-             {{QStringLiteral("Form1"), "Command6"},
-              {QStringLiteral("Form2"), "Command8"},
-              {QStringLiteral("Form3"), "Command13"}}},
-        };
-        for (int step = 0; step < 3 && sheet()->objectName() != name; ++step) {
-            const auto& from = buttons[sheet()->objectName()];
-            click(from.value(name, from.value(QStringLiteral("Form3"))));  // through the multiplication window
+    // The open window's button of a role (one of its own, time, quit, home page), its
+    // way to a sheet, or the nth aid or level of a caption: null where it has none.
+    QAbstractButton* button(Role role) const {
+        return buttonOf([role](const ButtonRow& row) { return row.role == role; });
+    }
+    QAbstractButton* navigation(Sheet to) const {
+        return buttonOf([to](const ButtonRow& row) { return row.role == Role::Navigate && row.target == to; });
+    }
+    QAbstractButton* aidButton(const QString& caption, int nth = 1) const {
+        return buttonOf([&caption, &nth](const ButtonRow& row) {
+            return (row.role == Role::Aid || row.role == Role::Level) &&
+                   QString::fromUtf8(row.control.caption) == caption && --nth == 0;
+        });
+    }
+
+    // Clicks such a button, lets a window closed by the click go and makes the window
+    // that is open then the active one.
+    void click(Role role) { clickButton(button(role)); }
+    void aid(const QString& caption, int nth = 1) { clickButton(aidButton(caption, nth)); }
+    // A button by design name, for a test about that control.
+    void click(const char* name) { clickButton(button(name)); }
+
+    // Goes to a sheet window by its navigation buttons, as a child would: straight
+    // there where the open window has the way, else through the multiplication window.
+    void open(Sheet to) {
+        for (int step = 0; step < 3 && current() != to; ++step) {
+            QAbstractButton* way = navigation(to);
+            clickButton(way ? way : navigation(Sheet::Multiplication));
         }
-        QCOMPARE(sheet()->objectName(), name);
+        QCOMPARE(current(), to);
+    }
+    // The same, the sheet named by its window's design name.
+    void open(const QString& name) {
+        for (int i = 0; i < kSheetCount; ++i)
+            if (design(Sheet(i)).name == name) return open(Sheet(i));
+        QFAIL("no sheet window of that name");
     }
 
     // Clicks into a box, selects what it holds and types the text over it. A text
@@ -119,6 +149,18 @@ struct ProgramFixture {
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private:
+    template <typename Wanted>
+    QAbstractButton* buttonOf(Wanted wanted) const {
+        for (const ButtonRow& row : design(current()).buttons)
+            if (wanted(row)) return button(row.control.name);
+        return nullptr;
+    }
+    void clickButton(QAbstractButton* b) {
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        if (sheet() && sheet()->isVisible()) activate(sheet());
+    }
     static bool enter(QLineEdit* box) {
         if (!box) return false;
         QTest::mouseClick(box, Qt::LeftButton);
@@ -137,3 +179,5 @@ inline QStringList visibleWindows() {
 }
 
 }  // namespace keisan::test
+
+Q_DECLARE_METATYPE(keisan::Sheet)

@@ -39,123 +39,123 @@ private:
 };
 
 void AidsTest::subtractionWindowPress() {
-    program->open(QStringLiteral("Form1"));
+    program->open(Sheet::Subtraction);
     QWidget* w = program->sheet();
     ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("9"));
     QTest::mouseClick(control<QLineEdit>(w, QStringLiteral("Text5")), Qt::LeftButton);
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));
 
-    program->click("Command4");  // 1桁
+    program->aid(QStringLiteral("1桁"));
     QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
     QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 3}));
     QVERIFY(control<QLineEdit>(w, QStringLiteral("Text3"))->text().isEmpty());
     QCOMPARE(column("Label3"), kEmpty);
     QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));  // last grading's, still hidden
-    QVERIFY(!control<QWidget>(w, QStringLiteral("Command2"))->isEnabled());
+    QVERIFY(!program->button(Role::Reveal)->isEnabled());
     QCOMPARE(control<QLabel>(w, QStringLiteral("Label7"))->text(), QStringLiteral("3"));
     QCOMPARE(program->sound.count, 1);
 
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(column("Label4"), texts({1, 1, 2, 6, 7, 2}));
-    program->click("Command7");  // 2桁 on that sheet
+    program->aid(QStringLiteral("2桁"));  // on that sheet
     QCOMPARE(column("Text1"), texts({10, 16, 17, 14, 18, 20}));
-    program->click("Command11");
-    program->click("Command1");
+    program->aid(QStringLiteral("3桁"));
+    program->click(Role::Grade);
     QCOMPARE(column("Label4"), texts({10 + 105 - 6 - 52, 16 + 13 - 14 - 12, 17 + 9 - 13 - 7, 14 + 107 - 6 - 85,
                                       18 + 9 - 5 - 3, 20 + 15 - 17 - 14}));
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows_data() {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<Sheet>("window");
     QTest::addColumn<SixTexts>("correct");
     // clang-format off
-    QTest::newRow("addition") << QStringLiteral("Form2") << texts({9, 5, 11, 8, 11, 8});
-    QTest::newRow("multiplication") << QStringLiteral("Form3") << texts({20, 6, 30, 7, 18, 12});
+    QTest::newRow("addition") << Sheet::Addition << texts({9, 5, 11, 8, 11, 8});
+    QTest::newRow("multiplication") << Sheet::Multiplication << texts({20, 6, 30, 7, 18, 12});
     // clang-format on
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     QFETCH(SixTexts, correct);
     program->open(window);
-    program->click("Command4");  // 1桁-左
+    program->aid(QStringLiteral("1桁-左"));
     QCOMPARE(column("Text2"), kEmpty);
-    program->click("Command5");  // 1桁-右
-    program->click("Command1");
+    program->aid(QStringLiteral("1桁-右"));
+    program->click(Role::Grade);
     QCOMPARE(column("Label4"), correct);
-    program->click("Command4");
+    program->aid(QStringLiteral("1桁-左"));
     QCOMPARE(column("Text1"), texts({6, 6, 13, 14, 18, 7}));
     QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 6}));
-    QVERIFY(!control<QWidget>(program->sheet(), QStringLiteral("Command2"))->isEnabled());
+    QVERIFY(!program->button(Role::Reveal)->isEnabled());
 
     // The two buttons of one caption are distinct sets.
-    program->click("Command14");
-    program->click("Command7");
+    program->click(Role::Reset);
+    program->aid(QStringLiteral("2桁-左"), 1);
     QCOMPARE(column("Text1"), texts({25, 23, 65, 47, 29, 32}));
-    program->click("Command14");
-    program->click("Command8");
+    program->click(Role::Reset);
+    program->aid(QStringLiteral("2桁-左"), 2);
     QCOMPARE(column("Text1"), texts({28, 53, 25, 42, 24, 52}));
-    program->click("Command10");
-    program->click("Command9");
+    program->aid(QStringLiteral("2桁-右"), 2);
+    program->aid(QStringLiteral("2桁-右"), 1);
     QCOMPARE(column("Text2"), texts({21 + 12, 81 + 9, 28 + 5, 56 + 15, 42 + 13, 16 + 6}));
-    program->click("Command11");
-    program->click("Command12");
+    program->aid(QStringLiteral("3桁-左"));
+    program->aid(QStringLiteral("3桁-右"));
     QCOMPARE(column("Text1"), texts({28 + 19, 53 + 11, 25 + 28, 42 + 17, 24 + 19, 52 + 15}));
 }
 
 void AidsTest::divisionLevelsThroughTheWindow() {
-    program->open(QStringLiteral("Form4"));
+    program->open(Sheet::Division);
     QWidget* w = program->sheet();
-    program->click("Command1");  // grades the empty sheet: six ○
-    program->click("Command4");  // 初級
+    program->click(Role::Grade);  // grades the empty sheet: six ○
+    program->aid(QStringLiteral("初級"));
     QCOMPARE(column("Label4"), texts({5, 3, 5, 7, 3, 2}));
     QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 6}));
     QCOMPARE(column("Text1"), texts({20, 6, 30, 7, 6, 12}));
     QCOMPARE(column("Label3"), kEmpty);
     QVERIFY(!program->label("Label4", 0)->isVisible());
-    auto* reveal = control<QWidget>(w, QStringLiteral("Command2"));
+    QAbstractButton* reveal = program->button(Role::Reveal);
     QVERIFY(reveal->isEnabled());
     QTest::mousePress(reveal, Qt::LeftButton);
     QVERIFY(program->label("Label4", 5)->isVisible());
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
     ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("5"));
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("○"));
     QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
     QCOMPARE(program->sound.count, 0);
 
-    program->click("Command7");  // 上級 goes on from the 初級 sheet
+    program->aid(QStringLiteral("上級"));  // goes on from the 初級 sheet
     QCOMPARE(column("Text1"), texts({117, 78, 126, 81, 77, 36}));
     QVERIFY(control<QLineEdit>(w, QStringLiteral("Text3"))->text().isEmpty());
     QVERIFY(reveal->isEnabled());
 }
 
 void AidsTest::resetStartsAgainFromTheSeeds() {
-    program->open(QStringLiteral("Form4"));
-    program->click("Command5");
-    program->click("Command5");
-    program->click("Command14");
-    program->click("Command7");
+    program->open(Sheet::Division);
+    program->aid(QStringLiteral("中級"));
+    program->aid(QStringLiteral("中級"));
+    program->click(Role::Reset);
+    program->aid(QStringLiteral("上級"));
     QCOMPARE(column("Text1"), texts({60, 126, 180, 147, 36, 52}));
 
-    program->open(QStringLiteral("Form1"));
-    program->click("Command11");
-    program->click("Command11");
-    program->click("Command14");
-    program->click("Command4");
+    program->open(Sheet::Subtraction);
+    program->aid(QStringLiteral("3桁"));
+    program->aid(QStringLiteral("3桁"));
+    program->click(Role::Reset);
+    program->aid(QStringLiteral("1桁"));
     QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
 }
 
 // A text that an aid writes is one that grading reads as a number: the largest double,
 // stepped, was once written rounded up past itself, and its row then failed.
 void AidsTest::aidTextOfTheLargestDoubleReadsBack() {
-    program->open(QStringLiteral("Form1"));
+    program->open(Sheet::Subtraction);
     ProgramFixture::type(program->box("Text1", 0), QStringLiteral("1.7976931348623157E+308"));
-    program->click("Command4");  // 1桁, on a filled sheet: a step
+    program->aid(QStringLiteral("1桁"));  // on a filled sheet: a step
     QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("1.79769313486231E+308"));
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("1.79769313486231E+308"));
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules under the windows, on Qt Core alone: the numeric texts, the seed-and-step
-// rule with the tables of every aid and level, and the time-of-day texts.
+// rule with the tables of every aid and level, the times-table step and the time-of-day
+// texts.
 #include "SheetTexts.h"
 #include "core/AidTables.h"
 #include "core/NumericText.h"
 #include "core/TimeOfDay.h"
+#include "core/TimesTableRule.h"
 
 #include <QTest>
 
@@ -15,8 +17,10 @@
 using namespace keisan;
 using namespace keisan::test;
 using aids::SixTexts;
+using timestable::NineTexts;
 
 Q_DECLARE_METATYPE(SixTexts)
+Q_DECLARE_METATYPE(NineTexts)
 Q_DECLARE_METATYPE(const aids::Aid*)
 Q_DECLARE_METATYPE(const aids::Level*)
 
@@ -46,6 +50,8 @@ private Q_SLOTS:
     void decidingBox_data();
     void decidingBox();
     void thousandPressesStayExact();
+    void timesTableStep_data();
+    void timesTableStep();
 
     void elapsedText_data();
     void elapsedText();
@@ -428,6 +434,63 @@ void CoreTest::thousandPressesStayExact() {
                 QCOMPARE(r[i], QString::number(aid->right.seed[i] + 999 * aid->right.step[i]));
         }
     }
+}
+
+namespace {
+// Nine texts, all one text but the rows given.
+NineTexts nine(const QString& all, std::initializer_list<std::pair<int, QString>> rows = {}) {
+    NineTexts t;
+    t.fill(all);
+    for (const auto& [row, text] : rows) t[row] = text;
+    return t;
+}
+NineTexts oneToNine() {
+    NineTexts t;
+    for (int i = 0; i < 9; ++i) t[i] = QString::number(i + 1);
+    return t;
+}
+}  // namespace
+
+void CoreTest::timesTableStep_data() {
+    QTest::addColumn<NineTexts>("left");
+    QTest::addColumn<NineTexts>("right");
+    QTest::addColumn<bool>("steps");
+    QTest::addColumn<NineTexts>("leftAfter");
+    QTest::addColumn<NineTexts>("rightAfter");
+    const QString empty;
+    const auto n = [](int v) { return QString::number(v); };
+    // clang-format off
+    QTest::newRow("empty sheet: the 1 table") << nine(empty) << nine(empty) << true << nine(n(1)) << oneToNine();
+    QTest::newRow("1 table to 2, right kept") << nine(n(1)) << nine(n(7)) << true << nine(n(2)) << nine(n(7));
+    QTest::newRow("past 9 back to 1") << nine(n(9)) << oneToNine() << true << nine(n(1)) << oneToNine();
+    QTest::newRow("row 0 empty decides") << nine(n(5), {{0, empty}}) << nine(empty) << true << nine(n(1)) << oneToNine();
+    QTest::newRow("each row its own step") << nine(n(3), {{5, n(8)}, {8, n(-4)}}) << oneToNine() << true
+                                           << nine(n(4), {{5, n(9)}, {8, n(-3)}}) << oneToNine();
+    QTest::newRow("only row 0 wraps the sheet") << nine(n(2), {{0, n(9)}}) << oneToNine() << true << nine(n(1))
+                                                << oneToNine();
+    QTest::newRow("a later row past 9 stays") << nine(n(3), {{4, n(9)}}) << oneToNine() << true
+                                              << nine(n(4), {{4, n(10)}}) << oneToNine();
+    QTest::newRow("decimals and blanks") << nine(QStringLiteral(" 1.5 ")) << oneToNine() << true
+                                         << nine(QStringLiteral("2.5")) << oneToNine();
+    QTest::newRow("9.5 goes past 9") << nine(QStringLiteral("9.5")) << oneToNine() << true << nine(n(1)) << oneToNine();
+    QTest::newRow("letters change nothing") << nine(n(3), {{4, QStringLiteral("3a")}}) << oneToNine() << false
+                                            << nine(n(3), {{4, QStringLiteral("3a")}}) << oneToNine();
+    QTest::newRow("an empty later row changes nothing") << nine(n(3), {{8, empty}}) << oneToNine() << false
+                                                        << nine(n(3), {{8, empty}}) << oneToNine();
+    QTest::newRow("a blank row 0 is no empty sheet") << nine(n(3), {{0, QStringLiteral(" ")}}) << oneToNine() << false
+                                                     << nine(n(3), {{0, QStringLiteral(" ")}}) << oneToNine();
+    // clang-format on
+}
+
+void CoreTest::timesTableStep() {
+    QFETCH(NineTexts, left);
+    QFETCH(NineTexts, right);
+    QFETCH(bool, steps);
+    QFETCH(NineTexts, leftAfter);
+    QFETCH(NineTexts, rightAfter);
+    QCOMPARE(timestable::setNextTable(left, right), steps);
+    QCOMPARE(left, leftAfter);
+    QCOMPARE(right, rightAfter);
 }
 
 void CoreTest::elapsedText_data() {

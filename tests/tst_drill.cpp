@@ -7,8 +7,8 @@
 using namespace keisan;
 using namespace keisan::test;
 
-// One fixture for every drill window: opens it by design name and reaches its
-// controls as a person does, by their names.
+// One fixture for every drill window: opens it by its navigation buttons, clicks its
+// buttons by what they do and reaches its boxes and labels by their design names.
 class DrillTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -35,10 +35,11 @@ private Q_SLOTS:
 
 private:
     static void windows() {
-        QTest::addColumn<QString>("window");
-        // clang-format off
-        for (const char* w : {"Form1", "Form2", "Form3", "Form4"}) QTest::newRow(w) << QString::fromLatin1(w);
-        // clang-format on
+        QTest::addColumn<Sheet>("window");
+        QTest::newRow("subtraction") << Sheet::Subtraction;
+        QTest::newRow("addition") << Sheet::Addition;
+        QTest::newRow("multiplication") << Sheet::Multiplication;
+        QTest::newRow("division") << Sheet::Division;
     }
     QWidget* w() const { return program->sheet(); }
     QLineEdit* answer(int row) const { return program->box(QStringLiteral("Text%1").arg(row + 3)); }
@@ -50,16 +51,16 @@ private:
     }
     void press(const QString& caption) const { QTest::mouseClick(key(caption), Qt::LeftButton); }
     void type(QLineEdit* box, const QString& text) const { ProgramFixture::type(box, text); }
-    bool division() const { return w()->objectName() == QLatin1String("Form4"); }
+    bool division() const { return program->current() == Sheet::Division; }
 
     std::unique_ptr<ProgramFixture> program;
 };
 
 void DrillTest::designState() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
     const bool div = division();
-    QCOMPARE(program->button("Command2")->isEnabled(), div);
+    QCOMPARE(program->button(Role::Reveal)->isEnabled(), div);
     QLabel* marker = control<QLabel>(w(), QStringLiteral("Label7"));
     QCOMPARE(marker->text(), QStringLiteral("1"));
     QVERIFY(marker->isVisible());
@@ -84,35 +85,36 @@ void DrillTest::designState() {
         QVERIFY(b);
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
-    for (const char* name : {"Command3", "Command6"}) {
-        QAbstractButton* b = program->button(name);
+    for (const ButtonRow& row : ProgramFixture::design(window).buttons) {
+        if (row.role != Role::Navigate && row.role != Role::Quit) continue;
+        QAbstractButton* b = program->button(row.control.name);
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
 }
 
 void DrillTest::grading_data() {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<Sheet>("window");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("correct");
     QTest::addColumn<QString>("mark");
     // clang-format off
-    QTest::newRow("3 - 5 wants -2") << "Form1" << "3" << "5" << "-2" << "-2" << "○";
-    QTest::newRow("3 - 5 is not 2") << "Form1" << "3" << "5" << "2" << "-2" << "×";
-    QTest::newRow("1.1 + 2.2 wants 3.3") << "Form2" << "1.1" << "2.2" << "3.3" << "3.3" << "○";
-    QTest::newRow("05 is not 5") << "Form2" << "2" << "3" << "05" << "5" << "×";
-    QTest::newRow("blank before") << "Form2" << "2" << "3" << " 5" << "5" << "×";
-    QTest::newRow("blank after") << "Form2" << "2" << "3" << "5 " << "5" << "×";
-    QTest::newRow("full-width five") << "Form2" << "2" << "3" << "５" << "5" << "×";
-    QTest::newRow("12abc x 3") << "Form3" << "12abc" << "3" << "36" << "36" << "○";
-    QTest::newRow("letters read 0") << "Form3" << "abc" << "3" << "0" << "0" << "○";
-    QTest::newRow("full-width operand") << "Form1" << "１０" << "3" << "7" << "7" << "○";
+    QTest::newRow("3 - 5 wants -2") << Sheet::Subtraction << "3" << "5" << "-2" << "-2" << "○";
+    QTest::newRow("3 - 5 is not 2") << Sheet::Subtraction << "3" << "5" << "2" << "-2" << "×";
+    QTest::newRow("1.1 + 2.2 wants 3.3") << Sheet::Addition << "1.1" << "2.2" << "3.3" << "3.3" << "○";
+    QTest::newRow("05 is not 5") << Sheet::Addition << "2" << "3" << "05" << "5" << "×";
+    QTest::newRow("blank before") << Sheet::Addition << "2" << "3" << " 5" << "5" << "×";
+    QTest::newRow("blank after") << Sheet::Addition << "2" << "3" << "5 " << "5" << "×";
+    QTest::newRow("full-width five") << Sheet::Addition << "2" << "3" << "５" << "5" << "×";
+    QTest::newRow("12abc x 3") << Sheet::Multiplication << "12abc" << "3" << "36" << "36" << "○";
+    QTest::newRow("letters read 0") << Sheet::Multiplication << "abc" << "3" << "0" << "0" << "○";
+    QTest::newRow("full-width operand") << Sheet::Subtraction << "１０" << "3" << "7" << "7" << "○";
     // clang-format on
 }
 
 void DrillTest::grading() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(QString, typed);
@@ -125,41 +127,41 @@ void DrillTest::grading() {
     }
     type(answer(2), typed);
     QCOMPARE(answer(2)->text(), typed);
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QCOMPARE(program->label("Label4", 2)->text(), correct);
     QCOMPARE(program->label("Label3", 2)->text(), mark);
-    QVERIFY(program->button("Command2")->isEnabled());
+    QVERIFY(program->button(Role::Reveal)->isEnabled());
     QCOMPARE(program->sound.count, 1);  // the other rows are wrong: one sound for all
 }
 
 void DrillTest::emptySheet() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(program->label("Label3", i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
         QCOMPARE(program->label("Label4", i)->text(), division() ? QString() : QStringLiteral("0"));
     }
     QCOMPARE(program->sound.count, division() ? 0 : 1);
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);  // again for the same sheet
 
     // All right: no sound. Wrong in the division window: no sound either.
     for (int i = 0; i < 6; ++i) type(answer(i), division() ? QStringLiteral("1") : QStringLiteral("0"));
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);
     if (division()) QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
 }
 
 void DrillTest::overflowFailsOnlyItsRow() {
-    program->open(QStringLiteral("Form2"));
+    program->open(Sheet::Addition);
     type(program->box("Text1", 1), QStringLiteral("1e308"));
     type(program->box("Text2", 1), QStringLiteral("1e308"));
     type(answer(1), failedAnswerText());
     for (int i = 0; i < 6; ++i) {
         if (i != 1) type(answer(i), QStringLiteral("0"));
     }
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
     QVERIFY(!program->label("Label4", 1)->text().isEmpty());
     QVERIFY(!program->label("Label4", 1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
@@ -170,15 +172,15 @@ void DrillTest::overflowFailsOnlyItsRow() {
 }
 
 void DrillTest::revealOnlyWhileTheMouseHolds() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
-    QAbstractButton* reveal = program->button("Command2");
+    QAbstractButton* reveal = program->button(Role::Reveal);
     QTest::mousePress(reveal, Qt::LeftButton);
     QCOMPARE(program->label("Label4", 0)->isVisible(), division());  // enabled from the start only there
     QTest::mouseRelease(reveal, Qt::LeftButton);
     QVERIFY(!program->label("Label4", 0)->isVisible());
 
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QTest::mousePress(reveal, Qt::MiddleButton);
     for (int i = 0; i < 6; ++i) QVERIFY(program->label("Label4", i)->isVisible());
     QTest::mouseRelease(reveal, Qt::MiddleButton);
@@ -191,7 +193,7 @@ void DrillTest::revealOnlyWhileTheMouseHolds() {
 }
 
 void DrillTest::resetEmptiesEverythingElse() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
     for (int i = 0; i < 6; ++i) {
         if (!division()) {
@@ -201,8 +203,8 @@ void DrillTest::resetEmptiesEverythingElse() {
         type(answer(i), QStringLiteral("1"));
     }
     QTest::mouseClick(answer(3), Qt::LeftButton);
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
-    QTest::mouseClick(program->button("Command14"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Reset), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
         QVERIFY(program->box("Text1", i)->text().isEmpty());
         QVERIFY(program->box("Text2", i)->text().isEmpty());
@@ -210,15 +212,15 @@ void DrillTest::resetEmptiesEverythingElse() {
         QVERIFY(program->label("Label3", i)->text().isEmpty());
         QVERIFY(program->label("Label4", i)->text().isEmpty());
     }
-    QVERIFY(program->button("Command2")->isEnabled());
+    QVERIFY(program->button(Role::Reveal)->isEnabled());
     QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
-    QTest::mousePress(program->button("Command2"), Qt::LeftButton);
+    QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);
     QVERIFY(program->label("Label4", 0)->isVisible());  // six empty labels
-    QTest::mouseRelease(program->button("Command2"), Qt::LeftButton);
+    QTest::mouseRelease(program->button(Role::Reveal), Qt::LeftButton);
 }
 
 void DrillTest::keypadFollowsTheMarker() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
     press(QStringLiteral("7"));
     QCOMPARE(answer(0)->text(), QStringLiteral("7"));
@@ -241,15 +243,15 @@ void DrillTest::keypadFollowsTheMarker() {
     QCOMPARE(QApplication::focusWidget(), answer(3));
 
     // Grading, reset and the aids leave the marker where it was.
-    QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
-    QTest::mouseClick(program->button("Command4"), Qt::LeftButton);
-    QTest::mouseClick(program->button("Command14"), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
+    QTest::mouseClick(division() ? program->button(Role::Level) : program->button(Role::Aid), Qt::LeftButton);
+    QTest::mouseClick(program->button(Role::Reset), Qt::LeftButton);
     press(QStringLiteral("9"));
     QCOMPARE(answer(3)->text(), QStringLiteral("9"));
 }
 
 void DrillTest::keypadKeepsCaretAndSelection() {
-    program->open(QStringLiteral("Form1"));
+    program->open(Sheet::Subtraction);
     QLineEdit* box = answer(1);
     type(box, QStringLiteral("25"));
     const auto keys = [](QKeySequence::StandardKey k) { QTest::keySequence(QApplication::focusWidget(), k); };
@@ -280,7 +282,7 @@ void DrillTest::keypadKeepsCaretAndSelection() {
 }
 
 void DrillTest::onlyALeftClickMovesTheMarker() {
-    program->open(QStringLiteral("Form3"));
+    program->open(Sheet::Multiplication);
     QTest::mouseClick(answer(3), Qt::RightButton);
     QTest::mouseClick(answer(4), Qt::MiddleButton);
     QTest::mousePress(answer(5), Qt::LeftButton);  // pressed, not yet released
@@ -292,7 +294,7 @@ void DrillTest::onlyALeftClickMovesTheMarker() {
 }
 
 void DrillTest::anyTypedTextIsSafe() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     program->open(window);
     const QStringList texts{QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1e999"),
                             QStringLiteral("-"),     QStringLiteral("."),      QStringLiteral("abc"),
@@ -314,7 +316,7 @@ void DrillTest::anyTypedTextIsSafe() {
             type(answer(i), text);
         }
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
-        QTest::mouseClick(program->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
         for (int i = 0; i < 6; ++i) {
             for (const QString& shown : {program->box("Text1", i)->text(), program->box("Text2", i)->text(),
                                          program->label("Label4", i)->text()}) {

@@ -52,34 +52,34 @@ void StudyTimeTest::countsFromTheTwoTexts() {
 
 void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
     ProgramFixture program;
-    program.click("Command16");
+    program.click(Role::Time);
     QWidget* first = program.windows.studyTime();
     QVERIFY(first && first->isVisible());
     const QString start = control<QLabel>(first, QStringLiteral("Label1"))->text();
     QCOMPARE(start, QStringLiteral("9:30:00"));
 
     program.clock.advance(600);
-    program.click("Command16");
+    program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
     QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
 
-    program.click("Command3");  // to the multiplication window and back
-    program.click("Command17");
-    program.click("Command16");
+    program.open(Sheet::Multiplication);  // and back
+    program.open(Sheet::TimesTable);
+    program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
     QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
 }
 
 void StudyTimeTest::hiddenWindowKeepsTicking() {
     ProgramFixture program;
-    program.click("Command16");
+    program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
     QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QVERIFY(control<QTimer>(w, QStringLiteral("Timer1"))->isActive());
     program.clock.advance(600);
     QTRY_COMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0:10:00"));
-    program.click("Command16");
+    program.click(Role::Time);
     QVERIFY(w->isVisible());
     QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
 }
@@ -87,7 +87,7 @@ void StudyTimeTest::hiddenWindowKeepsTicking() {
 void StudyTimeTest::closingOnlyHides() {
     ProgramFixture program;
     QSignalSpy ended(&program.windows, &WindowSet::ended);
-    program.click("Command16");
+    program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
     QVERIFY(!w->close());
     QVERIFY(!w->isVisible());
@@ -96,9 +96,9 @@ void StudyTimeTest::closingOnlyHides() {
 }
 
 void StudyTimeTest::minimisedWindowComesBack_data() {
-    QTest::addColumn<QString>("button");
-    QTest::newRow("じかん") << QStringLiteral("Command9");
-    QTest::newRow("たし算に行く") << QStringLiteral("Command5");
+    QTest::addColumn<bool>("toAddition");  // else じかん
+    QTest::newRow("じかん") << false;
+    QTest::newRow("たし算に行く") << true;
 }
 
 // A window manager that ignores the frame hints (openbox) lets the child minimise the
@@ -106,11 +106,11 @@ void StudyTimeTest::minimisedWindowComesBack_data() {
 // mapped, on top of the others, on the screen.
 void StudyTimeTest::minimisedWindowComesBack() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager");
-    QFETCH(QString, button);
+    QFETCH(bool, toAddition);
     ProgramFixture program;
-    program.open(QStringLiteral("Form1"));
+    program.open(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
-    QVERIFY(realClick(program.button("Command9")));  // じかん
+    QVERIFY(realClick(program.button(Role::Time)));
     QWidget* w = program.windows.studyTime();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -126,14 +126,13 @@ void StudyTimeTest::minimisedWindowComesBack() {
     QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), id}));
     QTRY_COMPARE(mapState(), QStringLiteral("IsUnMapped"));
 
-    QVERIFY(realClick(program.button(button.toLatin1().constData())));
+    QVERIFY(realClick(toAddition ? program.navigation(Sheet::Addition) : program.button(Role::Time)));
     QTRY_COMPARE(mapState(), QStringLiteral("IsViewable"));
     QTRY_VERIFY(!w->isMinimized());
     // In front of every window but the addition window that it came with, which its
     // opening shows after it.
-    const QString addition = button == QLatin1String("Command5")
-                                 ? QStringLiteral(", 0x%1").arg(program.sheet()->winId(), 0, 16)
-                                 : QStringLiteral("none");
+    const QString addition =
+        toAddition ? QStringLiteral(", 0x%1").arg(program.sheet()->winId(), 0, 16) : QStringLiteral("none");
     QTRY_VERIFY(xProperty(nullptr, "_NET_CLIENT_LIST_STACKING").remove(addition).endsWith(id));
     const QPoint inside = w->mapToGlobal(QPoint(3, 3));
     QTRY_COMPARE(

@@ -40,7 +40,7 @@ void TimesTableTest::designState() {
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
     QCOMPARE(w->windowTitle(), QStringLiteral("九九"));
     QCOMPARE(w->size(), QSize(twips(5910), twips(7590)));
-    QVERIFY(!program->button("Command2")->isEnabled());
+    QVERIFY(!program->button(Role::Reveal)->isEnabled());
     for (int i = 0; i < 9; ++i) {
         QVERIFY(program->box("Text1", i)->text().isEmpty());
         QVERIFY(program->box("Text3", i)->text().isEmpty());
@@ -55,11 +55,11 @@ void TimesTableTest::designState() {
 
 void TimesTableTest::questionsWalkTheTablesAndWrap() {
     for (int k = 1; k <= 9; ++k) {
-        program->click("Command8");
+        program->click(Role::Questions);
         verifyTable(k);
-        QVERIFY(!program->button("Command2")->isEnabled());
+        QVERIFY(!program->button(Role::Reveal)->isEnabled());
     }
-    program->click("Command8");
+    program->click(Role::Questions);
     verifyTable(1);
 }
 
@@ -77,9 +77,9 @@ void TimesTableTest::typedLeftOperandSteers_data() {
 void TimesTableTest::typedLeftOperandSteers() {
     QFETCH(QString, typed);
     QFETCH(QStringList, left);
-    for (int k = 0; k < 3; ++k) program->click("Command8");
+    for (int k = 0; k < 3; ++k) program->click(Role::Questions);
     type(program->box("Text1", 0), typed);
-    program->click("Command8");
+    program->click(Role::Questions);
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(program->box("Text1", i)->text(), left[i]);
         QCOMPARE(program->box("Text2", i)->text(), QString::number(i + 1));
@@ -87,66 +87,66 @@ void TimesTableTest::typedLeftOperandSteers() {
 }
 
 void TimesTableTest::unreadableLeftBoxChangesNothing() {
-    program->click("Command8");
-    program->click("Command1");
+    program->click(Role::Questions);
+    program->click(Role::Grade);
     type(program->box("Text1", 4), QString());
-    program->click("Command8");
+    program->click(Role::Questions);
     QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("1"));
     QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
-    QVERIFY(program->button("Command2")->isEnabled());
+    QVERIFY(program->button(Role::Reveal)->isEnabled());
 
     // A number typed into row 0 of an empty sheet is the other way to get there.
-    program->click("Command14");
+    program->click(Role::Reset);
     type(program->box("Text1", 0), QStringLiteral("3"));
-    program->click("Command8");
+    program->click(Role::Questions);
     QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("3"));
     QVERIFY(program->box("Text1", 1)->text().isEmpty());
 }
 
 void TimesTableTest::answersStayAndAreGradedAgainstTheNextTable() {
-    program->click("Command8");
-    program->click("Command8");
+    program->click(Role::Questions);
+    program->click(Role::Questions);
     for (int i = 0; i < 9; ++i) type(program->box("Text3", i), QString::number(2 * (i + 1)));
-    program->click("Command1");
+    program->click(Role::Grade);
     for (int i = 0; i < 9; ++i) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("○"));
 
-    program->click("Command8");
+    program->click(Role::Questions);
     QCOMPARE(program->box("Text3", 4)->text(), QStringLiteral("10"));
     QVERIFY(program->label("Label3", 0)->text().isEmpty());
     QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("2"));  // last grading's answers stay
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("3"));
     for (int i = 0; i < 9; ++i) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("×"));
 
     // 05 is not 5
-    program->click("Command14");
-    program->click("Command8");
+    program->click(Role::Reset);
+    program->click(Role::Questions);
     type(program->box("Text3", 4), QStringLiteral("05"));
     type(program->box("Text3", 3), QStringLiteral("4"));
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label3", 4)->text(), QStringLiteral("×"));
     QCOMPARE(program->label("Label3", 3)->text(), QStringLiteral("○"));
 }
 
 void TimesTableTest::gradingUntouchedSheetIsSilent() {
-    program->click("Command1");
+    program->click(Role::Grade);
     for (int i = 0; i < 9; ++i) {
         QCOMPARE(program->label("Label4", i)->text(), QStringLiteral("0"));
         QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("×"));
     }
-    QVERIFY(program->button("Command2")->isEnabled());
+    QVERIFY(program->button(Role::Reveal)->isEnabled());
     QCOMPARE(program->sound.count, 0);
 }
 
 void TimesTableTest::revealOnlyWhileTheMouseHolds() {
-    QAbstractButton* reveal = program->button("Command2");
+    QAbstractButton* reveal = program->button(Role::Reveal);
     QTest::mousePress(reveal, Qt::LeftButton);
     QVERIFY(!program->label("Label4", 0)->isVisible());  // disabled before grading
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
-    program->click("Command8");
-    program->click("Command8");
-    program->click("Command1");
+    program->click(Role::Questions);
+    program->click(Role::Questions);
+    program->click(Role::Grade);
     QTest::mousePress(reveal, Qt::RightButton);
     for (int i = 0; i < 9; ++i) {
         QVERIFY(program->label("Label4", i)->isVisible());
@@ -164,17 +164,17 @@ void TimesTableTest::revealOnlyWhileTheMouseHolds() {
 }
 
 void TimesTableTest::resetEmptiesTheSheet() {
-    program->click("Command8");
+    program->click(Role::Questions);
     type(program->box("Text3", 0), QStringLiteral("1"));
-    program->click("Command1");
-    program->click("Command14");
+    program->click(Role::Grade);
+    program->click(Role::Reset);
     for (int i = 0; i < 9; ++i) {
         for (const char* base : {"Text1", "Text2", "Text3"}) QVERIFY(program->box(base, i)->text().isEmpty());
         QVERIFY(program->label("Label3", i)->text().isEmpty());
         QVERIFY(program->label("Label4", i)->text().isEmpty());
     }
-    QVERIFY(!program->button("Command2")->isEnabled());
-    program->click("Command8");
+    QVERIFY(!program->button(Role::Reveal)->isEnabled());
+    program->click(Role::Questions);
     verifyTable(1);
 }
 
@@ -187,9 +187,9 @@ void TimesTableTest::anyTypedTextIsSafe() {
             type(program->box("Text2", i), text);
             type(program->box("Text3", i), text);
         }
-        program->click("Command8");
-        program->click("Command1");
-        program->click("Command8");
+        program->click(Role::Questions);
+        program->click(Role::Grade);
+        program->click(Role::Questions);
         for (int i = 0; i < 9; ++i) {
             for (const QString& shown : {program->box("Text1", i)->text(), program->label("Label4", i)->text()}) {
                 QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
@@ -198,10 +198,10 @@ void TimesTableTest::anyTypedTextIsSafe() {
         }
     }
     // 1e308 × 1e308 cannot be computed: the row is wrong, with a text for the parent.
-    program->click("Command14");
+    program->click(Role::Reset);
     type(program->box("Text1", 0), QStringLiteral("1e308"));
     type(program->box("Text2", 0), QStringLiteral("1e308"));
-    program->click("Command1");
+    program->click(Role::Grade);
     QCOMPARE(program->label("Label4", 0)->text(), failedAnswerText());
     QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
 }

@@ -181,19 +181,19 @@ void WebEngineTest::captionShowsBusyThenTheTitle() {
 
 void WebEngineTest::homePageButtonsGiveIndependentWindows() {
     ProgramFixture program(home);
-    program.open(QStringLiteral("Form1"));
-    program.click("Command10");
-    program.click("Command10");
+    program.open(Sheet::Subtraction);
+    program.click(Role::HomePage);
+    program.click(Role::HomePage);
     const QList<QWidget*> browsers = program.windows.browsers();
     QCOMPARE(browsers.size(), 2);
     QVERIFY(browsers[0] != browsers[1]);
     QCOMPARE(browsers[0]->geometry(), browsers[1]->geometry());
     for (QWidget* b : browsers) QTRY_COMPARE_WITH_TIMEOUT(b->windowTitle(), QStringLiteral("おうち"), 60000);
 
-    program.click("Command5");  // leaving the drill window leaves them open
+    program.open(Sheet::Addition);  // leaving the drill window leaves them open
     QCOMPARE(program.windows.browsers().size(), 2);
     for (QWidget* b : program.windows.browsers()) QVERIFY(b->isVisible());
-    program.click("Command3");
+    program.click(Role::Quit);
     for (QWidget* b : program.windows.browsers()) QVERIFY(!b->isVisible());
 }
 
@@ -217,14 +217,14 @@ const QColor pageColour(0x2e, 0x8b, 0x57);
 void WebEngineTest::pagesShowOnScreen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server's screen");
     ProgramFixture program(home);
-    program.open(QStringLiteral("Form1"));
-    program.click("Command10");
+    program.open(Sheet::Subtraction);
+    program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
     QWidget* first = program.windows.browsers().constFirst();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTRY_COMPARE_WITH_TIMEOUT(onScreen(first), pageColour, 60000);
 
-    program.click("Command10");
+    program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 2);
     QWidget* second = program.windows.browsers().constLast();
     QVERIFY(QTest::qWaitForWindowExposed(second));
@@ -235,7 +235,7 @@ void WebEngineTest::pagesShowOnScreen() {
 
     for (QWidget* b : program.windows.browsers()) b->close();
     QTest::qWait(200);
-    program.click("Command10");
+    program.click(Role::HomePage);
     QWidget* third = program.windows.browsers().constLast();
     QVERIFY(third != first && third != second);
     QVERIFY(QTest::qWaitForWindowExposed(third));
@@ -248,8 +248,8 @@ void WebEngineTest::defaultHomePageShowsOffline() {
     const QUrl page(bundledHomePage());
     QVERIFY2(page.isLocalFile() && QFile::exists(page.toLocalFile()), qPrintable(page.toString()));
     ProgramFixture program(page.toString());
-    program.open(QStringLiteral("Form1"));
-    program.click("Command10");
+    program.open(Sheet::Subtraction);
+    program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
     QWidget* window = program.windows.browsers().constFirst();
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("けいさん おうちのかたへ"), 60000);
@@ -265,8 +265,8 @@ void WebEngineTest::defaultHomePageShowsOffline() {
 // and the drill goes on: its window navigates and 終わる ends the program.
 void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
     ProgramFixture program(home);
-    program.open(QStringLiteral("Form1"));
-    QVERIFY(press(program.button("Command10")));  // ホームページ
+    program.open(Sheet::Subtraction);
+    QVERIFY(press(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browsers().size(), 1);
     QWidget* window = program.windows.browsers().constFirst();
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("おうち"), 60000);
@@ -281,12 +281,12 @@ void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
         QVERIFY2(window->windowTitle() == QStringLiteral("おうち"), qPrintable(address));
         QVERIFY2(!busyTimer(window)->isActive(), qPrintable(address));
     }
-    QVERIFY(press(program.button("Command5")));  // たし算に行く
+    QVERIFY(press(program.navigation(Sheet::Addition)));
     QTRY_COMPARE(program.sheet()->objectName(), QStringLiteral("Form2"));
     ProgramFixture::settle();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
-    QVERIFY(press(program.button("Command3")));  // 終わる
+    QVERIFY(press(program.button(Role::Quit)));
     QTRY_COMPARE(ended.count(), 1);
 }
 
@@ -380,7 +380,7 @@ void closeByItsFrame(QWidget* window) {
 // page and its dialogs, and 終わる ends the program.
 void WebEngineTest::pageDialogsBlockNothing() {
     ProgramFixture program(home + QStringLiteral("alerts"));
-    program.open(QStringLiteral("Form1"));
+    program.open(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QString said, sheetMeanwhile;
     bool modal = true, belongs = false, closed = false;
@@ -389,14 +389,14 @@ void WebEngineTest::pageDialogsBlockNothing() {
         modal = QApplication::activeModalWidget() != nullptr;
         QWidget* browserWindow = program.windows.browsers().value(0);
         belongs = browserWindow && box->parentWidget() == browserWindow;
-        press(program.button("Command5"));  // たし算に行く
+        press(program.navigation(Sheet::Addition));
         (void)QTest::qWaitFor(
             [&] { return program.sheet() && program.sheet()->objectName() == QLatin1String("Form2"); });
         sheetMeanwhile = program.sheet() ? program.sheet()->objectName() : QString();
         if (browserWindow) closeByItsFrame(browserWindow);
         closed = true;
     });
-    QVERIFY(press(program.button("Command10")));  // ホームページ
+    QVERIFY(press(program.button(Role::HomePage)));
     QTRY_VERIFY_WITH_TIMEOUT(closed && program.windows.browsers().isEmpty(), 60000);
     QCOMPARE(said, QStringLiteral("まだまだ"));
     QVERIFY(belongs);
@@ -408,8 +408,8 @@ void WebEngineTest::pageDialogsBlockNothing() {
     ProgramFixture::settle();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
-    whenADialogShows([&](QMessageBox*) { press(program.button("Command3")); });  // 終わる
-    QVERIFY(press(program.button("Command28")));  // the addition window's ホームページ
+    whenADialogShows([&](QMessageBox*) { press(program.button(Role::Quit)); });
+    QVERIFY(press(program.button(Role::HomePage)));  // the addition window's
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 60000);
 }
 

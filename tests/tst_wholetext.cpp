@@ -124,13 +124,13 @@ void WholeTextTest::timesTable() {
     QWidget* w = program->sheet();
     CHECK_WHOLE(w, QStringLiteral("as designed"));
     for (int press = 1; press <= 10; ++press) {
-        program->click("Command8");  // 出題
-        program->click("Command1");  // さいてんする: every row wrong
+        program->click(Role::Questions);
+        program->click(Role::Grade);  // every row wrong
         CHECK_WHOLE(w, QStringLiteral("出題 %1, graded").arg(press));
     }
     // Every row right, with the answers the grading worked out.
     for (int i = 0; i < 9; ++i) ProgramFixture::type(program->box("Text3", i), program->label("Label4", i)->text());
-    program->click("Command1");
+    program->click(Role::Grade);
     CHECK_WHOLE(w, QStringLiteral("every row right"));
     // The longest texts: nine-digit operands, negative ones, and operands past a double.
     const QString lefts[] = {QStringLiteral("123456789"), QStringLiteral("-987654321"), QStringLiteral("1E+300"),
@@ -139,32 +139,32 @@ void WholeTextTest::timesTable() {
         ProgramFixture::type(program->box("Text1", i), lefts[i % 4]);
         ProgramFixture::type(program->box("Text2", i), i % 2 ? QStringLiteral("-987654321") : QStringLiteral("1E+300"));
     }
-    program->click("Command1");
-    QTest::mousePress(program->button("Command2"), Qt::LeftButton);  // こたえあわせ, held
+    program->click(Role::Grade);
+    QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);  // こたえあわせ, held
     CHECK_WHOLE(w, QStringLiteral("long operands, revealed"));
-    QTest::mouseRelease(program->button("Command2"), Qt::LeftButton);
+    QTest::mouseRelease(program->button(Role::Reveal), Qt::LeftButton);
 }
 
 void WholeTextTest::drillWindows_data() {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<Sheet>("window");
     QTest::addColumn<const drill::DrillDesign*>("design");
-    QTest::newRow("subtraction") << QStringLiteral("Form1") << &drill::subtractionDesign();
-    QTest::newRow("addition") << QStringLiteral("Form2") << &drill::additionDesign();
-    QTest::newRow("multiplication") << QStringLiteral("Form3") << &drill::multiplicationDesign();
-    QTest::newRow("division") << QStringLiteral("Form4") << &drill::divisionDesign();
+    QTest::newRow("subtraction") << Sheet::Subtraction << &drill::subtractionDesign();
+    QTest::newRow("addition") << Sheet::Addition << &drill::additionDesign();
+    QTest::newRow("multiplication") << Sheet::Multiplication << &drill::multiplicationDesign();
+    QTest::newRow("division") << Sheet::Division << &drill::divisionDesign();
 }
 
 void WholeTextTest::drillWindows() {
-    QFETCH(QString, window);
+    QFETCH(Sheet, window);
     QFETCH(const drill::DrillDesign*, design);
     program->open(window);
     QWidget* w = program->sheet();
     CHECK_WHOLE(w, QStringLiteral("as designed"));
     const auto revealed = [&](const QString& state) {
-        program->click("Command1");  // さいてんする
-        QTest::mousePress(program->button("Command2"), Qt::LeftButton);
+        program->click(Role::Grade);
+        QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);
         CHECK_WHOLE(w, state + QStringLiteral(", graded and revealed"));
-        QTest::mouseRelease(program->button("Command2"), Qt::LeftButton);
+        QTest::mouseRelease(program->button(Role::Reveal), Qt::LeftButton);
     };
     // From an empty sheet, every aid or level pressed again and again, and every one
     // followed by each other one (the multiplication window's 3桁-左 then 3桁-右 makes
@@ -196,7 +196,7 @@ void WholeTextTest::drillWindows() {
         for (int i = 0; i < 6; ++i)
             ProgramFixture::type(program->box(QStringLiteral("Text%1").arg(3 + i)),
                                  program->label("Label4", i)->text());
-        program->click("Command1");
+        program->click(Role::Grade);
         CHECK_WHOLE(w, QStringLiteral("every row right"));
     }
     // The longest texts the number rules write, and the failed row's.
@@ -223,7 +223,7 @@ void WholeTextTest::drillWindows() {
 
 void WholeTextTest::studyTimeAtTheDaysEnd() {
     program->clock.time = QTime(23, 59, 59);
-    program->click("Command16");  // じかん
+    program->click(Role::Time);
     QWidget* studyTime = program->windows.studyTime();
     QVERIFY(studyTime);
     program->clock.advance(24 * 3600 - 1);  // 23:59:58, studied for 23:59:59

@@ -95,7 +95,7 @@ void WindowSetTest::startLoadsNoOpenGlDriver() {
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QTest::qWait(200);  // the first paint is done, and any thread it started is running
     QCOMPARE(openGlDriver(), QStringList{});
-    program.open(QStringLiteral("Form1"));
+    program.open(Sheet::Subtraction);
     QTest::qWait(100);
     QCOMPARE(openGlDriver(), QStringList{});
 }
@@ -357,7 +357,7 @@ void WindowSetTest::timeButtons() {
 
 void WindowSetTest::additionWindowBringsBackTheStudyTime() {
     ProgramFixture program;
-    program.open(QStringLiteral("Form2"));
+    program.open(Sheet::Addition);
     QWidget* studyTime = program.windows.studyTime();
     QVERIFY(studyTime && studyTime->isVisible());
     QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
@@ -365,8 +365,8 @@ void WindowSetTest::additionWindowBringsBackTheStudyTime() {
     QVERIFY(!studyTime->isVisible());
 
     program.clock.advance(300);
-    program.click("Command6");
-    program.click("Command5");
+    program.open(Sheet::Subtraction);
+    program.open(Sheet::Addition);
     QCOMPARE(program.windows.studyTime(), studyTime);
     QVERIFY(studyTime->isVisible());
     QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
@@ -385,7 +385,7 @@ void WindowSetTest::quitEndsWithEveryWindow() {
     program.open(window);
     program.windows.openStudyTime();
     QSignalSpy ended(&program.windows, &WindowSet::ended);
-    program.click("Command3");
+    program.click(Role::Quit);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(visibleWindows(), QStringList{});
 }
@@ -405,9 +405,9 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     QStringList folders{nowhere.path()};
     program.windows.registerBrowser(
         [&folders](const QString& address) { return browser::openBrowserWindow(address, folders); });
-    program.open(QStringLiteral("Form1"));
+    program.open(Sheet::Subtraction);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no browser module in ")));
-    program.click("Command10");
+    program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 0);
     QFile module(broken.filePath(QStringLiteral("keisan-webengine.so")));
     QVERIFY(module.open(QIODevice::WriteOnly));
@@ -416,9 +416,9 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     folders = {broken.path()};
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^the browser module .* cannot be loaded: .+")));
-    program.click("Command10");
+    program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 0);
-    program.click("Command1");
+    program.click(Role::Grade);
     QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
 }
 

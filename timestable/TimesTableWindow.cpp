@@ -4,7 +4,6 @@
 #include "core/NumericText.h"
 #include "ui/Design.h"
 #include "ui/Placement.h"
-#include "ui/SheetButtons.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +66,9 @@ std::array<T*, kRows> column(QWidget* parent, const ControlRow& row) {
 }
 
 }  // namespace
+
+const WindowRow& windowRow() { return kWindow; }
+std::span<const ButtonRow> buttonRows() { return kButtons; }
 
 TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captionOnlyFlags()) {
     applyWindowDesign(this, kWindow);

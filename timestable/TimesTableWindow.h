@@ -4,20 +4,22 @@
 // "出題" from 1 × 1 to 9 × 9 and on round again, graded without sound.
 
 #include "core/TimesTableRule.h"
+#include "ui/SheetButtons.h"
 
 #include <QWidget>
 
 #include <array>
+#include <span>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace keisan {
-class WindowSet;
-}
-
 namespace keisan::timestable {
+
+// The window's design row and its buttons' rows.
+const WindowRow& windowRow();
+std::span<const ButtonRow> buttonRows();
 
 class TimesTableWindow final : public QWidget {
     Q_OBJECT
