@@ -2,6 +2,8 @@
 # Two commands for a fresh clone: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# More CMake settings, such as CMAKE_FLAGS=-DKEISAN_WERROR=ON (as CI builds).
+CMAKE_FLAGS ?=
 
 .PHONY: deps configure build run test install package clean
 
@@ -9,9 +11,12 @@ deps:
 	./tools/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
+ifneq ($(strip $(CMAKE_FLAGS)),)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+endif
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
