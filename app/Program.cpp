@@ -4,6 +4,7 @@
 #include "browser/WebEngineLoader.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
+#include "print/PrintLoader.h"
 #include "studytime/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
@@ -49,6 +50,9 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clo
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
     windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
     windows.registerStudyTime([&clock] { return new studytime::StudyTimeWindow(clock); });
+    windows.registerPrinter([](QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
+        print::printSheet(window, sheet, request);
+    });
 }
 
 namespace {

@@ -5,10 +5,8 @@
 #include "BrowserWindow.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 // Qt GUI's own setter of the context that every OpenGL context of the process shares
 // with; exported for Qt's modules (Qt WebEngine sets it the same way) but not declared
@@ -17,16 +15,10 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace keisan::browser {
 
-QStringList moduleFolders() {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    return {bin.path(), QDir::cleanPath(bin.filePath(QStringLiteral(KEISAN_PLUGIN_RELATIVE_DIR)))};
-}
-
 namespace {
 
 Q_LOGGING_CATEGORY(browserLog, "keisan.browser")
-
-QPluginLoader* loader = nullptr;
+const Module kWebEngine{"keisan-webengine", "browser", browserLog()};
 
 QtMessageHandler standardMessages = nullptr;
 void withoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -62,30 +54,10 @@ void shareOpenGlContexts() {
 
 }  // namespace
 
-QString webEngineModuleFile() { return loader && loader->isLoaded() ? loader->fileName() : QString(); }
+QString webEngineModuleFile() { return loadedModuleFile(kWebEngine); }
 
 WebViewFactory* webEngineViews(const QStringList& folders) {
-    if (loader && loader->isLoaded()) return qobject_cast<WebViewFactory*>(loader->instance());
-    bool found = false;
-    for (const QString& dir : folders) {
-        auto* candidate =
-            new QPluginLoader(QDir(dir).filePath(QStringLiteral("keisan-webengine")), QCoreApplication::instance());
-        if (candidate->fileName().isEmpty()) {  // no module there
-            delete candidate;
-            continue;
-        }
-        found = true;
-        shareOpenGlContexts();
-        if (auto* factory = qobject_cast<WebViewFactory*>(candidate->instance())) {
-            loader = candidate;
-            return factory;
-        }
-        qCWarning(browserLog, "the browser module %s cannot be loaded: %s", qPrintable(candidate->fileName()),
-                  qPrintable(candidate->errorString()));
-        delete candidate;
-    }
-    if (!found) qCWarning(browserLog, "no browser module in %s", qPrintable(folders.join(QStringLiteral(", "))));
-    return nullptr;
+    return qobject_cast<WebViewFactory*>(loadModule(kWebEngine, folders, shareOpenGlContexts));
 }
 
 QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders) {

@@ -3,14 +3,11 @@
 // Finds and loads the Qt WebEngine module beside the program, once, on first use.
 
 #include "WebView.h"
+#include "ui/Modules.h"
 
 #include <QStringList>
 
 namespace keisan::browser {
-
-// Where the module is looked for: beside the program (the build tree), then in the
-// library folder of an installed program.
-QStringList moduleFolders();
 
 // The factory of the loaded module, or nothing when it cannot be loaded (not
 // installed, engine missing), which the logging category keisan.browser says, with

@@ -35,6 +35,7 @@ struct DrillDesign {
     bool opensStudyTime;       // opening the window brings the study-time window
     bool revealStartsEnabled;  // else the Load step disables it
     const char* sign;
+    const char* sheetName;  // as a printed sheet's file is named: "たし算"
     const char* headingCaption;
     int firstRowTop;
     Span left, signLabel, right, equals, answer, mark, correct;

@@ -5,6 +5,7 @@
 #include "core/NumericText.h"
 #include "ui/AlertSound.h"
 #include "ui/Placement.h"
+#include "ui/PrintMenu.h"
 #include "ui/WindowSet.h"
 
 #include <QGroupBox>
@@ -80,6 +81,7 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     buildKeypad();
     buildButtons(windows);
     answers_[0]->setFocus();
+    offerPrinting(this, windows, [this] { return printedSheet(); });
 
     // Load
     if (!design.revealStartsEnabled) reveal_->setEnabled(false);
@@ -194,6 +196,19 @@ void DrillWindow::grade() {
     if (!op) return;
     reveal_->setEnabled(true);
     if (anyWrong) sound_.play();
+}
+
+PrintedSheet DrillWindow::printedSheet() const {
+    PrintedSheet sheet{.name = QString::fromUtf8(design_.sheetName),
+                       .heading = QString::fromUtf8(design_.headingCaption),
+                       .sign = QString::fromUtf8(design_.sign),
+                       .rows = {}};
+    for (int i = 0; i < kRows; ++i) {
+        const QString left = left_[i]->text(), right = right_[i]->text();
+        const QString answer = design_.computes ? answerText(*design_.computes, left, right) : correct_[i]->text();
+        sheet.rows << printedRow(left, right, answer);
+    }
+    return sheet;
 }
 
 void DrillWindow::reset() {

@@ -7,6 +7,7 @@
 
 #include "DrillDesign.h"
 #include "core/SeedStep.h"
+#include "ui/PrintedSheet.h"
 
 #include <QWidget>
 
@@ -36,6 +37,9 @@ public:
     void pressKey(const QString& key);  // "0" to "9" or "C"
     void pressAid(const aids::Aid& aid);
     void pressLevel(const aids::Level& level);
+    // The sheet as it stands, with the answers grading gives (the division window's are
+    // those its level wrote).
+    PrintedSheet printedSheet() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -160,7 +160,7 @@ void WebEngineTest::initTestCase() {
     QVERIFY(port != 0);
     home = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     filesBefore = filesOfHomeAndRuntime();
-    QVERIFY2(browser::webEngineViews(browser::moduleFolders()), "the browser module did not load");
+    QVERIFY2(browser::webEngineViews(moduleFolders()), "the browser module did not load");
 }
 
 void WebEngineTest::captionShowsBusyThenTheTitle() {

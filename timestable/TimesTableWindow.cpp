@@ -4,6 +4,7 @@
 #include "core/NumericText.h"
 #include "ui/Design.h"
 #include "ui/Placement.h"
+#include "ui/PrintMenu.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,7 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captio
         {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
         QList<QWidget*>(correct_.begin(), correct_.end()));
     answers_[0]->setFocus();
+    offerPrinting(this, windows, [this] { return printedSheet(); });
 
     // Load
     reveal_->setEnabled(false);
@@ -111,6 +113,18 @@ void TimesTableWindow::grade() {
         correct_[i]->setText(answerText(Operation::Multiply, left_[i]->text(), right_[i]->text()));
     for (int i = 0; i < kRows; ++i) marks_[i]->setText(markFor(correct_[i]->text(), answers_[i]->text()));
     reveal_->setEnabled(true);
+}
+
+PrintedSheet TimesTableWindow::printedSheet() const {
+    PrintedSheet sheet{.name = QStringLiteral("九九"),
+                       .heading = QString::fromUtf8(kLabels[0].caption),
+                       .sign = QString::fromUtf8(kSign.caption),
+                       .rows = {}};
+    for (int i = 0; i < kRows; ++i) {
+        const QString left = left_[i]->text(), right = right_[i]->text();
+        sheet.rows << printedRow(left, right, answerText(Operation::Multiply, left, right));
+    }
+    return sheet;
 }
 
 void TimesTableWindow::reset() {

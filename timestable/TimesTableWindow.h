@@ -4,6 +4,7 @@
 // "出題" from 1 × 1 to 9 × 9 and on round again, graded without sound.
 
 #include "core/TimesTableRule.h"
+#include "ui/PrintedSheet.h"
 #include "ui/SheetButtons.h"
 
 #include <QWidget>
@@ -29,6 +30,8 @@ public:
     void setQuestions();  // 出題
     void grade();         // さいてんする
     void reset();         // リセット
+    // The sheet as it stands, with the answers grading gives.
+    PrintedSheet printedSheet() const;
 
 private:
     std::array<QLineEdit*, kRows> left_{};

@@ -5,6 +5,8 @@
 // every open, close, navigation and quit. Windows are registered as factories, so a
 // window asks for "the addition window" without knowing its class.
 
+#include "ui/PrintedSheet.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,7 @@ class WindowSet final : public QObject {
 public:
     using Factory = std::function<QWidget*()>;
     using BrowserFactory = std::function<QWidget*(const QString& startingAddress)>;
+    using Printer = std::function<void(QWidget* window, const PrintedSheet& sheet, PrintRequest request)>;
 
     explicit WindowSet(QString homePage, QObject* parent = nullptr);
     ~WindowSet() override;
@@ -33,6 +36,7 @@ public:
     void registerSheet(Sheet sheet, Factory factory);
     void registerStudyTime(Factory factory);
     void registerBrowser(BrowserFactory factory);
+    void registerPrinter(Printer printer);
 
     // Opens the times-table window, the start-up window. Once it has been painted,
     // every other sheet window is built and rendered once, unseen, and dropped.
@@ -45,6 +49,8 @@ public:
     void openStudyTime();
     // One more browser window at the home-page address; nothing when none can be made.
     void openBrowser();
+    // Prints the sheet of a window as asked, over that window; nothing without a printer.
+    void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request);
     // Ends the program at once, with every window.
     void quit();
 
@@ -67,6 +73,7 @@ private:
     std::array<Factory, kSheetCount> sheetFactories_{};
     Factory studyTimeFactory_;
     BrowserFactory browserFactory_;
+    Printer printer_;
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;

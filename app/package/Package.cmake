@@ -29,10 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Used at run time without being linked: the Japanese face, the alert sound and the
-# library that plays it (opened on first use) and the window-system plugins. The web
-# engine's packages, its helper process among them, come from the module's libraries.
+# library that plays it (opened on first use), the window-system plugins and Qt's
+# Japanese translation (for the print dialogs). The web engine's packages, its helper
+# process among them, and Qt PrintSupport's come from the modules' libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic, sound-theme-freedesktop, libcanberra0, qt6-qpa-plugins")
+    "fonts-ipafont-gothic, sound-theme-freedesktop, libcanberra0, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "arithmetic drill for young children, with a Japanese interface
 A child works through sheets of six sums (subtraction, addition,
 multiplication, division) or nine (one times table), types the answers with

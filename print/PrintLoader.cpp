@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrintLoader.h"
+
+#include "SheetPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace keisan::print {
+namespace {
+
+Q_LOGGING_CATEGORY(printLog, "keisan.print")
+const Module kPrint{"keisan-print", "print", printLog()};
+
+// Qt's own texts of its dialogs in Japanese, as the rest of the program speaks.
+void installQtTranslation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        qCWarning(printLog, "Qt's Japanese translation (qtbase_ja.qm) is missing; the print dialogs speak English");
+        delete translator;
+    }
+}
+
+}  // namespace
+
+PrintDialogs* printDialogs(const QStringList& folders) {
+    return qobject_cast<PrintDialogs*>(loadModule(kPrint, folders, [] {
+        static bool translated = false;
+        if (!std::exchange(translated, true)) installQtTranslation();
+    }));
+}
+
+QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return QDir(folder).filePath(sheet.name + day.toString(u"-yyyy-MM-dd") + QStringLiteral(".pdf"));
+}
+
+void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request, const QStringList& folders) {
+    PrintDialogs* dialogs = printDialogs(folders);
+    if (!dialogs) return;
+    const PaintPages paint = [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); };
+    switch (request) {
+    case PrintRequest::Preview: dialogs->preview(window, paint); break;
+    case PrintRequest::Pdf: dialogs->savePdf(window, paint, proposedPdfFile(sheet)); break;
+    }
+}
+
+}  // namespace keisan::print

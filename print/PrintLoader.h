@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Printing as the program does it: the module loaded on first use, Qt's own Japanese
+// translation installed with it (its dialogs then speak Japanese), and the sheet's
+// pages painted for it.
+
+#include "PrintDialogs.h"
+#include "ui/Modules.h"
+#include "ui/PrintedSheet.h"
+
+#include <QDate>
+#include <QStringList>
+
+class QWidget;
+
+namespace keisan::print {
+
+// The loaded module, or nothing when it cannot be loaded (the category keisan.print
+// says why).
+PrintDialogs* printDialogs(const QStringList& folders = moduleFolders());
+
+// Where the PDF of a sheet is proposed: the user's documents folder, named for the
+// sheet and the day ("たし算-2026-12-24.pdf").
+QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
+
+// Carries out the parent's request over the sheet's window.
+void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request,
+                const QStringList& folders = moduleFolders());
+
+}  // namespace keisan::print

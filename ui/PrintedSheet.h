@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A sheet as it goes to paper: which sheet it is, its heading and sign, and each row's
+// operands with the answer that grading gives it. A sheet window makes one from what it
+// holds when printing is asked for; printing never writes back into the window.
+
+#include <QList>
+#include <QString>
+
+namespace keisan {
+
+struct PrintedSheet {
+    struct Row {
+        QString left, right;
+        QString answer;  // empty for a row to write in by hand
+    };
+    QString name;     // as a file name says it: "たし算", "九九"
+    QString heading;  // "ロプタのたし算"
+    QString sign;     // "+"
+    QList<Row> rows;
+};
+
+// A printed row. One whose operands are both empty is for the parent to write in by
+// hand: it has no answer, whatever grading would say of it.
+inline PrintedSheet::Row printedRow(const QString& left, const QString& right, const QString& answer) {
+    if (left.isEmpty() && right.isEmpty()) return {};
+    return {left, right, answer};
+}
+
+// What the parent asked for: the print preview (with the print dialog behind it) or a
+// PDF file.
+enum class PrintRequest { Preview, Pdf };
+
+}  // namespace keisan
