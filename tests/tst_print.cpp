@@ -6,12 +6,18 @@
 #include "print/PrintLoader.h"
 #include "print/SheetPages.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace keisan;
 using namespace keisan::test;
@@ -98,13 +104,15 @@ private Q_SLOTS:
     void init() { program = std::make_unique<ProgramFixture>(); }
     void cleanup();
 
+    // First, before anything of the process prints or asks CUPS for its printers.
+    void nothingOfPrintingAtStart();
+    void printsThroughCups();
     void savedPdf_data();
     void savedPdf();
     void longTextsFitThePage();
     void previewOpensAndClosesLeavingTheSheet_data();
     void previewOpensAndClosesLeavingTheSheet();
     void menuOnlyOnTheFill();
-    void printsThroughCups();
 
 private:
     // Right-clicks the open window's fill, picks "PDFで保存..." and saves where told.
@@ -222,11 +230,6 @@ void PrintTest::savedPdf() {
 
     const QString file = home.filePath(QStringLiteral("sheet.pdf"));
     QFile::remove(file);
-    static bool first = true;
-    if (std::exchange(first, false)) {  // nothing of printing is loaded before the first print
-        QVERIFY(!loaded(QStringLiteral("libQt6PrintSupport")));
-        QVERIFY(!loaded(QStringLiteral("libcups")));
-    }
     const QString proposed = saveThroughTheMenu(file);
     QVERIFY(loaded(QStringLiteral("libQt6PrintSupport")));
     QCOMPARE(
@@ -362,9 +365,117 @@ void PrintTest::menuOnlyOnTheFill() {
     QVERIFY(!QApplication::activePopupWidget());
 }
 
-// A real print: a CUPS server of the test's own, with a queue that writes its jobs to a
-// file, named as the printer in the print dialog that the preview's print button opens.
-void PrintTest::printsThroughCups() { QSKIP("not yet"); }
+// The program starts, and every sheet window opens, without Qt PrintSupport, the CUPS
+// libraries or the print module.
+void PrintTest::nothingOfPrintingAtStart() {
+    for (Sheet sheet : {Sheet::Multiplication, Sheet::Subtraction, Sheet::Addition, Sheet::Division})
+        program->open(sheet);
+    for (const char* library : {"libQt6PrintSupport", "libcups", "keisan-print"})
+        QVERIFY2(!loaded(QLatin1String(library)), library);
+}
+
+// A real print: a CUPS server of the test's own, listening on a socket of its own, with
+// one queue (the default) whose back end writes its jobs to a file. The sheet goes there through
+// the preview's print button and the print dialog's print button.
+void PrintTest::printsThroughCups() {
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")});
+    if (cupsd.isEmpty() || lpadmin.isEmpty()) QSKIP("CUPS is not installed (cupsd, lpadmin): no real print tested");
+    if (loaded(QStringLiteral("libcups"))) QSKIP("CUPS was asked before this test; run it first");
+    QTemporaryDir server(QStringLiteral("/tmp/keisan-cups-XXXXXX"));  // a socket's path must be short
+    const QString root = server.path();
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    for (const char* folder : {"spool", "tmp", "state", "cache", "out", "bin/backend"})
+        QVERIFY(QDir(root).mkpath(QLatin1String(folder)));
+    QFile::setPermissions(root + QStringLiteral("/out"), QFileDevice::Permissions(0x7777));
+    const QString socket = root + QStringLiteral("/cups.sock"), output = root + QStringLiteral("/out/sheet.pdf");
+    const auto write = [&root](const char* name, const QString& text) {
+        QFile f(root + QLatin1Char('/') + QLatin1String(name));
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) > 0;
+    };
+    QVERIFY(write("cupsd.conf", QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nDefaultAuthType None\n"
+                                               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                               "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n")
+                                    .arg(socket)));
+    QVERIFY(write("cups-files.conf",
+                  QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nStateDir %1/state\n"
+                                 "CacheDir %1/cache\nErrorLog %1/error_log\nAccessLog %1/access_log\n"
+                                 "PageLog %1/page_log\nServerBin %1/bin\n"
+                                 "DataDir /usr/share/cups\n")
+                      .arg(root)));
+    // The queue's back end, run as root (its file is the owner's alone) by CUPS's own
+    // launcher: it writes each job's document to the file its address names.
+    QVERIFY(write(
+        "bin/backend/keisan",
+        QStringLiteral("#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keisan \"Unknown\" \"keisan test\"'; exit 0; }\n"
+                       "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"${DEVICE_URI#keisan:}\"\n")));
+    QFile::setPermissions(root + QStringLiteral("/bin/backend/keisan"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(QFile::link(QStringLiteral("/usr/lib/cups/daemon"), root + QStringLiteral("/bin/daemon")));
+    QProcess daemon;
+    daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                         QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+    const auto log = [&] {
+        QFile f(root + QStringLiteral("/error_log"));
+        return QString::fromUtf8(daemon.readAll()) +
+               (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    };
+    if (!daemon.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000))
+        QSKIP(qPrintable(QStringLiteral("the test's CUPS server did not start: ") + log()));
+    const auto stop = qScopeGuard([&daemon] {
+        daemon.terminate();
+        daemon.waitForFinished();
+    });
+    QProcess admin;
+    admin.setProcessChannelMode(QProcess::MergedChannels);
+    admin.start(lpadmin, {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("keisan-test"),
+                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("keisan:") + output});
+    QVERIFY(admin.waitForFinished());
+    QVERIFY2(admin.exitCode() == 0, qPrintable(QString::fromUtf8(admin.readAll()) + log()));
+    admin.start(lpadmin, {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("keisan-test")});
+    QVERIFY(admin.waitForFinished() && admin.exitCode() == 0);
+    qputenv("CUPS_SERVER", socket.toLocal8Bit());
+
+    program->open(Sheet::Subtraction);
+    program->aid(QStringLiteral("1桁"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_P, Qt::ControlModifier);
+    QPointer<QWidget> preview = shownTopLevel("QPrintPreviewDialog");
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QToolButton* print = nullptr;
+    for (QToolButton* b : preview->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->text() == QStringLiteral("印刷")) print = b;
+    QVERIFY2(print, "no print button in the preview");
+    // The offscreen screen is small: the toolbar would hide its last buttons.
+    if (!print->isVisible()) preview->resize(1200, preview->height());
+    QTRY_VERIFY(print->isVisible());
+    // The print dialog waits in a loop of its own: it is answered from a timer.
+    QString printer;
+    QTimer answer;
+    answer.setInterval(100);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->inherits("QPrintDialog") || !dialog->isVisible()) return;
+        answer.stop();
+        if (auto* name = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) printer = name->currentText();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (buttons && buttons->button(QDialogButtonBox::Ok))
+            clickAt(buttons->button(QDialogButtonBox::Ok), buttons->button(QDialogButtonBox::Ok)->rect().center());
+    });
+    answer.start();
+    clickAt(print, print->rect().center());
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(output).size() > 0, qPrintable(log()), 30000);
+    QCOMPARE(printer, QStringLiteral("keisan-test"));
+    QTRY_VERIFY(!preview || !preview->isVisible());  // printed, it closes
+    const QString text = poppler(QStringLiteral("pdftotext"), {output, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("ロプタのひき算")) && text.contains(QStringLiteral("こたえ")),
+             qPrintable(text));
+    QVERIFY(
+        poppler(QStringLiteral("pdfinfo"), {output}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
 
 KEISAN_TEST_MAIN(PrintTest)
 #include "tst_print.moc"
