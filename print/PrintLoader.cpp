@@ -36,6 +36,8 @@ PrintDialogs* printDialogs(const QStringList& folders) {
     }));
 }
 
+QString printModuleFile() { return loadedModuleFile(kPrint); }
+
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();

@@ -18,6 +18,8 @@ namespace keisan::print {
 // The loaded module, or nothing when it cannot be loaded (the category keisan.print
 // says why).
 PrintDialogs* printDialogs(const QStringList& folders = moduleFolders());
+// The file of the loaded module; empty before it is loaded.
+QString printModuleFile();
 
 // Where the PDF of a sheet is proposed: the user's documents folder, named for the
 // sheet and the day ("たし算-2026-12-24.pdf").

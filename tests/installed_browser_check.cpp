@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Copied beside an installed program by check-install: opens a browser window the
-// way a home-page press does, at the page for parents installed beside it, and prints
-// the file of the browser module it loaded.
+// Copied beside an installed program by check-install and check-package: opens a
+// browser window the way a home-page press does, at the page for parents installed
+// beside it, and writes a sheet's PDF the way printing does; prints the files of the
+// browser and print modules it loaded, one a line.
 #include "browser/WebEngineLoader.h"
+#include "print/PrintLoader.h"
+#include "print/SheetPages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,5 +30,20 @@ int main(int argc, char* argv[]) {
     while (window->windowTitle() != title && t.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     std::printf("%s\n", qPrintable(keisan::browser::webEngineModuleFile()));
-    return window->windowTitle() == title ? 0 : 1;
+    if (window->windowTitle() != title) return 1;
+
+    keisan::print::PrintDialogs* dialogs = keisan::print::printDialogs();
+    if (!dialogs) return 1;
+    const keisan::PrintedSheet sheet{.name = QStringLiteral("たし算"),
+                                     .heading = QStringLiteral("ロプタのたし算"),
+                                     .sign = QStringLiteral("+"),
+                                     .rows = {{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7")}}};
+    const QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    if (!dialogs->writePdf([&sheet](QPagedPaintDevice& device) { return keisan::print::paintSheet(device, sheet); },
+                           pdf) ||
+        QFileInfo(pdf).size() == 0)
+        return 1;
+    std::printf("%s\n", qPrintable(keisan::print::printModuleFile()));
+    return 0;
 }
