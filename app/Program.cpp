@@ -101,16 +101,35 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
     qtHandler(type, context, message);
 }
 
+bool optionGiven(int argc, char* argv[], std::string_view name) {
+    return std::any_of(argv + 1, argv + argc, [name](const char* a) {
+        std::string_view arg(a);
+        if (arg.starts_with("--")) arg.remove_prefix(1);
+        return arg.starts_with('-') && arg.substr(1).starts_with(name) &&
+               (arg.size() == name.size() + 1 || arg[name.size() + 1] == '=');
+    });
+}
+
+// In a Wayland session with an X display at hand (XWayland), the windows run on X: a
+// Wayland client can neither place its windows nor keep its frame to a caption, and the
+// designs need both. Wayland stays as the fallback when the X display cannot be
+// reached. The user's own choice (QT_QPA_PLATFORM, -platform) always wins. Returns
+// whether the choice was made here.
+bool preferX11InAWaylandSession(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || optionGiven(argc, argv, "platform")) return false;
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
+    if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    return true;
+}
+
 }  // namespace
 
 int runProgram(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("keisan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KEISAN_VERSION));
-    const bool styleChosen =
-        !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE") || std::any_of(argv + 1, argv + argc, [](const char* a) {
-            const std::string_view arg(a);
-            return arg == "-style" || arg == "--style" || arg.starts_with("-style=") || arg.starts_with("--style=");
-        });
+    const bool styleChosen = !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE") || optionGiven(argc, argv, "style");
     bool helpAll = false;
     if (argc > 1) {
         // --help and --version answer without a display, before any window system is
@@ -141,11 +160,17 @@ int runProgram(int argc, char* argv[]) {
     QList<Held> held;
     waiting = &held;
     qtHandler = qInstallMessageHandler(holdPlatformMessages);
+    const bool platformChosenHere = preferX11InAWaylandSession(argc, argv);
     QApplication app(argc, argv);
+    if (platformChosenHere) qunsetenv("QT_QPA_PLATFORM");  // the programs it starts choose their own
     qInstallMessageHandler(qtHandler);
     waiting = nullptr;
-    for (const Held& h : std::as_const(held))
+    // X was only tried first: that it could not be reached is no news.
+    const bool fellBack = platformChosenHere && QGuiApplication::platformName() != QLatin1String("xcb");
+    for (const Held& h : std::as_const(held)) {
+        if (fellBack && (h.category.startsWith("qt.qpa.xcb") || h.category == "qt.qpa.plugin")) continue;
         qtHandler(h.type, QMessageLogContext(nullptr, 0, nullptr, h.category.constData()), h.message);
+    }
     fontConfiguration.join();
     {
         // With Qt's options taken out, anything else is an error: one line, status 1.

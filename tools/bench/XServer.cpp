@@ -175,4 +175,36 @@ long long XServer::click(QPoint at, int pauseMs) {
     return released;
 }
 
+xcb_keycode_t XServer::keycode(uint32_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, xcb_keycode_t(first), uint8_t(count)), nullptr);
+    if (!r) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    xcb_keycode_t found = 0;
+    for (int i = 0; i < count * r->keysyms_per_keycode && !found; ++i)
+        if (syms[i] == keysym) found = xcb_keycode_t(first + i / r->keysyms_per_keycode);
+    free(r);
+    return found;
+}
+
+long long XServer::keys(std::initializer_list<uint32_t> keysyms) {
+    std::vector<xcb_keycode_t> codes;
+    for (uint32_t sym : keysyms) codes.push_back(keycode(sym));
+    long long pressed = 0;
+    for (xcb_keycode_t code : codes) {
+        waitUntil([] { return false; }, 30);
+        xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection_);
+        pressed = monotonicNs();
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        waitUntil([] { return false; }, 30);
+        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection_);
+    }
+    return pressed;
+}
+
 }  // namespace bench

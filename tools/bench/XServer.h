@@ -14,7 +14,9 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace bench {
 
@@ -51,10 +53,14 @@ public:
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
     long long click(QPoint at, int pauseMs);
+    // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
+    // are X keysyms. Returns the monotonic time the last press was sent.
+    long long keys(std::initializer_list<uint32_t> keysyms);
 
 private:
     void handle(xcb_generic_event_t* event);
-    bool pump(int timeoutMs);  // one batch of events; false on timeout
+    bool pump(int timeoutMs);                      // one batch of events; false on timeout
+    xcb_keycode_t keycode(uint32_t keysym) const;  // 0 when no key gives it
 
     pid_t server_ = -1;
     QString display_;

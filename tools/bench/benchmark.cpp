@@ -136,6 +136,7 @@ Start startOnX(bench::XServer& x, const QString& program, const QStringList& arg
 
 struct Navigation {
     double mappedMs = 0, pixelsMs = 0, cpuMs = 0;
+    xcb_window_t window = 0;  // the window it opened
 };
 
 // The click on the button with this design geometry in the window that `s` opened.
@@ -148,6 +149,7 @@ Navigation navigateOnX(bench::XServer& x, const Start& s, QRect button) {
     xcb_window_t next = 0;
     x.waitUntil([&] { return (next = x.firstMappedSince(released)) && x.window(next).firstDamage; }, 5000);
     if (!next) return n;
+    n.window = next;
     n.mappedMs = (x.window(next).mapped - released) / 1e6;
     n.pixelsMs = (x.window(next).firstDamage - released) / 1e6;
     x.waitUntil([] { return false; }, 300);  // whatever follows the first drawing
@@ -155,17 +157,45 @@ Navigation navigateOnX(bench::XServer& x, const Start& s, QRect button) {
     return n;
 }
 
+// Ctrl+P in the multiplication window, after a click into its first answer box, to the
+// print preview's first pixels: the first time (the print module, Qt PrintSupport and
+// the translation load) and, after Escape closed it, the second. With no window manager
+// to give the keyboard back to the sheet when the preview closes, the click comes again.
+struct Preview {
+    double firstMs = 0, secondMs = 0;
+};
+Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
+    Preview p;
+    if (!sheet) return p;
+    const QPoint answer = x.origin(sheet) + QPoint(keisan::twips(2400 + 200), keisan::twips(600 + 200));
+    for (double* figure : {&p.firstMs, &p.secondMs}) {
+        x.click(answer, 40);
+        x.waitUntil([] { return false; }, 200);
+        const long long pressed = x.keys({0xffe3 /* Control_L */, 0x70 /* p */});
+        xcb_window_t preview = 0;
+        x.waitUntil([&] { return (preview = x.firstMappedSince(pressed)) && x.window(preview).firstDamage; }, 10000);
+        if (!preview) return p;
+        *figure = (x.window(preview).firstDamage - pressed) / 1e6;
+        x.waitUntil([] { return false; }, 500);  // the pages drawn
+        x.keys({0xff1b /* Escape */});
+        x.waitUntil([] { return false; }, 300);
+    }
+    return p;
+}
+
 constexpr int kRounds = 11;
 
 void onX(bench::XServer& x) {
     const QRect back(keisan::twips(3960), keisan::twips(6960), keisan::twips(1695), keisan::twips(375));
     std::vector<double> mapped, pixels, kib, floorMapped, floorPixels, floorKib;
-    std::vector<double> navMapped, navPixels, navCpu, pairMapped, pairPixels, pairCpu;
+    std::vector<double> navMapped, navPixels, navCpu, pairMapped, pairPixels, pairCpu, previewFirst, previewSecond;
     const auto program = [&] {
         const Start s = startOnX(x, bin("keisan"), {});
         mapped.push_back(s.mappedMs), pixels.push_back(s.pixelsMs), kib.push_back(s.kib);
         const Navigation n = navigateOnX(x, s, back);
         navMapped.push_back(n.mappedMs), navPixels.push_back(n.pixelsMs), navCpu.push_back(n.cpuMs);
+        const Preview p = previewOnX(x, n.window);
+        previewFirst.push_back(p.firstMs), previewSecond.push_back(p.secondMs);
         end(s.pid);
     };
     const auto floors = [&] {
@@ -216,6 +246,11 @@ void onX(bench::XServer& x) {
     report(QStringLiteral("X: main-thread CPU from that click's release"),
            QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navCpu)), ms(median(pairCpu))),
            QStringLiteral("(shown)"), true);
+    report(QStringLiteral("X: Ctrl+P to the print preview's first pixels, first"),
+           QStringLiteral("%1 ms").arg(ms(median(previewFirst))), QStringLiteral("(shown)"), median(previewFirst) > 0);
+    report(QStringLiteral("X: Ctrl+P to the print preview's first pixels, again"),
+           QStringLiteral("%1 ms").arg(ms(median(previewSecond))), QStringLiteral("(shown)"),
+           median(previewSecond) > 0);
 }
 
 struct Program : tools::ProgramWindows<> {
