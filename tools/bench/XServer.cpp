@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +77,7 @@ bool XServer::start() {
     return true;
 }
 
-pid_t XServer::launch(const QString& program, const QStringList& arguments) const {
+pid_t XServer::launch(const QString& program, const QStringList& arguments, int core) const {
     QList<QByteArray> command{program.toLocal8Bit()};
     for (const QString& a : arguments) command << a.toLocal8Bit();
     QList<QByteArray> environment;
@@ -91,7 +92,16 @@ pid_t XServer::launch(const QString& program, const QStringList& arguments) cons
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    // The program inherits the processors of the thread that starts it.
+    cpu_set_t all, one;
+    sched_getaffinity(0, sizeof all, &all);
+    if (core >= 0) {
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     const pid_t pid = spawn(command, environment, &files);
+    if (core >= 0) sched_setaffinity(0, sizeof all, &all);
     posix_spawn_file_actions_destroy(&files);
     return pid;
 }

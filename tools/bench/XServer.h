@@ -31,8 +31,9 @@ public:
     bool start();
     QString display() const { return display_; }
 
-    // Starts a program on this server (xcb platform); its pid, or -1.
-    pid_t launch(const QString& program, const QStringList& arguments = {}) const;
+    // Starts a program on this server (xcb platform), on one processor when a core is
+    // given; its pid, or -1.
+    pid_t launch(const QString& program, const QStringList& arguments = {}, int core = -1) const;
 
     // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
     struct Window {

@@ -26,7 +26,9 @@
 #include <functional>
 #include <vector>
 
+#include <sched.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <csignal>
 
 namespace {
@@ -98,6 +100,43 @@ long long cpuNs(pid_t pid) {
     return stat.readAll().split(' ').value(0).toLongLong();
 }
 
+// Nanoseconds that all of a process's threads have run, those that have ended too.
+long long processCpuNs(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+// A busy loop on one processor, as another program keeps an old computer's one core
+// busy: started, and ended with the object.
+class BusyLoop {
+public:
+    explicit BusyLoop(int core) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+            volatile unsigned long spins = 0;
+            for (;;) spins = spins + 1;
+        }
+    }
+    ~BusyLoop() {
+        if (pid_ > 0) end(pid_);
+    }
+    BusyLoop(const BusyLoop&) = delete;
+    BusyLoop& operator=(const BusyLoop&) = delete;
+
+private:
+    static void end(pid_t pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid_t pid_ = -1;
+};
+
 void end(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -114,20 +153,33 @@ QString ms(double value) { return QString::number(value, 'f', 1); }
 // falls on all of them and none always finds another's warm caches.
 struct Start {
     double mappedMs = 0, pixelsMs = 0, kib = 0;
+    double mainCpuMs = 0, processCpuMs = 0;  // from launch to the first pixels
     pid_t pid = -1;
     xcb_window_t window = 0;
 };
 
-Start startOnX(bench::XServer& x, const QString& program, const QStringList& args) {
+// With a core, the program runs on that processor alone; the memory is read only when
+// asked for.
+Start startOnX(bench::XServer& x, const QString& program, const QStringList& args, int core = -1, bool memory = true) {
     Start s;
     const long long t0 = bench::monotonicNs();
-    s.pid = x.launch(program, args);
+    s.pid = x.launch(program, args, core);
     if (s.pid < 0) return s;
-    x.waitUntil([&] { return (s.window = x.firstMappedSince(t0)) && x.window(s.window).firstDamage; }, 30000);
+    // The processor time is read as soon as the first pixels are seen, before what the
+    // program does after its first paint.
+    x.waitUntil(
+        [&] {
+            if (!(s.window = x.firstMappedSince(t0)) || !x.window(s.window).firstDamage) return false;
+            s.mainCpuMs = cpuNs(s.pid) / 1e6;
+            s.processCpuMs = processCpuNs(s.pid) / 1e6;
+            return true;
+        },
+        30000);
     if (!s.window) return s;
     const auto& w = x.window(s.window);
     s.mappedMs = (w.mapped - t0) / 1e6;
     s.pixelsMs = w.firstDamage ? (w.firstDamage - t0) / 1e6 : 0;
+    if (!memory) return s;
     const long long memoryAt = w.mapped + 2'000'000'000LL;
     x.waitUntil([&] { return bench::monotonicNs() >= memoryAt; }, 3000);
     s.kib = residentKiB(s.pid);
@@ -185,13 +237,39 @@ Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
 
 constexpr int kRounds = 11;
 
+// The start-up rounds again with the program and its floor on one processor, which a
+// busy loop shares with them, as on an old computer running something else.
+void oneBusyCore(bench::XServer& x) {
+    constexpr int kCore = 0;
+    const BusyLoop busy(kCore);
+    std::vector<double> pixels, floorPixels, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool own = (turn == 0) == (round % 2 == 0);
+            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, kCore, false);
+            (own ? pixels : floorPixels).push_back(s.pixelsMs);
+            end(s.pid);
+        }
+        ratios.push_back(floorPixels.back() > 0 ? pixels.back() / floorPixels.back() : 1e9);
+    }
+    const double ratio = median(ratios);
+    report(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
+           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×, worst %4×")
+               .arg(ms(median(pixels)), ms(median(floorPixels)))
+               .arg(ratio, 0, 'f', 2)
+               .arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 2),
+           QStringLiteral("≤ 1.10×"), ratio <= 1.10);
+}
+
 void onX(bench::XServer& x) {
     const QRect back(keisan::twips(3960), keisan::twips(6960), keisan::twips(1695), keisan::twips(375));
     std::vector<double> mapped, pixels, kib, floorMapped, floorPixels, floorKib;
+    std::vector<double> mainCpu, processCpu, floorMainCpu, floorProcessCpu;
     std::vector<double> navMapped, navPixels, navCpu, pairMapped, pairPixels, pairCpu, previewFirst, previewSecond;
     const auto program = [&] {
         const Start s = startOnX(x, bin("keisan"), {});
         mapped.push_back(s.mappedMs), pixels.push_back(s.pixelsMs), kib.push_back(s.kib);
+        mainCpu.push_back(s.mainCpuMs), processCpu.push_back(s.processCpuMs);
         const Navigation n = navigateOnX(x, s, back);
         navMapped.push_back(n.mappedMs), navPixels.push_back(n.pixelsMs), navCpu.push_back(n.cpuMs);
         const Preview p = previewOnX(x, n.window);
@@ -201,6 +279,7 @@ void onX(bench::XServer& x) {
     const auto floors = [&] {
         const Start s = startOnX(x, bin("keisan-bare-window"), {});
         floorMapped.push_back(s.mappedMs), floorPixels.push_back(s.pixelsMs), floorKib.push_back(s.kib);
+        floorMainCpu.push_back(s.mainCpuMs), floorProcessCpu.push_back(s.processCpuMs);
         end(s.pid);
         const Start pair = startOnX(x, bin("keisan-bare-window"), {QStringLiteral("--pair")});
         const Navigation n = navigateOnX(x, pair, back);
@@ -230,6 +309,19 @@ void onX(bench::XServer& x) {
                .arg(ms(median(pixels)), ms(median(floorPixels)))
                .arg(startRatio, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
+    const auto cpuLine = [&](const char* what, const std::vector<double>& own, const std::vector<double>& floor) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < own.size() && i < floor.size(); ++i)
+            ratios.push_back(floor[i] > 0 ? own[i] / floor[i] : 1e9);
+        const double ratio = median(ratios);
+        report(QStringLiteral("X: %1 CPU from launch to first pixels").arg(QLatin1String(what)),
+               QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
+                   .arg(ms(median(own)), ms(median(floor)))
+                   .arg(ratio, 0, 'f', 2),
+               QStringLiteral("≤ 1.20×"), ratio <= 1.20);
+    };
+    cpuLine("main-thread", mainCpu, floorMainCpu);
+    cpuLine("whole-process", processCpu, floorProcessCpu);
     const double memory = median(memoryRatios);
     report(QStringLiteral("X: resident memory 2 s after mapping"),
            QStringLiteral("%1 MiB vs floor %2 MiB; rounds' median %3×")
@@ -246,6 +338,7 @@ void onX(bench::XServer& x) {
     report(QStringLiteral("X: main-thread CPU from that click's release"),
            QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navCpu)), ms(median(pairCpu))),
            QStringLiteral("(shown)"), true);
+    oneBusyCore(x);
     report(QStringLiteral("X: Ctrl+P to the print preview's first pixels, first"),
            QStringLiteral("%1 ms").arg(ms(median(previewFirst))), QStringLiteral("(shown)"), median(previewFirst) > 0);
     report(QStringLiteral("X: Ctrl+P to the print preview's first pixels, again"),
