@@ -38,15 +38,23 @@ QString homePageAddress() {
     return setting.isEmpty() ? bundledHomePage() : setting;
 }
 
+const drill::DrillDesign* drillDesign(Sheet sheet) {
+    switch (sheet) {
+    case Sheet::Subtraction: return &drill::subtractionDesign();
+    case Sheet::Addition: return &drill::additionDesign();
+    case Sheet::Multiplication: return &drill::multiplicationDesign();
+    case Sheet::Division: return &drill::divisionDesign();
+    case Sheet::TimesTable: break;
+    }
+    return nullptr;
+}
+
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock) {
-    const auto drill = [&](Sheet sheet, const drill::DrillDesign& design) {
+    for (Sheet sheet : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division}) {
+        const drill::DrillDesign& design = *drillDesign(sheet);
         windows.registerSheet(sheet,
                               [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
-    };
-    drill(Sheet::Subtraction, drill::subtractionDesign());
-    drill(Sheet::Addition, drill::additionDesign());
-    drill(Sheet::Multiplication, drill::multiplicationDesign());
-    drill(Sheet::Division, drill::divisionDesign());
+    }
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
     windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
     windows.registerStudyTime([&clock] { return new studytime::StudyTimeWindow(clock); });

@@ -8,6 +8,10 @@ namespace keisan {
 
 class AlertSound;
 class WindowSet;
+enum class Sheet;
+namespace drill {
+struct DrillDesign;
+}
 namespace studytime {
 class Clock;
 }
@@ -20,6 +24,9 @@ QString bundledHomePage();
 
 // The program: the application object, the windows and the event loop.
 int runProgram(int argc, char* argv[]);
+
+// The design of a drill sheet's window; null for the times table.
+const drill::DrillDesign* drillDesign(Sheet sheet);
 
 // The sound and clock must outlive the window set.
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the print module offers: Qt PrintSupport's preview and print dialogs, the PDF
-// file dialog and the printers. The module is loaded on the first print, so that
+// What the print module offers: Qt PrintSupport's preview and print dialogs and the PDF
+// file dialog. The module is loaded on the first print, so that
 // start-up never loads Qt PrintSupport and the CUPS libraries behind it. Pages are
 // painted by the program, through the function given.
 
@@ -29,8 +29,6 @@ public:
     virtual void savePdf(QWidget* window, PaintPages paint, const QString& proposedFile) = 0;
     // Writes the PDF (A4) to the file; false when it cannot.
     virtual bool writePdf(PaintPages paint, const QString& file) = 0;
-    // Prints on the printer of that name, with its page size; false when it cannot.
-    virtual bool printOn(PaintPages paint, const QString& printerName) = 0;
 };
 
 }  // namespace keisan::print

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print module: Qt PrintSupport's dialogs and printers behind the PrintDialogs
-// interface.
+// The print module: Qt PrintSupport's dialogs behind the PrintDialogs interface.
 #include "print/PrintDialogs.h"
 
 #include <QFileDialog>
@@ -64,14 +63,6 @@ public:
         printer.setOutputFileName(file);
         printer.setCreator(QStringLiteral("keisan"));
         setUp(printer, true);
-        return paint(printer);
-    }
-
-    bool printOn(PaintPages paint, const QString& printerName) override {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(printerName);
-        if (!printer.isValid() || printer.printerName() != printerName) return false;
-        setUp(printer, false);
         return paint(printer);
     }
 };

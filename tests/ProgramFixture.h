@@ -56,16 +56,7 @@ struct ProgramFixture {
         std::span<const ButtonRow> buttons;
     };
     static SheetDesign design(Sheet sheet) {
-        const auto drill = [](const drill::DrillDesign& d) {
-            return SheetDesign{QLatin1String(d.window.name), d.buttons};
-        };
-        switch (sheet) {
-        case Sheet::Subtraction: return drill(drill::subtractionDesign());
-        case Sheet::Addition: return drill(drill::additionDesign());
-        case Sheet::Multiplication: return drill(drill::multiplicationDesign());
-        case Sheet::Division: return drill(drill::divisionDesign());
-        case Sheet::TimesTable: break;
-        }
+        if (const drill::DrillDesign* d = drillDesign(sheet)) return {QLatin1String(d->window.name), d->buttons};
         return {QLatin1String(timestable::windowRow().name), timestable::buttonRows()};
     }
     // The kind of the open sheet window.

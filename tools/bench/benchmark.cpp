@@ -3,6 +3,8 @@
 // each figure with its budget. Exits non-zero when a budget does not hold.
 #include "Monotonic.h"
 #include "XServer.h"
+#include "app/Program.h"
+#include "drill/DrillDesign.h"
 #include "tools/ToolProgram.h"
 
 #include <QAbstractButton>
@@ -219,7 +221,8 @@ struct Preview {
 Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
     Preview p;
     if (!sheet) return p;
-    const QPoint answer = x.origin(sheet) + QPoint(keisan::twips(2400 + 200), keisan::twips(600 + 200));
+    const keisan::drill::DrillDesign& d = *keisan::drillDesign(keisan::Sheet::Multiplication);
+    const QPoint answer = x.origin(sheet) + QPoint(keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200));
     for (double* figure : {&p.firstMs, &p.secondMs}) {
         x.click(answer, 40);
         x.waitUntil([] { return false; }, 200);
