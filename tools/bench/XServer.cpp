@@ -32,35 +32,53 @@ pid_t spawn(const QList<QByteArray>& command, const QList<QByteArray>& environme
     return pid;
 }
 
-}  // namespace
-
-XServer::~XServer() {
-    if (connection_) xcb_disconnect(connection_);
-    if (server_ > 0) {
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
-}
-
-bool XServer::start() {
+// Starts a daemon that writes one line, its display or address, to a pipe whose
+// descriptor replaces "FD" in its arguments; returns its pid and gives that line.
+pid_t spawnReporting(QList<QByteArray> command, QByteArray* line) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe(fds) != 0) return -1;
+    for (QByteArray& a : command) a.replace("FD", QByteArray::number(fds[1]));
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addclose(&files, fds[0]);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     QList<QByteArray> environment;
     for (char** e = environ; *e; ++e) environment << QByteArray(*e);
-    server_ =
-        spawn({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
-              environment, &files);
+    const pid_t pid = spawn(command, environment, &files);
     posix_spawn_file_actions_destroy(&files);
     close(fds[1]);
-    QByteArray number;
     char c;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') *line += c;
     close(fds[0]);
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+XServer::~XServer() {
+    if (connection_) xcb_disconnect(connection_);
+    stop(server_);
+    stop(busDaemon_);
+}
+
+bool XServer::startSessionBus() {
+    QByteArray address;
+    busDaemon_ = spawnReporting({"dbus-daemon", "--session", "--nofork", "--print-address=FD"}, &address);
+    if (busDaemon_ < 0 || address.isEmpty()) return false;
+    bus_ = QString::fromLatin1(address);
+    return true;
+}
+
+bool XServer::start() {
+    QByteArray number;
+    server_ = spawnReporting({"Xvfb", "-displayfd", "FD", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, &number);
     if (server_ < 0 || number.isEmpty()) return false;
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
 
@@ -84,10 +102,12 @@ pid_t XServer::launch(const QString& program, const QStringList& arguments, int 
     for (char** e = environ; *e; ++e) {
         const QByteArray entry(*e);
         if (!entry.startsWith("DISPLAY=") && !entry.startsWith("QT_QPA_PLATFORM=") &&
-            !entry.startsWith("WAYLAND_DISPLAY="))
+            !entry.startsWith("WAYLAND_DISPLAY=") &&
+            !(entry.startsWith("DBUS_SESSION_BUS_ADDRESS=") && !bus_.isEmpty()))
             environment << entry;
     }
     environment << "DISPLAY=" + display_.toLatin1() << "QT_QPA_PLATFORM=xcb";
+    if (!bus_.isEmpty()) environment << "DBUS_SESSION_BUS_ADDRESS=" + bus_.toLatin1();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An X server of the benchmark's own (Xvfb, 1920x1080x24, no window manager) and a
-// watch on it from outside the programs it runs: when each top-level window is mapped,
-// when the server first draws into it after that (XDamage), and clicks sent through
-// XTest, as a user's mouse sends them.
+// An X server of the benchmark's own (Xvfb, 1920x1080x24, no window manager) with a
+// session bus beside it, as a desktop session has, and a watch on it from outside the
+// programs it runs: when each top-level window is mapped, when the server first draws
+// into it after that (XDamage), and clicks sent through XTest, as a user's mouse sends
+// them.
 
 #include "Monotonic.h"
 
@@ -30,6 +31,11 @@ public:
     // Starts Xvfb on a free display and connects to it; false when either fails.
     bool start();
     QString display() const { return display_; }
+    // Starts the session bus that the programs are given; false when dbus-daemon fails.
+    // Without one, Qt's first connection to the session bus forks each program to have
+    // a bus started (dbus-launch), which no desktop session makes it do.
+    bool startSessionBus();
+    QString sessionBus() const { return bus_; }
 
     // Starts a program on this server (xcb platform), on one processor when a core is
     // given; its pid, or -1.
@@ -63,8 +69,8 @@ private:
     bool pump(int timeoutMs);                      // one batch of events; false on timeout
     xcb_keycode_t keycode(uint32_t keysym) const;  // 0 when no key gives it
 
-    pid_t server_ = -1;
-    QString display_;
+    pid_t server_ = -1, busDaemon_ = -1;
+    QString display_, bus_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     uint8_t damageEvent_ = 0;

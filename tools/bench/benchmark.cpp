@@ -59,7 +59,8 @@ void report(const QString& figure, const QString& measured, const QString& budge
 
 // One child process; its "key value" lines. The event loop runs meanwhile, so that
 // the loopback server can answer the child.
-QMap<QString, double> runChild(const QString& program, const QStringList& args, const QString& display = {}) {
+QMap<QString, double> runChild(const QString& program, const QStringList& args, const QString& display = {},
+                               const QString& bus = {}) {
     QProcess p;
     QEventLoop wait;
     QObject::connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
@@ -70,6 +71,7 @@ QMap<QString, double> runChild(const QString& program, const QStringList& args, 
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
+    if (!bus.isEmpty()) env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QTimer::singleShot(120000, &wait, &QEventLoop::quit);
@@ -240,6 +242,19 @@ Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
 
 constexpr int kRounds = 11;
 
+// Processor time from launch to the first pixels, each round's against the floor's.
+void cpuLine(const char* what, const std::vector<double>& own, const std::vector<double>& floor) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < own.size() && i < floor.size(); ++i)
+        ratios.push_back(floor[i] > 0 ? own[i] / floor[i] : 1e9);
+    const double ratio = median(ratios);
+    report(QStringLiteral("X: %1 CPU from launch to first pixels").arg(QLatin1String(what)),
+           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
+               .arg(ms(median(own)), ms(median(floor)))
+               .arg(ratio, 0, 'f', 2),
+           QStringLiteral("≤ 1.20×"), ratio <= 1.20);
+}
+
 // The start-up rounds again with the program and its floor on one processor, which a
 // busy loop shares with them, as on an old computer running something else.
 void oneBusyCore(bench::XServer& x) {
@@ -262,6 +277,31 @@ void oneBusyCore(bench::XServer& x) {
                .arg(ratio, 0, 'f', 2)
                .arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), ratio <= 1.10);
+}
+
+// The start-up rounds alone, many of them, without the memory wait: what to look at
+// while working on the start.
+void startOnly(bench::XServer& x, int rounds) {
+    std::vector<double> pixels, floorPixels, ratios, mainCpu, floorMainCpu, processCpu, floorProcessCpu;
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool own = (turn == 0) == (round % 2 == 0);
+            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, -1, false);
+            (own ? pixels : floorPixels).push_back(s.pixelsMs);
+            (own ? mainCpu : floorMainCpu).push_back(s.mainCpuMs);
+            (own ? processCpu : floorProcessCpu).push_back(s.processCpuMs);
+            end(s.pid);
+        }
+        ratios.push_back(floorPixels.back() > 0 ? pixels.back() / floorPixels.back() : 1e9);
+    }
+    const double ratio = median(ratios);
+    report(QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds),
+           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
+               .arg(ms(median(pixels)), ms(median(floorPixels)))
+               .arg(ratio, 0, 'f', 2),
+           QStringLiteral("≤ 1.10×"), ratio <= 1.10);
+    cpuLine("main-thread", mainCpu, floorMainCpu);
+    cpuLine("whole-process", processCpu, floorProcessCpu);
 }
 
 void onX(bench::XServer& x) {
@@ -312,17 +352,6 @@ void onX(bench::XServer& x) {
                .arg(ms(median(pixels)), ms(median(floorPixels)))
                .arg(startRatio, 0, 'f', 2),
            QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
-    const auto cpuLine = [&](const char* what, const std::vector<double>& own, const std::vector<double>& floor) {
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < own.size() && i < floor.size(); ++i)
-            ratios.push_back(floor[i] > 0 ? own[i] / floor[i] : 1e9);
-        const double ratio = median(ratios);
-        report(QStringLiteral("X: %1 CPU from launch to first pixels").arg(QLatin1String(what)),
-               QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
-                   .arg(ms(median(own)), ms(median(floor)))
-                   .arg(ratio, 0, 'f', 2),
-               QStringLiteral("≤ 1.20×"), ratio <= 1.20);
-    };
     cpuLine("main-thread", mainCpu, floorMainCpu);
     cpuLine("whole-process", processCpu, floorProcessCpu);
     const double memory = median(memoryRatios);
@@ -428,13 +457,14 @@ void thousandPresses(Program& program) {
            QStringLiteral("< 1000 µs, exact"), perPress < 1000 && exact);
 }
 
-void browser(const QString& url, const QString& display) {
+void browser(const QString& url, const QString& display, const QString& bus) {
     std::vector<double> keisanMs, bareMs;
     for (int run = 0; run < 5; ++run) {
         keisanMs.push_back(
-            runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display)
+            runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display, bus)
                 .value(QStringLiteral("open_ms"), 1e9));
-        bareMs.push_back(runChild(bin("keisan-bare-webview"), {url}, display).value(QStringLiteral("open_ms"), 1e9));
+        bareMs.push_back(
+            runChild(bin("keisan-bare-webview"), {url}, display, bus).value(QStringLiteral("open_ms"), 1e9));
     }
     const double k = median(keisanMs), b = median(bareMs);
     report(QStringLiteral("X: opening a browser window at a loopback page (median of 5)"),
@@ -487,17 +517,26 @@ int main(int argc, char* argv[]) {
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
 
     bench::XServer x;
-    if (x.start())
-        onX(x);
-    else
+    const bool started = x.start();
+    if (!started)
         report(QStringLiteral("an X server of its own (Xvfb)"), QStringLiteral("could not start"),
                QStringLiteral("runs"), false);
-    {
-        Program program(url);
-        handlers(program);
-        thousandPresses(program);
+    else if (!x.startSessionBus())
+        report(QStringLiteral("a session bus of its own (dbus-daemon)"), QStringLiteral("could not start"),
+               QStringLiteral("runs"), false);
+    const qsizetype startAt = args.indexOf(QStringLiteral("--start"));
+    if (startAt > 0) {
+        // tools/benchmark --start [rounds]: the start-up lines alone.
+        if (started) startOnly(x, std::max(1, args.value(startAt + 1, QStringLiteral("31")).toInt()));
+    } else {
+        if (started) onX(x);
+        {
+            Program program(url);
+            handlers(program);
+            thousandPresses(program);
+        }
+        browser(url, x.display(), x.sessionBus());
     }
-    browser(url, x.display());
 
     bool all = true;
     const auto pad = [](const QString& text, int width) { return text.leftJustified(width).toUtf8(); };
