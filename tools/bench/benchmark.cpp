@@ -255,53 +255,55 @@ void cpuLine(const char* what, const std::vector<double>& own, const std::vector
            QStringLiteral("≤ 1.20×"), ratio <= 1.20);
 }
 
+// Start-up rounds without the memory wait, the program and its floor taking turns,
+// on one processor when a core is given.
+struct Rounds {
+    std::vector<double> pixels, floorPixels, mainCpu, floorMainCpu, processCpu, floorProcessCpu;
+    std::vector<double> ratios;  // each round's first pixels against the floor's
+};
+Rounds startRounds(bench::XServer& x, int rounds, int core) {
+    Rounds r;
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool own = (turn == 0) == (round % 2 == 0);
+            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, core, false);
+            (own ? r.pixels : r.floorPixels).push_back(s.pixelsMs);
+            (own ? r.mainCpu : r.floorMainCpu).push_back(s.mainCpuMs);
+            (own ? r.processCpu : r.floorProcessCpu).push_back(s.processCpuMs);
+            end(s.pid);
+        }
+        r.ratios.push_back(r.floorPixels.back() > 0 ? r.pixels.back() / r.floorPixels.back() : 1e9);
+    }
+    return r;
+}
+
+// The first pixels of rounds against the floor's: the median of the rounds' ratios is
+// held to the budget, and with `worst`, the worst round is shown too.
+void pixelsLine(const QString& figure, const Rounds& r, bool worst) {
+    const double ratio = median(r.ratios);
+    QString measured = QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
+                           .arg(ms(median(r.pixels)), ms(median(r.floorPixels)))
+                           .arg(ratio, 0, 'f', 2);
+    if (worst)
+        measured += QStringLiteral(", worst %1×").arg(*std::max_element(r.ratios.begin(), r.ratios.end()), 0, 'f', 2);
+    report(figure, measured, QStringLiteral("≤ 1.10×"), ratio <= 1.10);
+}
+
 // The start-up rounds again with the program and its floor on one processor, which a
 // busy loop shares with them, as on an old computer running something else.
 void oneBusyCore(bench::XServer& x) {
     constexpr int kCore = 0;
     const BusyLoop busy(kCore);
-    std::vector<double> pixels, floorPixels, ratios;
-    for (int round = 0; round < kRounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool own = (turn == 0) == (round % 2 == 0);
-            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, kCore, false);
-            (own ? pixels : floorPixels).push_back(s.pixelsMs);
-            end(s.pid);
-        }
-        ratios.push_back(floorPixels.back() > 0 ? pixels.back() / floorPixels.back() : 1e9);
-    }
-    const double ratio = median(ratios);
-    report(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
-           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×, worst %4×")
-               .arg(ms(median(pixels)), ms(median(floorPixels)))
-               .arg(ratio, 0, 'f', 2)
-               .arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 2),
-           QStringLiteral("≤ 1.10×"), ratio <= 1.10);
+    pixelsLine(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
+               startRounds(x, kRounds, kCore), true);
 }
 
-// The start-up rounds alone, many of them, without the memory wait: what to look at
-// while working on the start.
+// The start-up rounds alone, many of them: what to look at while working on the start.
 void startOnly(bench::XServer& x, int rounds) {
-    std::vector<double> pixels, floorPixels, ratios, mainCpu, floorMainCpu, processCpu, floorProcessCpu;
-    for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool own = (turn == 0) == (round % 2 == 0);
-            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, -1, false);
-            (own ? pixels : floorPixels).push_back(s.pixelsMs);
-            (own ? mainCpu : floorMainCpu).push_back(s.mainCpuMs);
-            (own ? processCpu : floorProcessCpu).push_back(s.processCpuMs);
-            end(s.pid);
-        }
-        ratios.push_back(floorPixels.back() > 0 ? pixels.back() / floorPixels.back() : 1e9);
-    }
-    const double ratio = median(ratios);
-    report(QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds),
-           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
-               .arg(ms(median(pixels)), ms(median(floorPixels)))
-               .arg(ratio, 0, 'f', 2),
-           QStringLiteral("≤ 1.10×"), ratio <= 1.10);
-    cpuLine("main-thread", mainCpu, floorMainCpu);
-    cpuLine("whole-process", processCpu, floorProcessCpu);
+    const Rounds r = startRounds(x, rounds, -1);
+    pixelsLine(QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds), r, false);
+    cpuLine("main-thread", r.mainCpu, r.floorMainCpu);
+    cpuLine("whole-process", r.processCpu, r.floorProcessCpu);
 }
 
 void onX(bench::XServer& x) {
