@@ -242,24 +242,34 @@ Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
 
 constexpr int kRounds = 11;
 
-// Processor time from launch to the first pixels, each round's against the floor's.
-void cpuLine(const char* what, const std::vector<double>& own, const std::vector<double>& floor) {
+// A figure of the program against its floor's, round by round: each round's value
+// against the floor's in the same round, moments apart. The median of those ratios is
+// held to the budget; the medians of the values are shown (in `unit`, after dividing
+// by `divisor`), and with `worst`, the worst round's ratio.
+void ratioLine(const QString& figure, const std::vector<double>& own, const std::vector<double>& floor, double budget,
+               const char* unit = "ms", double divisor = 1, bool worst = false) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < own.size() && i < floor.size(); ++i)
         ratios.push_back(floor[i] > 0 ? own[i] / floor[i] : 1e9);
     const double ratio = median(ratios);
-    report(QStringLiteral("X: %1 CPU from launch to first pixels").arg(QLatin1String(what)),
-           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
-               .arg(ms(median(own)), ms(median(floor)))
-               .arg(ratio, 0, 'f', 2),
-           QStringLiteral("≤ 1.20×"), ratio <= 1.20);
+    QString measured = QStringLiteral("%1 %2 vs floor %3 %2; rounds' median %4×")
+                           .arg(QString::number(median(own) / divisor, 'f', 1), QLatin1String(unit),
+                                QString::number(median(floor) / divisor, 'f', 1))
+                           .arg(ratio, 0, 'f', 2);
+    if (worst && !ratios.empty())
+        measured += QStringLiteral(", worst %1×").arg(*std::max_element(ratios.begin(), ratios.end()), 0, 'f', 2);
+    report(figure, measured, QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2), ratio <= budget);
+}
+
+// Processor time from launch to the first pixels.
+void cpuLine(const char* what, const std::vector<double>& own, const std::vector<double>& floor) {
+    ratioLine(QStringLiteral("X: %1 CPU from launch to first pixels").arg(QLatin1String(what)), own, floor, 1.20);
 }
 
 // Start-up rounds without the memory wait, the program and its floor taking turns,
 // on one processor when a core is given.
 struct Rounds {
     std::vector<double> pixels, floorPixels, mainCpu, floorMainCpu, processCpu, floorProcessCpu;
-    std::vector<double> ratios;  // each round's first pixels against the floor's
 };
 Rounds startRounds(bench::XServer& x, int rounds, int core) {
     Rounds r;
@@ -272,21 +282,8 @@ Rounds startRounds(bench::XServer& x, int rounds, int core) {
             (own ? r.processCpu : r.floorProcessCpu).push_back(s.processCpuMs);
             end(s.pid);
         }
-        r.ratios.push_back(r.floorPixels.back() > 0 ? r.pixels.back() / r.floorPixels.back() : 1e9);
     }
     return r;
-}
-
-// The first pixels of rounds against the floor's: the median of the rounds' ratios is
-// held to the budget, and with `worst`, the worst round is shown too.
-void pixelsLine(const QString& figure, const Rounds& r, bool worst) {
-    const double ratio = median(r.ratios);
-    QString measured = QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
-                           .arg(ms(median(r.pixels)), ms(median(r.floorPixels)))
-                           .arg(ratio, 0, 'f', 2);
-    if (worst)
-        measured += QStringLiteral(", worst %1×").arg(*std::max_element(r.ratios.begin(), r.ratios.end()), 0, 'f', 2);
-    report(figure, measured, QStringLiteral("≤ 1.10×"), ratio <= 1.10);
 }
 
 // The start-up rounds again with the program and its floor on one processor, which a
@@ -294,14 +291,15 @@ void pixelsLine(const QString& figure, const Rounds& r, bool worst) {
 void oneBusyCore(bench::XServer& x) {
     constexpr int kCore = 0;
     const BusyLoop busy(kCore);
-    pixelsLine(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
-               startRounds(x, kRounds, kCore), true);
+    const Rounds r = startRounds(x, kRounds, kCore);
+    ratioLine(QStringLiteral("X, one core shared with a busy loop: start to first pixels"), r.pixels, r.floorPixels,
+              1.10, "ms", 1, true);
 }
 
 // The start-up rounds alone, many of them: what to look at while working on the start.
 void startOnly(bench::XServer& x, int rounds) {
     const Rounds r = startRounds(x, rounds, -1);
-    pixelsLine(QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds), r, false);
+    ratioLine(QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds), r.pixels, r.floorPixels, 1.10);
     cpuLine("main-thread", r.mainCpu, r.floorMainCpu);
     cpuLine("whole-process", r.processCpu, r.floorProcessCpu);
 }
@@ -336,33 +334,15 @@ void onX(bench::XServer& x) {
         floors();
         if (round % 2 == 1) program();
     }
-    // Each round pairs the program with its floor, moments apart; the median of the
-    // rounds' ratios is what the budget is held to, the ratio of the medians is shown.
-    std::vector<double> roundRatios, memoryRatios;
-    for (std::size_t i = 0; i < pixels.size() && i < floorPixels.size(); ++i) {
-        roundRatios.push_back(floorPixels[i] > 0 ? pixels[i] / floorPixels[i] : 1e9);
-        memoryRatios.push_back(floorKib[i] > 0 ? kib[i] / floorKib[i] : 1e9);
-    }
-    const double startRatio = median(roundRatios);
     report(QStringLiteral("X: start to the first window mapped (median of %1)").arg(kRounds),
            QStringLiteral("%1 ms vs floor %2 ms = %3×")
                .arg(ms(median(mapped)), ms(median(floorMapped)))
                .arg(median(mapped) / median(floorMapped), 0, 'f', 2),
            QStringLiteral("(shown)"), true);
-    report(QStringLiteral("X: start to its first pixels (XDamage)"),
-           QStringLiteral("%1 ms vs floor %2 ms; rounds' median %3×")
-               .arg(ms(median(pixels)), ms(median(floorPixels)))
-               .arg(startRatio, 0, 'f', 2),
-           QStringLiteral("≤ 1.10×"), startRatio <= 1.10);
+    ratioLine(QStringLiteral("X: start to its first pixels (XDamage)"), pixels, floorPixels, 1.10);
     cpuLine("main-thread", mainCpu, floorMainCpu);
     cpuLine("whole-process", processCpu, floorProcessCpu);
-    const double memory = median(memoryRatios);
-    report(QStringLiteral("X: resident memory 2 s after mapping"),
-           QStringLiteral("%1 MiB vs floor %2 MiB; rounds' median %3×")
-               .arg(median(kib) / 1024, 0, 'f', 1)
-               .arg(median(floorKib) / 1024, 0, 'f', 1)
-               .arg(memory, 0, 'f', 2),
-           QStringLiteral("≤ 1.10×"), memory <= 1.10);
+    ratioLine(QStringLiteral("X: resident memory 2 s after mapping"), kib, floorKib, 1.10, "MiB", 1024);
     report(QStringLiteral("X: click on かけ算にもどる to the new window mapped"),
            QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(median(navMapped)), ms(median(pairMapped))),
            QStringLiteral("(shown)"), true);
