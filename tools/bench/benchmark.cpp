@@ -240,7 +240,7 @@ Preview previewOnX(bench::XServer& x, xcb_window_t sheet) {
     return p;
 }
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 
 // A figure of the program against its floor's, round by round: each round's value
 // against the floor's in the same round, moments apart. The median of those ratios is
