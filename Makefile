@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # More CMake settings, such as CMAKE_FLAGS=-DKEISAN_WERROR=ON (as CI builds).
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test install package clean
+.PHONY: deps configure build run test install package format clean
 
 deps:
 	./tools/install-deps
@@ -32,6 +32,10 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Formats every C++ source of the tree in its clang-format style, as CI holds it.
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD)

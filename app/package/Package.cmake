@@ -41,5 +41,5 @@ the keyboard or an on-screen keypad, and sees every row marked right or
 wrong; holding a button shows the correct answers. A parent fills the sheets
 by typing or with fixed problem sets that step through an endless, fixed
 sequence. A small study-time window and a small browser window complete it.
-Nothing is saved.")
+Nothing is saved, unless a parent prints a sheet to a PDF file.")
 include(CPack)
