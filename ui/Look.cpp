@@ -12,8 +12,11 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace keisan {
 
@@ -21,22 +24,102 @@ int twips(int value) { return int(std::lround(double(value) / kTwipsPerPixel)); 
 
 namespace {
 
-// The designed face first, then the closest free ones. The first that is installed and
-// writes Japanese is used alone: it has every character of the windows, so Qt need
-// not look for fallback faces (a font-configuration search for each size and script).
+// A face as the font configuration knows it: every family name it has, in every language
+// (Qt lists a face under one of them only, the one in the user's language: "IPA Pゴシック"
+// in ja_JP.UTF-8, "IPAPGothic" elsewhere).
+struct Face {
+    QStringList names;
+    bool designed = false;  // the designed face or IPA P Gothic, made to its measures
+};
+
+QStringList familyNames(FcPattern* font) {
+    QStringList names;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        if (!names.contains(family)) names << family;
+    }
+    return names;
+}
+
+bool writesJapanese(FcPattern* font) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
+// The installed faces that write Japanese and have one of the names.
+Face installedFace(std::initializer_list<const char*> names, bool designed) {
+    FcPattern* pattern = FcPatternCreate();
+    for (const char* name : names) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    Face face{{}, designed};
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        if (!writesJapanese(fonts->fonts[i])) continue;
+        for (const QString& name : familyNames(fonts->fonts[i]))
+            if (!face.names.contains(name)) face.names << name;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+// What the font configuration chooses for a Japanese sans-serif text, when it writes Japanese.
+Face nearestGothic() {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    Face face;
+    if (font && writesJapanese(font)) face.names = familyNames(font);
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+// The designed face first, then the closest free ones, then whatever gothic the system
+// has for Japanese; the first one installed is the face.
+const Face& foundFace() {
+    static const Face face = [] {
+        for (Face found : {installedFace({"ＭＳ Ｐゴシック", "MS PGothic"}, true), installedFace({"IPAPGothic"}, true),
+                           installedFace({"Noto Sans CJK JP"}, false)}) {
+            if (!found.names.isEmpty()) return found;
+        }
+        return nearestGothic();
+    }();
+    return face;
+}
+
+// The face under the name Qt's font database lists it by, used alone: it has every
+// character of the windows, so Qt need not look for fallback faces (a font-configuration
+// search for each size and script). Without a Japanese face, the list of the wanted ones
+// and the default sans face.
 const QStringList& gothicFamilies() {
     static const QStringList families = [] {
-        const QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                                 QStringLiteral("Noto Sans CJK JP")};
-        for (const QString& family : wanted) {
-            if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) return QStringList{family};
+        const Face& face = foundFace();
+        if (!face.designed) {
+            std::fprintf(stderr, "keisan: the Japanese face IPA P Gothic (fonts-ipafont-gothic) is not installed; %s\n",
+                         face.names.isEmpty()
+                             ? "no face that writes Japanese was found"
+                             : qPrintable(QStringLiteral("the windows are drawn in %1").arg(face.names.constFirst())));
+            std::fflush(stderr);
         }
-        return wanted;
+        for (const QString& name : face.names) {
+            if (QFontDatabase::writingSystems(name).contains(QFontDatabase::Japanese)) return QStringList{name};
+        }
+        if (!face.names.isEmpty()) return face.names;
+        return QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                           QStringLiteral("Noto Sans CJK JP")};
     }();
     return families;
 }
 
 }  // namespace
+
+void findJapaneseFace() { (void)foundFace(); }
 
 QFont japaneseFont(const FontSpec& wanted) {
     QFont font;
