@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -178,6 +180,29 @@ public:
         painter->restore();
     }
 
+    // A caption wider or taller than its button (a desktop font larger than the design's)
+    // is drawn in the same face at the largest size at which it is whole inside the
+    // button; a caption that fits is drawn as the base style draws it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const qreal size = element == CE_PushButtonLabel && button && widget && !button->text.isEmpty()
+                               ? captionSize(*button, painter->font(), widget->rect())
+                               : 0;
+        if (size <= 0) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QFont smaller = painter->font();
+        smaller.setPointSizeF(size);
+        QStyleOptionButton fitted = *button;
+        fitted.fontMetrics = QFontMetrics(smaller);
+        painter->save();
+        painter->setFont(smaller);
+        QProxyStyle::drawControl(element, &fitted, painter, widget);
+        painter->restore();
+    }
+
 private:
     // A group-box frame as a faint shade of the window's fill with a darker edge, as
     // Fusion's looks. Fusion draws its frame from an image file, and reading the first
@@ -195,6 +220,41 @@ private:
         painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
         painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
     }
+
+    // The point size at which the caption is drawn whole, or 0 for the button's own font.
+    // The base style centres the caption in the option's rectangle and cuts it there;
+    // its ink must also keep clear of the two-pixel frame of a focused button, by a pixel.
+    qreal captionSize(const QStyleOptionButton& button, const QFont& font, const QRect& whole) const {
+        const QRectF room = QRectF(button.rect).intersected(QRectF(whole).adjusted(3, 3, -3, -3));
+        const QString key = button.text + u'\n' + font.key() + u'\n' + QString::number(room.width()) + u'x' +
+                            QString::number(room.height()) + u'+' + QString::number(button.rect.width()) + u'x' +
+                            QString::number(button.rect.height());
+        if (const auto known = captionSizes_.constFind(key); known != captionSizes_.cend()) return *known;
+        const auto ink = [&](const QFont& f) {
+            const QFontMetricsF metrics(f);
+            const QRectF r(button.rect);
+            const QPointF origin(r.left() + (r.width() - metrics.horizontalAdvance(button.text)) / 2,
+                                 r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent());
+            return metrics.tightBoundingRect(button.text).translated(origin);
+        };
+        constexpr qreal slack = 0.01;  // rounding of the outlines' extents
+        const QRectF inside = room.adjusted(-slack, -slack, slack, slack);
+        qreal size = 0;
+        if (const QRectF drawn = ink(font); !inside.contains(drawn) && font.pointSizeF() > 0) {
+            // Smaller in steps of a quarter point from a first guess by the ink's size.
+            const qreal scale = std::min(room.width() / drawn.width(), room.height() / std::max(drawn.height(), 1.0));
+            QFont smaller = font;
+            for (size = std::floor(std::min(1.0, scale) * font.pointSizeF() * 4) / 4; size > 1; size -= 0.25) {
+                smaller.setPointSizeF(size);
+                if (inside.contains(ink(smaller))) break;
+            }
+        }
+        captionSizes_.insert(key, size);
+        return size;
+    }
+
+    // The caption sizes worked out, by caption, font and room: a caption is measured once.
+    mutable QHash<QString, qreal> captionSizes_;
 
     static void drawBox(const QStyleOption* option, QPainter* painter) {
         const QRect r = option->rect;
