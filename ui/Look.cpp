@@ -226,6 +226,12 @@ private:
     // its ink must also keep clear of the two-pixel frame of a focused button, by a pixel.
     qreal captionSize(const QStyleOptionButton& button, const QFont& font, const QRect& whole) const {
         const QRectF room = QRectF(button.rect).intersected(QRectF(whole).adjusted(3, 3, -3, -3));
+        // Most captions are well inside: their advance, with room for ink past it, and
+        // their line height say so without measuring outlines.
+        const QFontMetrics& quick = button.fontMetrics;
+        const int overhang = font.italic() ? quick.height() / 3 : 2;
+        if (quick.horizontalAdvance(button.text) + 2 * overhang <= room.width() && quick.height() <= room.height())
+            return 0;
         const QString key = button.text + u'\n' + font.key() + u'\n' + QString::number(room.width()) + u'x' +
                             QString::number(room.height()) + u'+' + QString::number(button.rect.width()) + u'x' +
                             QString::number(button.rect.height());
