@@ -161,10 +161,13 @@ int runProgram(int argc, char* argv[]) {
         return 0;
     }
 
-    // Reading the font configuration (some 6 ms) needs nothing of Qt's, so it runs on a
-    // second thread while the application object connects to the display; the fonts
-    // are then ready when the first window is built.
-    std::thread fontConfiguration([] { FcInit(); });
+    // Reading the font configuration (some 6 ms) and finding the Japanese face in it need
+    // nothing of Qt's, so they run on a second thread while the application object
+    // connects to the display; the fonts are then ready when the first window is built.
+    std::thread fontConfiguration([] {
+        FcInit();
+        findJapaneseFace();
+    });
     QList<Held> held;
     waiting = &held;
     qtHandler = qInstallMessageHandler(holdPlatformMessages);

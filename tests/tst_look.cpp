@@ -11,6 +11,7 @@
 #include "tools/WindowPictures.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 
 using namespace keisan::test;
@@ -18,6 +19,7 @@ using namespace keisan::test;
 class LookTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void theDesignedFaceInEveryLocale();
     void everyWindowLooksAsItsPicture();
 };
 
@@ -44,6 +46,16 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 }  // namespace
+
+// IPA P Gothic is drawn, in a Japanese locale too, where Qt's font database lists it as
+// "IPA Pゴシック" only, and although Noto Sans CJK JP is installed beside it.
+void LookTest::theDesignedFaceInEveryLocale() {
+    const QStringList names{QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")};
+    for (const QFont& font : {keisan::japaneseFont({15.75, true}), QApplication::font()}) {
+        const QFontInfo drawn(font);
+        QVERIFY2(names.contains(drawn.family()), qPrintable(drawn.family()));
+    }
+}
 
 void LookTest::everyWindowLooksAsItsPicture() {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");

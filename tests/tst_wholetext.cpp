@@ -2,8 +2,10 @@
 // Every text a label or a button shows is drawn on one line and whole inside its frame,
 // in every state the windows reach: as designed, after any number of aid presses,
 // graded, revealed, with the longest texts the number rules write, the clocks at
-// 23:59:59. Read from what each control draws: a cut or wrapped text leaves ink in the
-// pixel column or row just inside the frame (or the control's edge).
+// 23:59:59, and at desktop fonts larger than the design's. Read from what each control
+// draws: a cut or wrapped text leaves ink in the pixel column or row just inside the
+// frame (or the control's edge). CTest runs it in a Japanese locale too, and on X under
+// a KDE-like desktop whose font is 10 or 11 points (KEISAN_TEST_DESKTOP_POINTS says which).
 #include "ProgramFixture.h"
 #include "drill/DrillDesign.h"
 
@@ -18,16 +20,23 @@ Q_DECLARE_METATYPE(const keisan::drill::DrillDesign*)
 class WholeTextTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void inkCheckSeesACutText();
     void timesTable();
     void drillWindows_data();
     void drillWindows();
     void studyTimeAtTheDaysEnd();
+    void captionsAtLargerDesktopFonts_data();
+    void captionsAtLargerDesktopFonts();
     void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
+    void cleanup() {
+        program.reset();
+        QApplication::setFont(desktopFont);
+    }
 
 private:
     std::unique_ptr<ProgramFixture> program;
+    QFont desktopFont;
 };
 
 namespace {
@@ -98,6 +107,13 @@ QStringList cutTexts(QWidget* window) {
         QVERIFY2(faults.isEmpty(),                                                                    \
                  qPrintable(QStringLiteral("%1: %2").arg(state, faults.join(QStringLiteral("; "))))); \
     } while (false)
+
+void WholeTextTest::initTestCase() {
+    desktopFont = QApplication::font();
+    // Under the KDE-like settings, the desktop's font is the one the platform gives.
+    if (const QByteArray points = qgetenv("KEISAN_TEST_DESKTOP_POINTS"); !points.isEmpty())
+        QCOMPARE(desktopFont.pointSizeF(), points.toDouble());
+}
 
 // The check itself: a plain label with a framed, indented "○" (as the sheets once drew
 // it) and a right-aligned six-digit number too wide for it are seen as cut.
@@ -230,6 +246,40 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
     QTest::qWait(1100);                     // a tick of its own timer
     QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label3"))->text(), QStringLiteral("23:59:59"));
     CHECK_WHOLE(studyTime, QStringLiteral("at 23:59:58 after 23:59:59"));
+}
+
+// The desktop's font, which captions without a font of their own take, at the sizes
+// desktops give (KDE's default is 10 points, GNOME's 11) and larger: every caption of
+// every sheet window and of the study-time window stays whole inside its button.
+void WholeTextTest::captionsAtLargerDesktopFonts_data() {
+    QTest::addColumn<Sheet>("window");
+    QTest::addColumn<double>("points");
+    const std::pair<const char*, Sheet> windows[] = {{"times table", Sheet::TimesTable},
+                                                     {"subtraction", Sheet::Subtraction},
+                                                     {"addition", Sheet::Addition},
+                                                     {"multiplication", Sheet::Multiplication},
+                                                     {"division", Sheet::Division}};
+    for (const auto& [name, sheet] : windows) {
+        for (double points : {10.0, 11.0, 12.0, 14.0})
+            QTest::addRow("%s at %g points", name, points) << sheet << points;
+    }
+}
+
+void WholeTextTest::captionsAtLargerDesktopFonts() {
+    QFETCH(Sheet, window);
+    QFETCH(double, points);
+    program.reset();
+    QApplication::setFont(japaneseFont({points}));
+    program = std::make_unique<ProgramFixture>();
+    program->open(window);
+    QWidget* w = program->sheet();
+    CHECK_WHOLE(w, QStringLiteral("as designed"));
+    program->click(Role::Grade);
+    CHECK_WHOLE(w, QStringLiteral("graded"));
+    program->click(Role::Time);
+    QWidget* studyTime = program->windows.studyTime();
+    QVERIFY(studyTime);
+    CHECK_WHOLE(studyTime, QStringLiteral("study time"));
 }
 
 KEISAN_TEST_MAIN(WholeTextTest)

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -12,8 +14,11 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace keisan {
 
@@ -21,22 +26,102 @@ int twips(int value) { return int(std::lround(double(value) / kTwipsPerPixel)); 
 
 namespace {
 
-// The designed face first, then the closest free ones. The first that is installed and
-// writes Japanese is used alone: it has every character of the windows, so Qt need
-// not look for fallback faces (a font-configuration search for each size and script).
+// A face as the font configuration knows it: every family name it has, in every language
+// (Qt lists a face under one of them only, the one in the user's language: "IPA Pゴシック"
+// in ja_JP.UTF-8, "IPAPGothic" elsewhere).
+struct Face {
+    QStringList names;
+    bool designed = false;  // the designed face or IPA P Gothic, made to its measures
+};
+
+QStringList familyNames(FcPattern* font) {
+    QStringList names;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        if (!names.contains(family)) names << family;
+    }
+    return names;
+}
+
+bool writesJapanese(FcPattern* font) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
+// The installed faces that write Japanese and have one of the names.
+Face installedFace(std::initializer_list<const char*> names, bool designed) {
+    FcPattern* pattern = FcPatternCreate();
+    for (const char* name : names) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    Face face{{}, designed};
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        if (!writesJapanese(fonts->fonts[i])) continue;
+        for (const QString& name : familyNames(fonts->fonts[i]))
+            if (!face.names.contains(name)) face.names << name;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+// What the font configuration chooses for a Japanese sans-serif text, when it writes Japanese.
+Face nearestGothic() {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    Face face;
+    if (font && writesJapanese(font)) face.names = familyNames(font);
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+// The designed face first, then the closest free ones, then whatever gothic the system
+// has for Japanese; the first one installed is the face.
+const Face& foundFace() {
+    static const Face face = [] {
+        for (Face found : {installedFace({"ＭＳ Ｐゴシック", "MS PGothic"}, true), installedFace({"IPAPGothic"}, true),
+                           installedFace({"Noto Sans CJK JP"}, false)}) {
+            if (!found.names.isEmpty()) return found;
+        }
+        return nearestGothic();
+    }();
+    return face;
+}
+
+// The face under the name Qt's font database lists it by, used alone: it has every
+// character of the windows, so Qt need not look for fallback faces (a font-configuration
+// search for each size and script). Without a Japanese face, the list of the wanted ones
+// and the default sans face.
 const QStringList& gothicFamilies() {
     static const QStringList families = [] {
-        const QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                                 QStringLiteral("Noto Sans CJK JP")};
-        for (const QString& family : wanted) {
-            if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) return QStringList{family};
+        const Face& face = foundFace();
+        if (!face.designed) {
+            std::fprintf(stderr, "keisan: the Japanese face IPA P Gothic (fonts-ipafont-gothic) is not installed; %s\n",
+                         face.names.isEmpty()
+                             ? "no face that writes Japanese was found"
+                             : qPrintable(QStringLiteral("the windows are drawn in %1").arg(face.names.constFirst())));
+            std::fflush(stderr);
         }
-        return wanted;
+        for (const QString& name : face.names) {
+            if (QFontDatabase::writingSystems(name).contains(QFontDatabase::Japanese)) return QStringList{name};
+        }
+        if (!face.names.isEmpty()) return face.names;
+        return QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                           QStringLiteral("Noto Sans CJK JP")};
     }();
     return families;
 }
 
 }  // namespace
+
+void findJapaneseFace() { (void)foundFace(); }
 
 QFont japaneseFont(const FontSpec& wanted) {
     QFont font;
@@ -95,6 +180,29 @@ public:
         painter->restore();
     }
 
+    // A caption wider or taller than its button (a desktop font larger than the design's)
+    // is drawn in the same face at the largest size at which it is whole inside the
+    // button; a caption that fits is drawn as the base style draws it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const qreal size = element == CE_PushButtonLabel && button && widget && !button->text.isEmpty()
+                               ? captionSize(*button, painter->font(), widget->rect())
+                               : 0;
+        if (size <= 0) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QFont smaller = painter->font();
+        smaller.setPointSizeF(size);
+        QStyleOptionButton fitted = *button;
+        fitted.fontMetrics = QFontMetrics(smaller);
+        painter->save();
+        painter->setFont(smaller);
+        QProxyStyle::drawControl(element, &fitted, painter, widget);
+        painter->restore();
+    }
+
 private:
     // A group-box frame as a faint shade of the window's fill with a darker edge, as
     // Fusion's looks. Fusion draws its frame from an image file, and reading the first
@@ -112,6 +220,47 @@ private:
         painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
         painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
     }
+
+    // The point size at which the caption is drawn whole, or 0 for the button's own font.
+    // The base style centres the caption in the option's rectangle and cuts it there;
+    // its ink must also keep clear of the two-pixel frame of a focused button, by a pixel.
+    qreal captionSize(const QStyleOptionButton& button, const QFont& font, const QRect& whole) const {
+        const QRectF room = QRectF(button.rect).intersected(QRectF(whole).adjusted(3, 3, -3, -3));
+        // Most captions are well inside: their advance, with room for ink past it, and
+        // their line height say so without measuring outlines.
+        const QFontMetrics& quick = button.fontMetrics;
+        const int overhang = font.italic() ? quick.height() / 3 : 2;
+        if (quick.horizontalAdvance(button.text) + 2 * overhang <= room.width() && quick.height() <= room.height())
+            return 0;
+        const QString key = button.text + u'\n' + font.key() + u'\n' + QString::number(room.width()) + u'x' +
+                            QString::number(room.height()) + u'+' + QString::number(button.rect.width()) + u'x' +
+                            QString::number(button.rect.height());
+        if (const auto known = captionSizes_.constFind(key); known != captionSizes_.cend()) return *known;
+        const auto ink = [&](const QFont& f) {
+            const QFontMetricsF metrics(f);
+            const QRectF r(button.rect);
+            const QPointF origin(r.left() + (r.width() - metrics.horizontalAdvance(button.text)) / 2,
+                                 r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent());
+            return metrics.tightBoundingRect(button.text).translated(origin);
+        };
+        constexpr qreal slack = 0.01;  // rounding of the outlines' extents
+        const QRectF inside = room.adjusted(-slack, -slack, slack, slack);
+        qreal size = 0;
+        if (const QRectF drawn = ink(font); !inside.contains(drawn) && font.pointSizeF() > 0) {
+            // Smaller in steps of a quarter point from a first guess by the ink's size.
+            const qreal scale = std::min(room.width() / drawn.width(), room.height() / std::max(drawn.height(), 1.0));
+            QFont smaller = font;
+            for (size = std::floor(std::min(1.0, scale) * font.pointSizeF() * 4) / 4; size > 1; size -= 0.25) {
+                smaller.setPointSizeF(size);
+                if (inside.contains(ink(smaller))) break;
+            }
+        }
+        captionSizes_.insert(key, size);
+        return size;
+    }
+
+    // The caption sizes worked out, by caption, font and room: a caption is measured once.
+    mutable QHash<QString, qreal> captionSizes_;
 
     static void drawBox(const QStyleOption* option, QPainter* painter) {
         const QRect r = option->rect;

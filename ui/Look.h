@@ -38,6 +38,12 @@ struct FontSpec {
     bool italic = false;
 };
 QFont japaneseFont(const FontSpec& wanted);
+// Looks the face up in the font configuration by all of its family names, the same in
+// every locale: the designed face, IPA P Gothic, Noto Sans CJK JP or, failing those, the
+// gothic the system has for Japanese (the windows then say so once, on standard error).
+// It needs no application object and may run on another thread before there is one;
+// japaneseFont() does it when it has not been done.
+void findJapaneseFace();
 
 // Once it exists: the program's look (buttons drawn flat in their own fill, the
 // palette's Button colour, plain text boxes and frames, over Fusion or over the style
