@@ -37,6 +37,8 @@ private Q_SLOTS:
     void keypadFollowsTheMarker();
     void keypadKeepsCaretAndSelection();
     void onlyALeftClickMovesTheMarker();
+    void longNumberShowsItsStart_data() { windows(); }
+    void longNumberShowsItsStart();
     void anyTypedTextIsSafe_data() { windows(); }
     void anyTypedTextIsSafe();
 
@@ -405,6 +407,64 @@ void DrillTest::onlyALeftClickMovesTheMarker() {
     QCOMPARE(marker()->text(), QStringLiteral("6"));
     press(QStringLiteral("5"));
     QCOMPARE(answer(5)->text(), QStringLiteral("5"));
+}
+
+// A number longer than its box reads from its first digit once the box has lost the
+// focus, whoever wrote it: the keyboard, an aid, the keypad. Before, the box showed the
+// end of it: 100000 read "00000". With the focus the box scrolls with the caret as ever,
+// and the keypad still writes where the child left the caret.
+void DrillTest::longNumberShowsItsStart() {
+    QFETCH(Sheet, window);
+    program->open(window);
+    const QString longNumber = QStringLiteral("1234567890");
+    type(answer(0), longNumber);
+    QCOMPARE(answer(0)->cursorPosition(), longNumber.size());
+    if (!division()) {
+        type(program->box("Text1", 0), QStringLiteral("100000"));
+        type(program->box("Text2", 0), longNumber);
+    }
+    QTest::mouseClick(answer(1), Qt::LeftButton);
+    QCOMPARE(shownFrom(answer(0)), QStringLiteral("start"));
+    if (!division()) {
+        QCOMPARE(shownFrom(program->box("Text1", 0)), QStringLiteral("start"));
+        QCOMPARE(shownFrom(program->box("Text2", 0)), QStringLiteral("start"));
+        // An aid adds its steps to a long operand and writes it anew.
+        const QStringList before{program->box("Text1", 0)->text(), program->box("Text2", 0)->text()};
+        QTest::mouseClick(program->button(Role::Aid), Qt::LeftButton);
+        int rewritten = 0;
+        for (QLineEdit* box : {program->box("Text1", 0), program->box("Text2", 0)}) {
+            if (before.contains(box->text())) continue;
+            ++rewritten;
+            QCOMPARE(shownFrom(box), QStringLiteral("start"));
+        }
+        QVERIFY(rewritten > 0);
+    }
+
+    // The caret between the third and fourth digit; the keypad writes there, and the
+    // box, focused by the key, shows the caret; left for another box, its start again.
+    type(answer(2), longNumber);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    press(QStringLiteral("0"));
+    QCOMPARE(answer(2)->text(), QStringLiteral("12304567890"));
+    QCOMPARE(QApplication::focusWidget(), answer(2));
+    QCOMPARE(answer(2)->cursorPosition(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(shownFrom(answer(2)), QStringLiteral("start"));
+    press(QStringLiteral("5"));  // the marker still names row 2: its kept caret
+    QCOMPARE(answer(2)->text(), QStringLiteral("123054567890"));
+    QCOMPARE(answer(2)->cursorPosition(), 5);
+    // A selection made backwards, kept while a key has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::mouseClick(answer(5), Qt::LeftButton);
+    QCOMPARE(shownFrom(answer(2)), QStringLiteral("start"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), answer(2));
+    QCOMPARE(answer(2)->selectedText(), QStringLiteral("7890"));
+    QCOMPARE(answer(2)->cursorPosition(), 8);
 }
 
 void DrillTest::anyTypedTextIsSafe() {
