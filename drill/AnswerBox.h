@@ -5,20 +5,19 @@
 // selected or inserts where the caret stood; QLineEdit alone drops the selection
 // on losing the focus. A left-button click on it is reported, for the keypad's marker.
 
-#include <QLineEdit>
+#include "ui/Design.h"
 
 namespace keisan::drill {
 
-class AnswerBox final : public QLineEdit {
+class AnswerBox final : public SheetBox {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit AnswerBox(QWidget* parent = nullptr) : SheetBox(parent, true) {}
 
 Q_SIGNALS:
     void clicked();
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -224,6 +224,7 @@ void DrillWindow::pressKey(const QString& key) {
     for (int row = 0; row < kRows; ++row) {
         if (!sameText(marker, QString::number(row + 1))) continue;
         AnswerBox* box = answers_[row];
+        box->restoreCaret();  // the key has the focus; the box kept the child's caret
         if (key == QLatin1String("C"))
             box->clear();
         else

@@ -9,6 +9,7 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -78,6 +79,27 @@ inline bool activate(QWidget* window) {
     if (!window->isVisible()) window->show();
     QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
+}
+
+// Where a box without the focus shows its text from: its picture against those of a
+// plain line edit of the same window, font, colours, alignment and size, unseen, holding
+// the same text, scrolled to the start (its caret there) and to the end. "start" or
+// "end" when the box looks like one of them, else a note of what it looks like.
+inline QString shownFrom(QLineEdit* box) {
+    const auto picture = [box](bool start) {
+        QLineEdit plain(box->text(), box->window());
+        plain.setFont(box->font());
+        plain.setPalette(box->palette());
+        plain.setAlignment(box->alignment());
+        plain.resize(box->size());
+        plain.setCursorPosition(start ? 0 : int(plain.text().size()));
+        return plain.grab().toImage();
+    };
+    const QImage shown = box->grab().toImage(), start = picture(true), end = picture(false);
+    if (start == end) return QStringLiteral("the whole text, which fits");
+    if (shown == start) return QStringLiteral("start");
+    if (shown == end) return QStringLiteral("end");
+    return QStringLiteral("neither start nor end");
 }
 
 }  // namespace keisan::test

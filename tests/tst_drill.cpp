@@ -3,9 +3,14 @@
 #include "core/NumericText.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace keisan;
 using namespace keisan::test;
+
+// What may take the input away from the reveal button while the child holds it.
+enum class Taker { Preview, Menu, StudyTime, Minimised };
+Q_DECLARE_METATYPE(Taker)
 
 // One fixture for every drill window: opens it by its navigation buttons, clicks its
 // buttons by what they do and reaches its boxes and labels by their design names.
@@ -24,12 +29,16 @@ private Q_SLOTS:
     void overflowFailsOnlyItsRow();
     void revealOnlyWhileTheMouseHolds_data() { windows(); }
     void revealOnlyWhileTheMouseHolds();
+    void revealEndsWhenTheHoldEnds_data();
+    void revealEndsWhenTheHoldEnds();
     void resetEmptiesEverythingElse_data() { windows(); }
     void resetEmptiesEverythingElse();
     void keypadFollowsTheMarker_data() { windows(); }
     void keypadFollowsTheMarker();
     void keypadKeepsCaretAndSelection();
     void onlyALeftClickMovesTheMarker();
+    void longNumberShowsItsStart_data() { windows(); }
+    void longNumberShowsItsStart();
     void anyTypedTextIsSafe_data() { windows(); }
     void anyTypedTextIsSafe();
 
@@ -192,6 +201,113 @@ void DrillTest::revealOnlyWhileTheMouseHolds() {
     QTest::keyRelease(reveal, Qt::Key_Space);
 }
 
+void DrillTest::revealEndsWhenTheHoldEnds_data() {
+    QTest::addColumn<Sheet>("window");
+    QTest::addColumn<Taker>("taker");
+    // The times-table window's reveal button is the same; it is held to the same here.
+    const std::pair<const char*, Sheet> sheets[] = {{"times table", Sheet::TimesTable},
+                                                    {"subtraction", Sheet::Subtraction},
+                                                    {"addition", Sheet::Addition},
+                                                    {"multiplication", Sheet::Multiplication},
+                                                    {"division", Sheet::Division}};
+    const std::pair<const char*, Taker> takers[] = {{"Ctrl+P's preview", Taker::Preview},
+                                                    {"a right click's menu", Taker::Menu},
+                                                    {"the study-time window", Taker::StudyTime},
+                                                    {"minimised", Taker::Minimised}};
+    for (const auto& [sheetName, sheet] : sheets)
+        for (const auto& [takerName, taker] : takers) QTest::addRow("%s, %s", sheetName, takerName) << sheet << taker;
+}
+
+// The answers show only while the button is really held. Through the X server: the
+// child holds こたえあわせ; meanwhile something else takes the input (Ctrl+P opens the
+// window-modal preview, a right click on the fill opens the print menu, the study-time
+// window is activated, the window is minimised); the answers go at once, and stay
+// gone after the release lands elsewhere and the other window goes (before, the
+// release went to the preview and the answers stayed shown beside new problems).
+void DrillTest::revealEndsWhenTheHoldEnds() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
+    QFETCH(Sheet, window);
+    QFETCH(Taker, taker);
+    program->open(window);
+    if (taker == Taker::StudyTime) program->windows.openStudyTime();
+    QWidget* sheet = w();
+    QVERIFY(activate(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QList<QLabel*> answers;
+    for (QLabel* label : sheet->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QLatin1String("Label4("))) answers << label;
+    QCOMPARE(answers.size(), window == Sheet::TimesTable ? 9 : 6);
+    const auto shown = [&answers] {
+        return std::count_if(answers.begin(), answers.end(), [](QLabel* l) { return l->isVisible(); });
+    };
+    QVERIFY(realClick(program->button(Role::Grade)));
+    QAbstractButton* reveal = program->button(Role::Reveal);
+    QTRY_VERIFY(reveal->isEnabled());
+    const auto down = [](int button) { return QStringList{QStringLiteral("mousedown"), QString::number(button)}; };
+    const auto up = [](int button) { return QStringList{QStringLiteral("mouseup"), QString::number(button)}; };
+    // A row that fails half-way lets go of the mouse all the same, for the next row.
+    const auto letGo = qScopeGuard([&up] {
+        for (int button : {3, 1}) xdotool(up(button));
+    });
+
+    QVERIFY(xdotool(moveTo(reveal->mapToGlobal(reveal->rect().center())) << down(1)));
+    QTRY_COMPARE(shown(), answers.size());
+    const QString sheetId = QString::number(sheet->winId());
+    switch (taker) {
+    case Taker::Preview:
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+p")}));
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QCOMPARE(shown(), 0);
+        QTest::qWait(1000);
+        QVERIFY(xdotool(up(1)));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        break;
+    case Taker::Menu: {
+        // Dragged off the button to the window's own fill, where a right click opens the
+        // print menu.
+        const QPoint fill(sheet->width() - 4, sheet->height() - 4);
+        QVERIFY(!qobject_cast<QAbstractButton*>(sheet->childAt(fill)));
+        QVERIFY(!qobject_cast<QLineEdit*>(sheet->childAt(fill)));
+        QVERIFY(xdotool(moveTo(sheet->mapToGlobal(fill)) << down(3)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(shown(), 0);
+        QVERIFY(xdotool(up(3)));
+        QVERIFY(xdotool(up(1)));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        break;
+    }
+    case Taker::StudyTime: {
+        QWidget* studyTime = program->windows.studyTime();
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QString::number(studyTime->winId())}));
+        QTRY_COMPARE(QApplication::activeWindow(), studyTime);
+        QCOMPARE(shown(), 0);
+        QVERIFY(xdotool(up(1)));
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), sheetId}));
+        break;
+    }
+    case Taker::Minimised:
+        QVERIFY(xdotool({QStringLiteral("windowminimize"), sheetId}));
+        QTRY_VERIFY(sheet->isMinimized());
+        QCOMPARE(shown(), 0);
+        QVERIFY(xdotool(up(1)));
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), sheetId}));
+        break;
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    QTest::qWait(100);
+    QCOMPARE(shown(), 0);
+    QVERIFY(!reveal->isDown());  // not left drawn pressed
+
+    // The next hold shows them again, and its release hides them.
+    QVERIFY(realClick(program->button(Role::Grade)));
+    QVERIFY(xdotool(moveTo(reveal->mapToGlobal(reveal->rect().center())) << down(1)));
+    QTRY_COMPARE(shown(), answers.size());
+    QVERIFY(xdotool(up(1)));
+    QTRY_COMPARE(shown(), 0);
+}
+
 void DrillTest::resetEmptiesEverythingElse() {
     QFETCH(Sheet, window);
     program->open(window);
@@ -291,6 +407,64 @@ void DrillTest::onlyALeftClickMovesTheMarker() {
     QCOMPARE(marker()->text(), QStringLiteral("6"));
     press(QStringLiteral("5"));
     QCOMPARE(answer(5)->text(), QStringLiteral("5"));
+}
+
+// A number longer than its box reads from its first digit once the box has lost the
+// focus, whoever wrote it: the keyboard, an aid, the keypad. Before, the box showed the
+// end of it: 100000 read "00000". With the focus the box scrolls with the caret as ever,
+// and the keypad still writes where the child left the caret.
+void DrillTest::longNumberShowsItsStart() {
+    QFETCH(Sheet, window);
+    program->open(window);
+    const QString longNumber = QStringLiteral("1234567890");
+    type(answer(0), longNumber);
+    QCOMPARE(answer(0)->cursorPosition(), longNumber.size());
+    if (!division()) {
+        type(program->box("Text1", 0), QStringLiteral("100000"));
+        type(program->box("Text2", 0), longNumber);
+    }
+    QTest::mouseClick(answer(1), Qt::LeftButton);
+    QCOMPARE(shownFrom(answer(0)), QStringLiteral("start"));
+    if (!division()) {
+        QCOMPARE(shownFrom(program->box("Text1", 0)), QStringLiteral("start"));
+        QCOMPARE(shownFrom(program->box("Text2", 0)), QStringLiteral("start"));
+        // An aid adds its steps to a long operand and writes it anew.
+        const QStringList before{program->box("Text1", 0)->text(), program->box("Text2", 0)->text()};
+        QTest::mouseClick(program->button(Role::Aid), Qt::LeftButton);
+        int rewritten = 0;
+        for (QLineEdit* box : {program->box("Text1", 0), program->box("Text2", 0)}) {
+            if (before.contains(box->text())) continue;
+            ++rewritten;
+            QCOMPARE(shownFrom(box), QStringLiteral("start"));
+        }
+        QVERIFY(rewritten > 0);
+    }
+
+    // The caret between the third and fourth digit; the keypad writes there, and the
+    // box, focused by the key, shows the caret; left for another box, its start again.
+    type(answer(2), longNumber);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    press(QStringLiteral("0"));
+    QCOMPARE(answer(2)->text(), QStringLiteral("12304567890"));
+    QCOMPARE(QApplication::focusWidget(), answer(2));
+    QCOMPARE(answer(2)->cursorPosition(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(shownFrom(answer(2)), QStringLiteral("start"));
+    press(QStringLiteral("5"));  // the marker still names row 2: its kept caret
+    QCOMPARE(answer(2)->text(), QStringLiteral("123054567890"));
+    QCOMPARE(answer(2)->cursorPosition(), 5);
+    // A selection made backwards, kept while a key has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::mouseClick(answer(5), Qt::LeftButton);
+    QCOMPARE(shownFrom(answer(2)), QStringLiteral("start"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), answer(2));
+    QCOMPARE(answer(2)->selectedText(), QStringLiteral("7890"));
+    QCOMPARE(answer(2)->cursorPosition(), 8);
 }
 
 void DrillTest::anyTypedTextIsSafe() {

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void revealOnlyWhileTheMouseHolds();
     void resetEmptiesTheSheet();
     void anyTypedTextIsSafe();
+    void longNumberShowsItsStart();
 
 private:
     static void type(QLineEdit* box, const QString& text) { ProgramFixture::type(box, text); }
@@ -176,6 +177,21 @@ void TimesTableTest::resetEmptiesTheSheet() {
     QVERIFY(!program->button(Role::Reveal)->isEnabled());
     program->click(Role::Questions);
     verifyTable(1);
+}
+
+// A number longer than its box reads from its first digit once the box has lost the
+// focus, typed or written by 出題 (before: its end, "00001" for 100001).
+void TimesTableTest::longNumberShowsItsStart() {
+    program->click(Role::Questions);
+    type(program->box("Text1", 1), QStringLiteral("100000"));
+    type(program->box("Text3", 0), QStringLiteral("1234567"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program->box("Text3", 1));
+    QCOMPARE(shownFrom(program->box("Text1", 1)), QStringLiteral("start"));
+    QCOMPARE(shownFrom(program->box("Text3", 0)), QStringLiteral("start"));
+    program->click(Role::Questions);
+    QCOMPARE(program->box("Text1", 1)->text(), QStringLiteral("100001"));
+    QCOMPARE(shownFrom(program->box("Text1", 1)), QStringLiteral("start"));
 }
 
 void TimesTableTest::anyTypedTextIsSafe() {

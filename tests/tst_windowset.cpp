@@ -27,8 +27,8 @@ private Q_SLOTS:
     void navigation();
     void quickClicksOpenOneSheetWindow();
     void clicksQueuedForALeftWindowDoNothing();
-    void doubleClickOnNavigationActsOnce_data();
-    void doubleClickOnNavigationActsOnce();
+    void clickBurstOnNavigationActsOnce_data();
+    void clickBurstOnNavigationActsOnce();
     void clickRightAfterNavigationActs_data() { navigation_data(); }
     void clickRightAfterNavigationActs();
     void timeButtons_data();
@@ -260,37 +260,46 @@ void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
     QCOMPARE(program.sheet()->objectName(), QStringLiteral("Form3"));
 }
 
-// Children double-click. Two clicks 50 to 250 ms apart, through the X server, at
-// several points of every navigation button: the first takes the child on, the second
-// does nothing in the window it opened (before, it pressed whatever lay there:
-// 掛け算's 終わる under 九九's かけ算にもどる).
-void WindowSetTest::doubleClickOnNavigationActsOnce_data() {
+// Children double-click and triple-click. Two clicks 50 to 250 ms apart, through the X
+// server, at several points of every navigation button, and bursts of three and four
+// clicks 80 ms apart: the first click takes the child on, every later one does nothing
+// in the window it opened (before, the second pressed whatever lay there: 掛け算's 終わる
+// under 九九's かけ算にもどる; the third of a triple click on 掛け算's たし算に行く pressed
+// たし算's かけ算に行く, back to a fresh 掛け算).
+void WindowSetTest::clickBurstOnNavigationActsOnce_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("to");
     QTest::addColumn<double>("across");  // where on the button, from its left edge
-    QTest::addColumn<int>("gap");        // milliseconds from the first release to the second press
-    const std::pair<double, int> points[] = {{0.15, 50}, {0.5, 150}, {0.85, 250}};
+    QTest::addColumn<int>("gap");        // milliseconds from one release to the next press
+    QTest::addColumn<int>("clicks");
+    struct Burst {
+        double across;
+        int gap, clicks;
+    };
+    const Burst bursts[] = {{0.15, 50, 2}, {0.5, 150, 2}, {0.85, 250, 2}, {0.5, 80, 3}, {0.3, 80, 4}};
     for (const auto& r : kNavigations)
-        for (const auto& [across, gap] : points)
-            QTest::addRow("%s %s at %.2f, %d ms", r[0], r[1], across, gap)
-                << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]) << across << gap;
+        for (const auto& [across, gap, clicks] : bursts)
+            QTest::addRow("%s %s, %d clicks at %.2f, %d ms", r[0], r[1], clicks, across, gap)
+                << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]) << across << gap
+                << clicks;
 }
 
-void WindowSetTest::doubleClickOnNavigationActsOnce() {
+void WindowSetTest::clickBurstOnNavigationActsOnce() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
     QFETCH(QString, from);
     QFETCH(QString, button);
     QFETCH(QString, to);
     QFETCH(double, across);
     QFETCH(int, gap);
+    QFETCH(int, clicks);
     ProgramFixture program;
     program.open(from);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     QWidget* b = program.button(button.toLatin1().constData());
     const QPoint at = b->mapToGlobal(QPoint(int(b->width() * across), b->height() / 2));
-    QVERIFY(xdotool(moveTo(at) << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("2")
+    QVERIFY(xdotool(moveTo(at) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
                                << QStringLiteral("--delay") << QString::number(gap) << QStringLiteral("1")));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     ProgramFixture::settle();

@@ -38,14 +38,17 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event) {
     const Press press{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
     last_ = press;
     if (!isArmed_) return QObject::eventFilter(watched, event);
-    isArmed_ = false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const qreal distance = hints->mouseDoubleClickDistance();
-    const bool second = press.button == armed_.button && press.timestamp >= armed_.timestamp &&
-                        press.timestamp - armed_.timestamp < ulong(hints->mouseDoubleClickInterval()) &&
-                        std::abs(press.at.x() - armed_.at.x()) <= distance &&
-                        std::abs(press.at.y() - armed_.at.y()) <= distance;
-    if (!second) return QObject::eventFilter(watched, event);
+    const bool continues = press.button == armed_.button && press.timestamp >= armed_.timestamp &&
+                           press.timestamp - armed_.timestamp < ulong(hints->mouseDoubleClickInterval()) &&
+                           std::abs(press.at.x() - armed_.at.x()) <= distance &&
+                           std::abs(press.at.y() - armed_.at.y()) <= distance;
+    if (!continues) {
+        isArmed_ = false;
+        return QObject::eventFilter(watched, event);
+    }
+    armed_ = press;  // the next press of the burst is measured from this one
     swallowing_ = press.button;
     return true;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Children double-click. When a click takes the child to another window, the second
-// click of a double click lands in the window that the first one opened, on whatever
-// lies under the pointer there. The guard sees every mouse press of the program; once
-// armed by a navigation, it swallows the next press (with its double click and release)
-// when Qt's own rules would count it as the second click of a double click begun by
-// the last press: the same button, within the double-click interval and distance of
-// QStyleHints. Any other press acts as usual and disarms it.
+// Children double-click and triple-click. When a click takes the child to another
+// window, the later clicks of the burst land in the window that the first one opened,
+// on whatever lies under the pointer there. The guard sees every mouse press of the
+// program; once armed by a navigation, it swallows each press (with its double click
+// and release) that continues the burst: the same button, within the double-click
+// interval and distance of QStyleHints from the press before it, as Qt's own rules
+// count a double click. So a triple click swallows two presses, each measured from the
+// one before. The first press that does not continue the burst acts as usual and
+// disarms the guard.
 
 #include <QObject>
 #include <QPointF>
@@ -30,7 +32,7 @@ private:
         Qt::MouseButton button = Qt::NoButton;
     };
     Press last_;
-    Press armed_;
+    Press armed_;  // the burst's latest press
     bool isArmed_ = false;
     Qt::MouseButton swallowing_ = Qt::NoButton;  // until this button's release
 };

@@ -3,11 +3,12 @@
 
 #include "FittedLabel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 
 namespace keisan {
@@ -24,6 +25,67 @@ void setColours(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole,
 }
 
 }  // namespace
+
+SheetBox::SheetBox(QWidget* parent, bool keepsSelection) : QLineEdit(parent), keepsSelection_(keepsSelection) {
+    connect(this, &QLineEdit::textChanged, this, &SheetBox::follow);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &SheetBox::follow);
+}
+
+SheetBox::Caret SheetBox::caret() const { return {cursorPosition(), selectionStart(), selectionLength()}; }
+
+// The caret at the start shows the start: a line edit scrolls only as far as its caret.
+void SheetBox::showStart(const Caret& kept) {
+    kept_ = true;
+    keptCaret_ = kept;
+    moving_ = true;
+    setCursorPosition(0);
+    moving_ = false;
+}
+
+void SheetBox::restoreCaret() {
+    if (!kept_) return;
+    kept_ = false;
+    const int length = int(text().size());
+    const Caret& c = keptCaret_;
+    moving_ = true;
+    if (c.selectionLength > 0 && c.selectionStart >= 0 && c.selectionStart + c.selectionLength <= length) {
+        // The selection the way it was made, caret end included.
+        if (c.position == c.selectionStart)
+            setSelection(c.selectionStart + c.selectionLength, -c.selectionLength);
+        else
+            setSelection(c.selectionStart, c.selectionLength);
+    } else {
+        setCursorPosition(std::min(c.position, length));
+    }
+    moving_ = false;
+}
+
+// Written while it has no focus (setText puts the caret at the end), the box keeps the
+// caret that the line edit gave it and shows its start again.
+void SheetBox::follow() {
+    if (moving_ || hasFocus() || ownMenuOpen()) return;
+    showStart(caret());
+}
+
+// The box's own edit menu acts on its selection: that stays in place while it is open.
+bool SheetBox::ownMenuOpen() const {
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->parentWidget() == this;
+}
+
+void SheetBox::focusInEvent(QFocusEvent* event) {
+    restoreCaret();
+    QLineEdit::focusInEvent(event);
+}
+
+void SheetBox::focusOutEvent(QFocusEvent* event) {
+    const Caret before = caret();
+    moving_ = true;
+    QLineEdit::focusOutEvent(event);  // a plain line edit drops its selection here
+    moving_ = false;
+    if (ownMenuOpen()) return;
+    showStart(keepsSelection_ ? before : caret());
+}
 
 QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
     const QString caption = QString::fromUtf8(row.caption);
@@ -44,7 +106,7 @@ QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own) {
         break;
     }
     case Kind::Box: {
-        auto* box = own ? static_cast<QLineEdit*>(own) : new QLineEdit(parent);
+        auto* box = own ? static_cast<SheetBox*>(own) : new SheetBox(parent);
         box->setAlignment(row.align | Qt::AlignVCenter);
         box->setText(caption);
         if (row.fill) {

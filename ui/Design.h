@@ -6,6 +6,7 @@
 
 #include "ui/Look.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 
@@ -34,10 +35,46 @@ struct ControlRow {
     bool enabled = true;
 };
 
-// Makes the control of a row as a child of parent: a QLabel, a QLineEdit, a
+// A text box of a sheet. While it has the focus it is a plain line edit: the text
+// scrolls with the caret as one types. Without the focus it shows the start of its
+// text, whoever wrote it (the keyboard, an aid, a level, the program), so that a number
+// longer than its box reads from its first digit: "100000" as "10000", never "00000".
+// Its caret is kept aside meanwhile, where the line edit would have it, and comes back
+// with the focus; a box that keeps its selection (an answer box, for the keypad) keeps
+// that too, where a plain line edit drops it on losing the focus.
+class SheetBox : public QLineEdit {
+public:
+    explicit SheetBox(QWidget* parent = nullptr, bool keepsSelection = false);
+
+    // Puts the kept caret and selection back without the focus, so that an edit made
+    // now lands where the caret stood; a change of the text shows the start again.
+    void restoreCaret();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Caret {
+        int position = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    Caret caret() const;
+    void showStart(const Caret& kept);
+    void follow();  // the text or caret changed
+    bool ownMenuOpen() const;
+
+    bool keepsSelection_;
+    bool kept_ = false;
+    bool moving_ = false;  // the box moves its own caret
+    Caret keptCaret_;
+};
+
+// Makes the control of a row as a child of parent: a QLabel, a SheetBox, a
 // QPushButton or a QGroupBox, named, placed and styled. Frames are put behind
 // their siblings. The caller may pass its own widget for a Box or Button row
-// (a subclass), which is then styled in the same way.
+// (a subclass of SheetBox or QPushButton), which is then styled in the same way.
 QWidget* buildControl(QWidget* parent, const ControlRow& row, QWidget* own = nullptr);
 
 // Builds one control per row of a sheet from a prototype row whose name is the
