@@ -4,6 +4,7 @@
 #include "print/SheetPages.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
@@ -76,28 +78,33 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setAcceptMode(QFileDialog::AcceptSave);
         setDefaultSuffix(QStringLiteral("pdf"));
+        // Qt's dialog greys 保存 out for a name that is too long, and says nothing; the
+        // button stays for a click, which says why.
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (name && buttons) {
+            connect(name, &QLineEdit::textChanged, this, [this, buttons] {
+                QPushButton* button = buttons->button(QDialogButtonBox::Save);
+                if (button && tooLong(typedFile())) button->setEnabled(true);
+            });
+        }
     }
 
     void accept() override {
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {  // the desktop's own dialog, which took the name and asked before replacing a file
+        if (!findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            // The desktop's own dialog, which took the name and asked before replacing a file.
             if (const QString file = selectedFiles().value(0); !file.isEmpty()) saveAs(file);
             return;
         }
-        const QString typed = name->text();
-        if (typed.isEmpty()) return;
-        QString file = QDir::cleanPath(typed.startsWith(u"~/") ? QDir(homeFolder()).filePath(typed.mid(2))
-                                                               : directory().absoluteFilePath(typed));
-        // A name without a suffix gets ".pdf", unless something of exactly that name is there.
-        if (!QFileInfo::exists(file) && !QFileInfo(file).fileName().mid(1).contains(u'.'))
-            file += QStringLiteral(".pdf");
+        const QString file = typedFile();
+        if (file.isEmpty()) return;
         const QFileInfo info(file);
         if (info.isDir()) {
             setDirectory(file);
-            name->clear();
+            findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
             return;
         }
-        if (QFile::encodeName(info.fileName()).size() > longestName(info.absolutePath())) {
+        if (tooLong(file)) {
             tell(this, kSaveTitle, QStringLiteral("名前が長すぎて保存できません。短い名前にしてください。"));
             return;
         }
@@ -118,6 +125,24 @@ public:
     }
 
 private:
+    // The file the name box names, in the dialog's folder: exactly as typed, with ".pdf"
+    // after a name without a suffix, unless something of exactly that name is there.
+    QString typedFile() const {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = name ? name->text() : QString();
+        if (typed.isEmpty()) return {};
+        QString file = QDir::cleanPath(typed.startsWith(u"~/") ? QDir(homeFolder()).filePath(typed.mid(2))
+                                                               : directory().absoluteFilePath(typed));
+        if (!QFileInfo::exists(file) && !QFileInfo(file).fileName().mid(1).contains(u'.'))
+            file += QStringLiteral(".pdf");
+        return file;
+    }
+
+    static bool tooLong(const QString& file) {
+        const QFileInfo info(file);
+        return !file.isEmpty() && QFile::encodeName(info.fileName()).size() > longestName(info.absolutePath());
+    }
+
     void saveAs(const QString& file) {
         QDialog::accept();
         save_(file);

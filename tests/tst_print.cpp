@@ -323,8 +323,8 @@ private Q_SLOTS:
 private:
     // Right-clicks the open window's fill and picks "PDFで保存...": the file dialog.
     QFileDialog* openSaveDialog();
-    // Types the name into the dialog's name box and presses Enter.
-    static void typeName(QFileDialog* dialog, const QString& name);
+    // Types the name into the dialog's name box and presses Enter, or clicks 保存.
+    static void typeName(QFileDialog* dialog, const QString& name, bool click = false);
     // Saves the open window's sheet where told, through the menu: the file the dialog
     // proposed, or what went wrong.
     QString saveThroughTheMenu(const QString& file);
@@ -362,11 +362,15 @@ QFileDialog* PrintTest::openSaveDialog() {
     return qobject_cast<QFileDialog*>(shownTopLevel("QFileDialog"));
 }
 
-void PrintTest::typeName(QFileDialog* dialog, const QString& name) {
+void PrintTest::typeName(QFileDialog* dialog, const QString& name, bool click) {
     auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(box);
     ProgramFixture::type(box, name);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (!click) return QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+    QVERIFY(save && save->isEnabled());
+    clickAt(save, save->rect().center());
 }
 
 QString PrintTest::saveThroughTheMenu(const QString& file) {
@@ -796,27 +800,32 @@ void PrintTest::failedSaveSaysSoAndHarmsNothing() {
 void PrintTest::savesTheNameAsTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");  // in the documents folder; none when refused
-    QTest::newRow("quotes") << QStringLiteral("a \"q\".pdf") << QStringLiteral("a \"q\".pdf");
-    QTest::newRow("quotes, no suffix") << QStringLiteral("a \"q\"") << QStringLiteral("a \"q\".pdf");
-    QTest::newRow("quoted whole") << QStringLiteral("\"b\".pdf") << QStringLiteral("\"b\".pdf");
-    QTest::newRow("the longest that can be saved")
-        << QString(244, u'x') + QStringLiteral(".pdf") << QString(244, u'x') + QStringLiteral(".pdf");
-    QTest::newRow("too long beside its temporary file") << QString(250, u'x') + QStringLiteral(".pdf") << QString();
-    QTest::newRow("too long") << QString(300, u'x') << QString();
+    QTest::addColumn<bool>("click");     // on 保存, else Enter
+    const QString longest = QString(244, u'x') + QStringLiteral(".pdf");
+    QTest::newRow("quotes") << QStringLiteral("a \"q\".pdf") << QStringLiteral("a \"q\".pdf") << false;
+    QTest::newRow("quotes, no suffix, by 保存") << QStringLiteral("a \"q\"") << QStringLiteral("a \"q\".pdf") << true;
+    QTest::newRow("quoted whole") << QStringLiteral("\"b\".pdf") << QStringLiteral("\"b\".pdf") << false;
+    QTest::newRow("the longest that can be saved") << longest << longest << false;
+    QTest::newRow("too long beside its temporary file")
+        << QString(250, u'x') + QStringLiteral(".pdf") << QString() << false;
+    QTest::newRow("too long") << QString(300, u'x') << QString() << false;
+    QTest::newRow("too long, by 保存") << QString(300, u'x') << QString() << true;
 }
 
 // The file dialog saves exactly the name in its name box, quotes and all; a name the
-// file system cannot take is refused with the reason, the dialog left open for another.
+// file system cannot take is refused with the reason, by Enter or by 保存 (which Qt
+// would grey out), the dialog left open for another.
 void PrintTest::savesTheNameAsTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, saved);
+    QFETCH(bool, click);
     const QString documents = home.filePath(QStringLiteral("Documents"));
     for (const QString& f : QDir(documents).entryList(QDir::Files)) QFile::remove(QDir(documents).filePath(f));
     program->open(Sheet::Addition);
     QFileDialog* dialog = openSaveDialog();
     QVERIFY(dialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).absolutePath(), documents);
-    typeName(dialog, typed);
+    typeName(dialog, typed, click);
     if (saved.isEmpty()) {
         QMessageBox* message = shownMessage(QStringLiteral("名前が長すぎて"));
         QVERIFY(message);
