@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
-#include <QTimer>
 
 #include <cups/cups.h>
 

@@ -357,7 +357,6 @@ QFileDialog* PrintTest::openSaveDialog() {
     clickAt(w, fillPoint(w), Qt::RightButton);
     QMenu* menu = openPopup();
     if (!menu || !actionOf(menu, QStringLiteral("PDFで保存..."))) return nullptr;
-    if (onX()) QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);  // as a person reads it
     clickAt(menu, menu->actionGeometry(actionOf(menu, QStringLiteral("PDFで保存..."))).center());
     return qobject_cast<QFileDialog*>(shownTopLevel("QFileDialog"));
 }
