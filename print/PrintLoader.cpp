@@ -39,18 +39,25 @@ PrintDialogs* printDialogs(const QStringList& folders) {
 QString printModuleFile() { return loadedModuleFile(kPrint); }
 
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    // Qt finds the documents folder from HOME; without it, the home folder it is.
+    QString folder = QDir::isAbsolutePath(qEnvironmentVariable("HOME"))
+                         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                         : QString();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = homeFolder();
     return QDir(folder).filePath(sheet.name + day.toString(u"-yyyy-MM-dd") + QStringLiteral(".pdf"));
 }
+
+QString printTitle(const PrintedSheet& sheet, const QDate& day) { return sheet.name + day.toString(u" yyyy-MM-dd"); }
 
 void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request, const QStringList& folders) {
     PrintDialogs* dialogs = printDialogs(folders);
     if (!dialogs) return;
-    const PaintPages paint = [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); };
+    const QDate today = QDate::currentDate();
+    const SheetJob job{printTitle(sheet, today),
+                       [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }};
     switch (request) {
-    case PrintRequest::Preview: dialogs->preview(window, paint); break;
-    case PrintRequest::Pdf: dialogs->savePdf(window, paint, proposedPdfFile(sheet)); break;
+    case PrintRequest::Preview: dialogs->preview(window, job); break;
+    case PrintRequest::Pdf: dialogs->savePdf(window, job, proposedPdfFile(sheet, today)); break;
     }
 }
 

@@ -21,9 +21,12 @@ PrintDialogs* printDialogs(const QStringList& folders = moduleFolders());
 // The file of the loaded module; empty before it is loaded.
 QString printModuleFile();
 
-// Where the PDF of a sheet is proposed: the user's documents folder, named for the
-// sheet and the day ("たし算-2026-12-24.pdf").
+// Where the PDF of a sheet is proposed: the user's documents folder (the home folder
+// when there is none), named for the sheet and the day ("たし算-2026-12-24.pdf").
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
+
+// The title of a sheet's print job and PDF: the sheet and the day ("たし算 2026-12-24").
+QString printTitle(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
 // Carries out the parent's request over the sheet's window.
 void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request,

@@ -12,7 +12,11 @@
 namespace keisan::print {
 namespace {
 
-// The columns of a row, left to right, and the row's height, in device pixels.
+// A number smaller than this on one line is hard to read: such a number is broken over
+// lines instead, in the largest size its place holds.
+constexpr double kLeastLinePoints = 10;
+
+// The columns of a row, left to right, and the gap between them, in device pixels.
 struct Columns {
     double left, sign, right, equals, answer;
     double gap;
@@ -24,7 +28,24 @@ double widest(const QFontMetricsF& metrics, const QStringList& texts, const QStr
     return w;
 }
 
-Columns columnsFor(const PrintedSheet& sheet, const QFont& numbers, const QPaintDevice& device, double mm) {
+// The widths that share the room: as they are when they fit it, else the widest ones
+// cut down to one width, so that the narrow ones keep theirs.
+void share(std::array<double*, 3> widths, double room) {
+    std::sort(widths.begin(), widths.end(), [](const double* a, const double* b) { return *a < *b; });
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const double each = room / double(widths.size() - i);
+        if (*widths[i] > each) {
+            for (std::size_t j = i; j < widths.size(); ++j) *widths[j] = each;
+            return;
+        }
+        room -= *widths[i];
+    }
+}
+
+// Each column as wide as its widest text at the numbers' size, the operands' and the
+// answers' together no wider than the page leaves them.
+Columns columnsFor(const PrintedSheet& sheet, const QFont& numbers, const QPaintDevice& device, double mm,
+                   double width) {
     const QFontMetricsF metrics(numbers, &device);
     QStringList lefts, rights, answers;
     for (const PrintedSheet::Row& row : sheet.rows) {
@@ -33,15 +54,44 @@ Columns columnsFor(const PrintedSheet& sheet, const QFont& numbers, const QPaint
         answers << row.answer;
     }
     const double pad = 2 * mm;
-    return {.left = widest(metrics, lefts, QStringLiteral("000")) + 2 * pad,
-            .sign = metrics.horizontalAdvance(sheet.sign) + 2 * pad,
-            .right = widest(metrics, rights, QStringLiteral("000")) + 2 * pad,
-            .equals = metrics.horizontalAdvance(QStringLiteral("=")) + 2 * pad,
-            .answer = widest(metrics, answers, QStringLiteral("0000")) + 2 * pad,
-            .gap = 2 * mm};
+    Columns c{.left = widest(metrics, lefts, QStringLiteral("000")) + 2 * pad,
+              .sign = metrics.horizontalAdvance(sheet.sign) + 2 * pad,
+              .right = widest(metrics, rights, QStringLiteral("000")) + 2 * pad,
+              .equals = metrics.horizontalAdvance(QStringLiteral("=")) + 2 * pad,
+              .answer = widest(metrics, answers, QStringLiteral("0000")) + 2 * pad,
+              .gap = 2 * mm};
+    share({&c.left, &c.right, &c.answer}, width - c.sign - c.equals - 4 * c.gap);
+    return c;
 }
 
-double widthOf(const Columns& c) { return c.left + c.sign + c.right + c.equals + c.answer + 4 * c.gap; }
+// A number inside its place, whole: in the sheet's size where it fits, else alone in a
+// smaller one on one line, else broken over lines, as large as the place lets it be.
+PageText fitted(const QRectF& place, const QString& text, QFont font, const QPaintDevice& device, double mm) {
+    const QRectF inner = place.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm);
+    const auto fits = [&](const QFont& f, int flags) {
+        const QRectF ink =
+            QFontMetricsF(f, &device).boundingRect(QRectF(inner.topLeft(), QSizeF(inner.width(), 1e9)), flags, text);
+        return ink.width() <= inner.width() && ink.height() <= inner.height();
+    };
+    const int line = Qt::AlignRight | Qt::AlignVCenter;
+    if (fits(font, line)) return {inner, text, font, line};
+
+    const double size = font.pointSizeF();
+    const double advance = QFontMetricsF(font, &device).horizontalAdvance(text);
+    for (double points = std::min(size, size * inner.width() / advance); points >= kLeastLinePoints; points *= 0.97) {
+        font.setPointSizeF(points);
+        if (fits(font, line)) return {inner, text, font, line};
+    }
+
+    const int lines = line | Qt::TextWrapAnywhere;
+    double small = 0.5, large = size;
+    for (int step = 0; step < 24; ++step) {
+        font.setPointSizeF((small + large) / 2);
+        (fits(font, lines) ? small : large) = font.pointSizeF();
+    }
+    font.setPointSizeF(small);
+    return {inner, text, font, lines};
+}
 
 }  // namespace
 
@@ -51,17 +101,10 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
     const QFont heading = japaneseFont({24, true});
     const QFont line = japaneseFont({16});
     const QFont score = japaneseFont({18, true});
-
-    // The numbers at their size, or smaller where the sheet's longest texts would not
-    // fit the page's width.
-    QFont numbers = japaneseFont({kNumberPoints});
-    Columns columns = columnsFor(sheet, numbers, device, mm);
-    for (int tries = 0; tries < 4 && widthOf(columns) > width; ++tries) {
-        numbers.setPointSizeF(std::max(6.0, numbers.pointSizeF() * width / widthOf(columns) - 0.25));
-        columns = columnsFor(sheet, numbers, device, mm);
-    }
+    const QFont numbers = japaneseFont({kNumberPoints});
     QFont answers = numbers;
     answers.setBold(true);
+    const Columns columns = columnsFor(sheet, numbers, device, mm, width);
 
     std::array<Page, 2> pages;
     const double headingHeight = 14 * mm;
@@ -92,6 +135,11 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
     const int count = std::max<int>(1, int(sheet.rows.size()));
     const double pitch = std::min(30 * mm, (area.height() - rowsTop) / count);
     const double height = std::min(pitch * 0.8, QFontMetricsF(numbers, &device).height() + 4 * mm);
+    // A number's text may take the row's whole height when it is broken over lines.
+    const double room = std::max(height, pitch * 0.9);
+    const auto number = [&](const QRectF& cell, const QString& text, const QFont& font) {
+        return fitted(QRectF(cell.left(), cell.center().y() - room / 2, cell.width(), room), text, font, device, mm);
+    };
     for (int i = 0; i < sheet.rows.size(); ++i) {
         const PrintedSheet::Row& row = sheet.rows[int(i)];
         const double top = rowsTop + pitch * i;
@@ -109,8 +157,7 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
                 if (text.isEmpty())
                     page.boxes << rect;
                 else
-                    page.texts << PageText{rect.adjusted(0, 0, -2 * mm, 0), text, numbers,
-                                           Qt::AlignRight | Qt::AlignVCenter};
+                    page.texts << number(rect, text, numbers);
             }
             page.texts << PageText{sign, sheet.sign, numbers, Qt::AlignCenter};
             page.texts << PageText{equals, QStringLiteral("="), numbers, Qt::AlignCenter};
@@ -119,27 +166,37 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
         if (row.answer.isEmpty())
             pages[1].boxes << answer;
         else
-            pages[1].texts << PageText{answer.adjusted(0, 0, -2 * mm, 0), row.answer, answers,
-                                       Qt::AlignRight | Qt::AlignVCenter};
+            pages[1].texts << number(answer, row.answer, answers);
     }
     return pages;
+}
+
+QRectF sheetArea(const QPagedPaintDevice& device) {
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRectF paper = layout.fullRectPixels(dpi);
+    const QRectF paint = layout.paintRectPixels(dpi);
+    const double least = kLeastMarginMm * dpi / 25.4;
+    return (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft());
 }
 
 bool paintSheet(QPagedPaintDevice& device, const PrintedSheet& sheet) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QSizeF area = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
-    const std::array<Page, 2> pages = layOut(sheet, area, device);
+    const QRectF area = sheetArea(device);
+    const std::array<Page, 2> pages = layOut(sheet, area.size(), device);
     const double mm = device.logicalDpiY() / 25.4;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) return false;
+        painter.resetTransform();
+        painter.translate(area.topLeft());
         painter.setPen(QPen(Qt::black, 0.3 * mm));
         painter.setBrush(Qt::NoBrush);
         for (const QRectF& box : pages[i].boxes) painter.drawRect(box);
         for (const QLineF& l : pages[i].lines) painter.drawLine(l);
         for (const PageText& t : pages[i].texts) {
             painter.setFont(t.font);
-            painter.drawText(t.rect, int(t.align), t.text);
+            painter.drawText(t.rect, t.flags, t.text);
         }
     }
     return painter.end();

@@ -23,7 +23,7 @@ struct PageText {
     QRectF rect;
     QString text;
     QFont font;
-    Qt::Alignment align;
+    int flags;  // its alignment, and whether it breaks over lines, as QPainter::drawText takes them
 };
 
 struct Page {
@@ -32,15 +32,26 @@ struct Page {
     QList<QLineF> lines;  // lines to write on
 };
 
-// The numbers' size, unless a sheet's longest texts need less to fit the page's width.
+// The numbers' size. A number too long for its place at this size gets a smaller one of
+// its own, or is broken over lines; the rest of the sheet keeps this size.
 constexpr double kNumberPoints = 28;
 
+// The least margin of a printed page, on every side, whatever a printer or its dialog
+// chose.
+constexpr double kLeastMarginMm = 15;
+
 // The pages on a paint area of that size, in the pixels of the device they will be
-// painted on (whose resolution sizes the fonts).
+// painted on (whose resolution sizes the fonts). Every row and every text stays inside
+// the area.
 std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const QPaintDevice& device);
 
-// Paints both pages on the device, a printer or a PDF writer, within its page layout's
-// margins; false when the device cannot be painted on.
+// Where on the device the pages go: within its page layout's margins and at least
+// kLeastMarginMm from every edge of the paper, in device pixels from the painter's
+// origin.
+QRectF sheetArea(const QPagedPaintDevice& device);
+
+// Paints both pages on the device, a printer or a PDF writer, in sheetArea(); false when
+// the device cannot be painted on.
 bool paintSheet(QPagedPaintDevice& device, const PrintedSheet& sheet);
 
 }  // namespace keisan::print

@@ -40,8 +40,11 @@ int main(int argc, char* argv[]) {
                                      .rows = {{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7")}}};
     const QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
-    if (!dialogs->writePdf([&sheet](QPagedPaintDevice& device) { return keisan::print::paintSheet(device, sheet); },
-                           pdf) ||
+    if (!dialogs
+             ->writePdf({QStringLiteral("たし算"),
+                         [&sheet](QPagedPaintDevice& device) { return keisan::print::paintSheet(device, sheet); }},
+                        pdf)
+             .isEmpty() ||
         QFileInfo(pdf).size() == 0)
         return 1;
     std::printf("%s\n", qPrintable(keisan::print::printModuleFile()));

@@ -4,12 +4,69 @@
 #include "WindowSet.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace keisan {
+namespace {
+
+// The print menu opens under the pointer on a right press, so the clicks of a burst
+// (a child's many quick clicks) would land on its items. An item acts only on a
+// deliberate click: not on the release of the click that opened the menu, unless the
+// pointer was dragged onto the item and let go after a while, and not on any press that
+// continues the burst (within the double-click interval and distance of the press
+// before it) nor on its release.
+class DeliberateMenu final : public QMenu {
+public:
+    DeliberateMenu(QWidget* parent, QPoint openedAt) : QMenu(parent), openedAt_(openedAt), last_(openedAt) {
+        sinceLast_.start();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint at = event->globalPosition().toPoint();
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        swallowing_ = sinceLast_.elapsed() <= hints->mouseDoubleClickInterval() &&
+                      (at - last_).manhattanLength() <= hints->mouseDoubleClickDistance();
+        pressed_ = true;
+        last_ = at;
+        sinceLast_.restart();
+        if (swallowing_)
+            event->accept();
+        else
+            QMenu::mousePressEvent(event);
+    }
+    // A double click is a press that came soon after another, which its press event has
+    // already answered.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const bool dragged =
+            !pressed_ && sinceLast_.elapsed() > hints->mouseDoubleClickInterval() &&
+            (event->globalPosition().toPoint() - openedAt_).manhattanLength() > hints->mouseDoubleClickDistance();
+        if (swallowing_ || (!pressed_ && !dragged)) {
+            swallowing_ = false;
+            event->accept();
+            return;
+        }
+        QMenu::mouseReleaseEvent(event);
+    }
+
+private:
+    const QPoint openedAt_;
+    QPoint last_;  // the last press, global; at first the one that opened the menu
+    QElapsedTimer sinceLast_;
+    bool pressed_ = false;  // a press came to the menu since it opened
+    bool swallowing_ = false;
+};
+
+}  // namespace
 
 void offerPrinting(QWidget* window, WindowSet& windows, std::function<PrintedSheet()> sheet) {
     const auto print = [window, &windows, sheet](PrintRequest request) { windows.print(window, sheet(), request); };
@@ -22,7 +79,7 @@ void offerPrinting(QWidget* window, WindowSet& windows, std::function<PrintedShe
     QObject::connect(window, &QWidget::customContextMenuRequested, window, [window, print](const QPoint& at) {
         QWidget* hit = window->childAt(at);
         if (qobject_cast<QLineEdit*>(hit) || qobject_cast<QAbstractButton*>(hit)) return;
-        auto* menu = new QMenu(window);
+        auto* menu = new DeliberateMenu(window, window->mapToGlobal(at));
         menu->setObjectName(QStringLiteral("printMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(QStringLiteral("印刷..."), window, [print] { print(PrintRequest::Preview); });

@@ -20,10 +20,10 @@ struct PrintedSheet {
     QList<Row> rows;
 };
 
-// A printed row. One whose operands are both empty is for the parent to write in by
-// hand: it has no answer, whatever grading would say of it.
+// A printed row. An operand left empty is a box for the parent to write a number in,
+// so a row with one has no printed answer, whatever grading would say of it now.
 inline PrintedSheet::Row printedRow(const QString& left, const QString& right, const QString& answer) {
-    if (left.isEmpty() && right.isEmpty()) return {};
+    if (left.isEmpty() || right.isEmpty()) return {left, right, {}};
     return {left, right, answer};
 }
 
