@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +133,21 @@ bool preferX11InAWaylandSession(int argc, char* argv[]) {
     return true;
 }
 
+// Without a session bus (a bare X server, a console login), D-Bus would autolaunch one
+// the first time Qt reaches for it (the accessibility bridge does, at the first widget
+// event, well after the application object is built): a dbus-daemon that outlives the
+// program and writes into the home and runtime folders. When no bus is named and none
+// stands at its usual place, the program is told there is none, for as long as it
+// runs; what it starts (its browser windows, the engine's helpers) is in the same
+// session without a bus and is told the same.
+void keepFromAutolaunchingABus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 }  // namespace
 
 int runProgram(int argc, char* argv[]) {
@@ -172,6 +188,7 @@ int runProgram(int argc, char* argv[]) {
     waiting = &held;
     qtHandler = qInstallMessageHandler(holdPlatformMessages);
     const bool platformChosenHere = preferX11InAWaylandSession(argc, argv);
+    keepFromAutolaunchingABus();
     QApplication app(argc, argv);
     if (platformChosenHere) qunsetenv("QT_QPA_PLATFORM");  // the programs it starts choose their own
     qInstallMessageHandler(qtHandler);
