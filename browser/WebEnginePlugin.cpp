@@ -260,10 +260,21 @@ private:
     QLabel* ended_ = nullptr;
 };
 
-// Whether a process is a page process of the engine (a renderer), by its command line.
+// Whether a process is one that the engine started for this process: forked by one of
+// its zygotes (whose command line the fork keeps), a few generations below this one.
 bool isPageProcess(qint64 pid) {
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    return pid > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=renderer");
+    const auto read = [](qint64 of, const char* file) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(of).arg(QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (pid <= 0 || !read(pid, "cmdline").contains("--type=")) return false;
+    qint64 ancestor = pid;
+    for (int generation = 0; generation < 4 && ancestor > 1; ++generation) {
+        const QByteArray stat = read(ancestor, "stat");
+        ancestor = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+        if (ancestor == getpid()) return true;
+    }
+    return false;
 }
 
 // Loading is the engine's own state: from a navigation's start to its end, as
