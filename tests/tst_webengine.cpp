@@ -822,12 +822,13 @@ void WebEngineTest::everyWayIntoAPageKeepsToTheRule() {
 }
 
 // A page whose script never yields (a loop, a loop of window.open, a loop of alert) is
-// left within two seconds by typing an address, by ﾎｰﾑ or by 戻る, and its script stops.
+// left within two seconds by typing an address, by ﾎｰﾑ or by 戻る, or by closing its
+// window, and its script stops.
 void WebEngineTest::pagesThatNeverYieldCanBeLeft_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("way");
     for (const char* page : {"spin", "opens", "alerts"})
-        for (const char* way : {"typed", "Home", "Back"})
+        for (const char* way : {"typed", "Home", "Back", "closed"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(page), QLatin1String(way))))
                 << QString::fromLatin1(page) << QString::fromLatin1(way);
 }
@@ -851,6 +852,8 @@ void WebEngineTest::pagesThatNeverYieldCanBeLeft() {
         since.start();
         if (way == QLatin1String("typed"))
             typeAddress(window, elsewhere);
+        else if (way == QLatin1String("closed"))
+            closeByItsFrame(window);
         else
             clickToolbar(window, qPrintable(way));
     };
@@ -867,12 +870,13 @@ void WebEngineTest::pagesThatNeverYieldCanBeLeft() {
     QCOMPARE(captionMeanwhile, QStringLiteral("作業中..."));  // the page never ends loading
     QVERIFY(!stuckProcesses.isEmpty());
     const auto left = [&] {
+        if (way == QLatin1String("closed")) return window.isNull();
         if (viewAddress(window) == stuck || shownAddress(window) == stuck) return false;
         const QString to = way == QLatin1String("typed") ? elsewhere : home;
         return way == QLatin1String("Home") || (window->windowTitle() == QStringLiteral("おうち") &&
                                                 shownAddress(window) == to && !busyTimer(window)->isActive());
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(left(), qPrintable(viewAddress(window) + u' ' + window->windowTitle()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(left(), 10000);
     const qint64 took = since.elapsed();
     qInfo("left %s by %s in %lld ms", qPrintable(page), qPrintable(way), took);
     QVERIFY2(took <= 2000, qPrintable(QString::number(took)));
