@@ -63,6 +63,9 @@ public:
 
     const AddressPolicy& policy() const { return policy_; }
 
+    // Called when the question before leaving the page is answered "stay".
+    std::function<void()> stayed;
+
     // Ends every dialog the page has open and opens no more; then, once none of them is
     // on the call stack any more, calls done (at once when none was open).
     void endDialogs(std::function<void()> done) {
@@ -112,7 +115,9 @@ protected:
                                          QMessageBox::RejectRole);
         box->setEscapeButton(no);
         box->setDefaultButton(yes);
-        return run(box) && box->clickedButton() == yes;
+        const bool yesClicked = run(box) && box->clickedButton() == yes;
+        if (leaving && !yesClicked && stayed) stayed();
+        return yesClicked;
     }
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                           QString* result) override {
@@ -315,6 +320,16 @@ public:
             if (!loading_) arrived();  // a same-page navigation
         });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, &context_, [this] { pageProcessEnded(); });
+        // The page stays where it was: the window shows its address again.
+        page_->stayed = [this] {
+            requested_.invalidate();
+            arrived();
+        };
+    }
+    ~EngineView() override {
+        if (!view_) return;
+        view_->act = nullptr;
+        page_->stayed = nullptr;
     }
 
     QWidget* widget() override { return view_; }

@@ -650,6 +650,7 @@ void WebEngineTest::pageDialogsAnswerWhatWasClicked() {
         } else {
             QTest::qWait(1500);
             QCOMPARE(viewAddress(window), home + page);
+            QCOMPARE(shownAddress(window), home + page);
             QCOMPARE(pageTitle(window), QStringLiteral("used"));
             QVERIFY(!busyTimer(window)->isActive());
         }
