@@ -86,8 +86,10 @@ QStringList filesOfHomeAndRuntime() {
     return files;
 }
 
-// The page processes of the engine that this process started: those forked by one of
-// its zygote processes (a fork keeps the zygote's command line).
+// The page processes of the engine that this process started: those forked, below one
+// of its zygote processes, a generation or (in the engine's sandbox, whose zygote forks
+// again inside process-id namespaces of its own) a few generations down, whose command
+// line the fork keeps. Unlike a zygote, which forks, a page process runs many threads.
 QList<pid_t> pageProcesses() {
     const auto read = [](pid_t pid, const char* file) {
         QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
@@ -97,11 +99,17 @@ QList<pid_t> pageProcesses() {
         const QByteArray stat = read(pid, "stat");
         return pid_t(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toInt());
     };
+    const auto threads = [&read](pid_t pid) {
+        for (const QByteArray& line : read(pid, "status").split('\n'))
+            if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+        return 0;
+    };
     QList<pid_t> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         const pid_t pid = pid_t(entry.toInt());
-        if (pid <= 0) continue;
-        const pid_t zygote = parentOf(pid);
+        if (pid <= 0 || !read(pid, "cmdline").contains("--type=zygote") || threads(pid) < 2) continue;
+        pid_t zygote = parentOf(pid);
+        for (int up = 0; up < 3 && zygote > 1 && parentOf(zygote) != getpid(); ++up) zygote = parentOf(zygote);
         if (zygote > 1 && parentOf(zygote) == getpid() && read(zygote, "cmdline").contains("--type=zygote"))
             found << pid;
     }
