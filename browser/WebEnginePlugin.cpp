@@ -293,7 +293,7 @@ bool isPageProcess(qint64 pid) {
 // for a sign of life, a script in a world of our own that it runs between the page's
 // tasks, within a few milliseconds. A page whose script never yields (for(;;){}, a
 // loop of window.open or alert) cannot answer, and a navigation into that process would
-// wait on it for ever: so a process that has not answered within kUnanswered is ended,
+// wait on it for ever: so a process that has not answered within kSignOfLife is ended,
 // and the navigation goes on in a fresh one. Meanwhile the page's dialogs are held.
 class EngineView final : public WebView {
 public:
@@ -378,7 +378,7 @@ public:
     }
 
 private:
-    static constexpr int kUnanswered = 500;       // ms for a page process's sign of life
+    static constexpr int kSignOfLife = 500;       // ms within which a page process answers
     static constexpr int kEndUnconfirmed = 1000;  // ms after which an ended process counts as ended
 
     void requested() { requested_.start(); }
@@ -414,7 +414,7 @@ private:
                              [this, alive, question](const QVariant&) {
                                  if (alive && asking_ == question) proceed();
                              });
-        QTimer::singleShot(kUnanswered, &context_, [this, question, pid] {
+        QTimer::singleShot(kSignOfLife, &context_, [this, question, pid] {
             if (asking_ == question) endPageProcess(pid);
         });
     }
@@ -445,13 +445,19 @@ private:
         requested_.invalidate();
         loading_ = false;
         page_->dropDialogs();
-        if (ending_) {
-            // Our own doing: the navigation goes on at once, in a fresh process.
+        if (leaving_ && asking_ != 0) {
+            // Ended by us, or on its own while a navigation waited for it: the navigation
+            // goes on at once, in a fresh process.
+            asking_ = -1;
+            ending_ = true;
             QTimer::singleShot(0, &context_, [this] {
                 if (ending_) proceed();
             });
             return;
         }
+        asking_ = 0;
+        ending_ = false;
+        page_->holdDialogs(false);
         view_->showEnded(true);
         if (downloadFinished) downloadFinished();
     }
