@@ -41,15 +41,11 @@ bool AddressPolicy::opens(const QUrl& url) const {
     return scheme == QLatin1String("file") && inFolders(url);
 }
 
-bool AddressPolicy::follows(const QUrl& url) const {
+bool AddressPolicy::follows(const QUrl& url, bool mainFrame) const {
+    if (opens(url)) return true;
+    if (mainFrame) return false;
     const QString scheme = url.scheme();
-    if (scheme == QLatin1String("file")) return inFolders(url);
-    // The engine's own pages; its error pages (chrome-error:) are shown, not navigated to.
-    if (scheme == QLatin1String("chrome") || scheme == QLatin1String("chrome-untrusted") ||
-        scheme == QLatin1String("devtools") || scheme == QLatin1String("view-source") ||
-        scheme == QLatin1String("chrome-extension"))
-        return false;
-    return true;
+    return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
 }  // namespace keisan::browser

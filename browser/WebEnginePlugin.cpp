@@ -1,44 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web view on Qt WebEngine, built as a module that the program loads on the first
 // home-page press. Pages are held in an off-the-record profile (nothing is written to
-// disk); downloads and pop-up windows that a page asks for are refused; a local page
-// reads no other local file. The engine's browser part runs inside the program, so
-// nothing a page does may stop the drill: its dialogs belong to its own window and
-// block nothing else, and only the addresses of AddressPolicy are opened.
+// disk); downloads and pop-up windows that a page asks for are refused, and so is every
+// file a page asks for (no file chooser); a local page reads no other local file. The
+// engine's browser part runs inside the program, so nothing a page does may stop the
+// drill: its dialogs belong to its own window and block nothing else, only the
+// addresses of AddressPolicy are opened, whatever leads there, and a page whose script
+// never yields can still be left.
 #include "AddressPolicy.h"
 #include "WebView.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <unistd.h>
+#include <csignal>
 
 namespace keisan::browser {
 namespace {
 
-// A page whose links keep to the policy, and whose alert(), confirm() and prompt() are
-// dialogs of its own window that block nothing: the sheet windows, the study-time
-// window and the browser window itself (its close box above all) go on working while
-// one waits for an answer. The page's script waits meanwhile, as a browser's does.
+// The question the engine asks through javaScriptConfirm before a page that asks for
+// it is left (onbeforeunload), in its own words.
+QString engineLeaveQuestion() {
+    return QCoreApplication::translate(
+        "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+
+// A page whose navigations keep to the policy, whoever starts them, that gets no file
+// from the disk, and whose alert(), confirm() and prompt() are dialogs of its own window
+// that block nothing: the sheet windows, the study-time window and the browser window
+// itself (its close box above all) go on working while one waits for an answer. The
+// page's script waits meanwhile, as a browser's does.
 class EnginePage final : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile* profile, AddressPolicy policy, QObject* parent)
         : QWebEnginePage(profile, parent), policy_(std::move(policy)) {}
 
     const AddressPolicy& policy() const { return policy_; }
+
+    // Called when the question before leaving the page is answered "stay".
+    std::function<void()> stayed;
 
     // Ends every dialog the page has open and opens no more; then, once none of them is
     // on the call stack any more, calls done (at once when none was open).
@@ -49,37 +75,60 @@ public:
             return;
         }
         afterDialogs_ = std::move(done);
+        dropDialogs();
+    }
+    // While the window leaves the page: the dialogs open end unanswered, and those the
+    // page asks for meanwhile are answered "no" at once, unseen.
+    void holdDialogs(bool hold) {
+        held_ = hold;
+        if (hold) dropDialogs();
+    }
+    // The page's open dialogs end unanswered (its page process is gone).
+    void dropDialogs() {
         for (const auto& loop : std::as_const(loops_))
-            if (loop) loop->exit(QDialog::Rejected);
+            if (loop) loop->quit();
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return policy_.follows(url) && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        return policy_.follows(url, isMainFrame) && QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
+
+    // A child's browser offers no file chooser: a page's file input gets no file.
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
     void javaScriptAlert(const QUrl& origin, const QString& message) override {
         QMessageBox* box = messageBox(origin, message);
         box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         run(box);
     }
+    // confirm(), and the engine's own question before a page is left: true when the
+    // first button was clicked (or Enter pressed), false for the other, Escape and the
+    // close box.
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
-        QMessageBox* box = messageBox(origin, message);
-        QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box->setEscapeButton(box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
-        box->setDefaultButton(ok);
-        return run(box) && box->clickedButton() == ok;
+        const bool leaving = message == engineLeaveQuestion();
+        QMessageBox* box = messageBox(origin, leaving ? QStringLiteral("このページから移動しますか？") : message);
+        if (leaving) box->setInformativeText(QStringLiteral("入力した内容は消えることがあります。"));
+        QPushButton* yes =
+            box->addButton(leaving ? QStringLiteral("移動する") : QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton* no = box->addButton(leaving ? QStringLiteral("とどまる") : QStringLiteral("キャンセル"),
+                                         QMessageBox::RejectRole);
+        box->setEscapeButton(no);
+        box->setDefaultButton(yes);
+        const bool yesClicked = run(box) && box->clickedButton() == yes;
+        if (leaving && !yesClicked && stayed) stayed();
+        return yesClicked;
     }
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                           QString* result) override {
-        if (ended_ || !window()) return false;
+        if (!shows()) return false;
         auto* input = new QInputDialog(window());
         input->setWindowTitle(titleFor(origin));
         input->setLabelText(message);
         input->setTextValue(defaultValue);
         input->setOkButtonText(QStringLiteral("OK"));
         input->setCancelButtonText(QStringLiteral("キャンセル"));
-        const bool accepted = run(input);
+        const bool accepted = run(input) && input->result() == QDialog::Accepted;
         if (accepted && result) *result = input->textValue();
         return accepted;
     }
@@ -90,6 +139,7 @@ private:
         const auto* view = qobject_cast<QWidget*>(parent());
         return view ? view->window() : nullptr;
     }
+    bool shows() const { return !ended_ && !held_ && window(); }
     static QString titleFor(const QUrl& origin) {
         const QString from = origin.host().isEmpty() ? origin.toString() : origin.host();
         return QStringLiteral("%1 のページから").arg(from);
@@ -103,35 +153,134 @@ private:
     }
 
     // Shows the dialog, without modality, and waits for its answer in an event loop of
-    // its own; true when it was accepted. A dialog asked for after endDialogs() is not
-    // shown and is answered "no".
+    // its own; true when it was answered, false when it was ended unanswered. A dialog
+    // asked for while the page's dialogs are ended or held is not shown.
     bool run(QDialog* dialog) {
         const QPointer<QDialog> guard(dialog);
-        bool accepted = false;
-        if (!ended_ && window()) {
+        bool answered = false;
+        if (shows()) {
             ++depth_;
             QEventLoop loop;
             loops_.append(&loop);
-            QObject::connect(dialog, &QDialog::finished, &loop, [&loop](int answer) { loop.exit(answer); });
+            QObject::connect(dialog, &QDialog::finished, &loop, [&loop, &answered] {
+                answered = true;
+                loop.quit();
+            });
             dialog->setWindowModality(Qt::NonModal);
             dialog->show();
-            const int answer = loop.exec();
-            accepted = answer == QDialog::Accepted;
-            if (answer < 0) ended_ = true;  // no event loop runs any more: the program is ending
+            if (loop.exec() < 0) ended_ = true;  // no event loop runs any more: the program is ending
             loops_.removeAll(&loop);
             --depth_;
         }
         if (guard) guard->deleteLater();
         if (depth_ == 0 && afterDialogs_) std::exchange(afterDialogs_, nullptr)();
-        return accepted;
+        return answered;
     }
 
     AddressPolicy policy_;
     int depth_ = 0;
-    bool ended_ = false;
+    bool ended_ = false, held_ = false;
     QList<QPointer<QEventLoop>> loops_;
     std::function<void()> afterDialogs_;
 };
+
+// The view as a child's browser shows it: its context menu holds only 戻る, 進む, 再表示
+// and コピー; local files dropped on it are refused (a file input would take them); and
+// when its page process has ended, a message over the page says so.
+class ChildsView final : public QWebEngineView {
+public:
+    explicit ChildsView(QWidget* parent) : QWebEngineView(parent) {
+        ended_ = new QLabel(this);
+        ended_->setObjectName(QStringLiteral("pageEnded"));
+        ended_->setText(
+            QStringLiteral("このページは表示できなくなりました。\n"
+                           "「再表示」ボタンを押すと、もう一度表示します。"));
+        ended_->setAlignment(Qt::AlignCenter);
+        ended_->setWordWrap(true);
+        ended_->setAutoFillBackground(true);
+        ended_->hide();
+    }
+
+    // What the menu's 戻る, 進む and 再表示 ask for: the same as the toolbar's buttons.
+    std::function<void(QWebEnginePage::WebAction)> act;
+
+    void showEnded(bool shown) {
+        ended_->setGeometry(rect());
+        ended_->setVisible(shown);
+        if (shown) ended_->raise();
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const auto add = [this, menu](const QString& text, QWebEnginePage::WebAction action, bool enabled) {
+            QAction* item = menu->addAction(text);
+            item->setEnabled(enabled);
+            connect(item, &QAction::triggered, this, [this, action] {
+                if (action == QWebEnginePage::Copy)
+                    page()->triggerAction(action);
+                else if (act)
+                    act(action);
+            });
+        };
+        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        add(QStringLiteral("戻る"), QWebEnginePage::Back, history()->canGoBack());
+        add(QStringLiteral("進む"), QWebEnginePage::Forward, history()->canGoForward());
+        add(QStringLiteral("再表示"), QWebEnginePage::Reload, true);
+        menu->addSeparator();
+        add(QStringLiteral("コピー"), QWebEnginePage::Copy, request && !request->selectedText().isEmpty());
+        menu->popup(event->globalPos());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWebEngineView::resizeEvent(event);
+        ended_->setGeometry(rect());
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (carriesLocalFiles(event->mimeData()))
+            event->ignore();
+        else
+            QWebEngineView::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (carriesLocalFiles(event->mimeData()))
+            event->ignore();
+        else
+            QWebEngineView::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override {
+        if (carriesLocalFiles(event->mimeData()))
+            event->ignore();
+        else
+            QWebEngineView::dropEvent(event);
+    }
+
+private:
+    static bool carriesLocalFiles(const QMimeData* data) {
+        if (!data) return false;
+        const QList<QUrl> urls = data->urls();
+        return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    }
+
+    QLabel* ended_ = nullptr;
+};
+
+// Whether a process is one that the engine started for this process: forked by one of
+// its zygotes (whose command line the fork keeps), a few generations below this one.
+bool isPageProcess(qint64 pid) {
+    const auto read = [](qint64 of, const char* file) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(of).arg(QLatin1String(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (pid <= 0 || !read(pid, "cmdline").contains("--type=")) return false;
+    qint64 ancestor = pid;
+    for (int generation = 0; generation < 4 && ancestor > 1; ++generation) {
+        const QByteArray stat = read(ancestor, "stat");
+        ancestor = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+        if (ancestor == getpid()) return true;
+    }
+    return false;
+}
 
 // Loading is the engine's own state: from a navigation's start to its end, as
 // loadingChanged reports it. A same-page navigation (another #fragment, an in-page link,
@@ -139,26 +288,48 @@ private:
 // address changes; a page process that ends, ends its loading. Between a request of
 // ours and the engine's first word on it, a few milliseconds, the view counts as busy;
 // a request that the engine never answers stops counting after a second.
+//
+// Leaving a page (an address, 戻る, 進む, 再表示, ﾎｰﾑ, 検索) asks its page process first
+// for a sign of life, a script in a world of our own that it runs between the page's
+// tasks, within a few milliseconds. A page whose script never yields (for(;;){}, a
+// loop of window.open or alert) cannot answer, and a navigation into that process would
+// wait on it for ever: so a process that has not answered within kSignOfLife is ended,
+// and the navigation goes on in a fresh one. Meanwhile the page's dialogs are held.
 class EngineView final : public WebView {
 public:
     EngineView(QWidget* parent, QWebEngineProfile* profile, const AddressPolicy& policy)
-        : view_(new QWebEngineView(parent)) {
+        : view_(new ChildsView(parent)) {
         page_ = new EnginePage(profile, policy, view_);
         view_->setPage(page_);
-        QObject::connect(page_, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
+        view_->act = [this](QWebEnginePage::WebAction action) {
+            switch (action) {
+            case QWebEnginePage::Back: goBack(); break;
+            case QWebEnginePage::Forward: goForward(); break;
+            case QWebEnginePage::Reload: refresh(); break;
+            default: break;
+            }
+        };
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, &context_, [this](const QWebEngineLoadingInfo& info) {
             requested_.invalidate();
             loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+            if (loading_) view_->showEnded(false);
             if (!loading_) arrived();
         });
-        QObject::connect(page_, &QWebEnginePage::urlChanged, view_, [this](const QUrl&) {
+        QObject::connect(page_, &QWebEnginePage::urlChanged, &context_, [this](const QUrl&) {
             requested_.invalidate();
             if (!loading_) arrived();  // a same-page navigation
         });
-        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_, [this] {
+        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, &context_, [this] { pageProcessEnded(); });
+        // The page stays where it was: the window shows its address again.
+        page_->stayed = [this] {
             requested_.invalidate();
-            loading_ = false;
-            if (downloadFinished) downloadFinished();
-        });
+            arrived();
+        };
+    }
+    ~EngineView() override {
+        if (!view_) return;
+        view_->act = nullptr;
+        page_->stayed = nullptr;
     }
 
     QWidget* widget() override { return view_; }
@@ -166,14 +337,22 @@ public:
     bool navigate(const QString& address) override {
         const QUrl url = QUrl::fromUserInput(address);
         if (!view_ || !page_->policy().opens(url)) return false;
-        requested();
-        view_->load(url);
+        leave([this, url] { view_->load(url); });
         return true;
     }
     bool goBack() override { return step(&QWebEngineHistory::canGoBack, &QWebEngineView::back); }
     bool goForward() override { return step(&QWebEngineHistory::canGoForward, &QWebEngineView::forward); }
-    bool refresh() override { return load(&QWebEngineView::reload); }
-    bool stop() override { return act(&QWebEngineView::stop); }
+    bool refresh() override {
+        if (!view_) return false;
+        leave([this] { view_->reload(); });
+        return true;
+    }
+    bool stop() override {
+        if (!view_) return false;
+        leaving_ = nullptr;  // a navigation still waiting for the page's answer is not made
+        view_->stop();
+        return true;
+    }
     bool goHome() override { return navigate(QStringLiteral(KEISAN_WEB_START_PAGE)); }
     bool goSearch() override { return navigate(QStringLiteral(KEISAN_WEB_SEARCH_PAGE)); }
 
@@ -191,6 +370,7 @@ public:
         return view_->url().toString();
     }
     void close(std::function<void()> done) override {
+        leaving_ = nullptr;
         if (view_)
             page_->endDialogs(std::move(done));
         else
@@ -198,31 +378,110 @@ public:
     }
 
 private:
+    static constexpr int kSignOfLife = 500;       // ms within which a page process answers
+    static constexpr int kEndUnconfirmed = 1000;  // ms after which an ended process counts as ended
+
     void requested() { requested_.start(); }
     void arrived() {
         if (navigationFinished) navigationFinished(view_->url().toString());
         if (downloadFinished) downloadFinished();
     }
-    bool act(void (QWebEngineView::*operation)()) {
-        if (!view_) return false;
-        (view_->*operation)();
-        return true;
-    }
     bool step(bool (QWebEngineHistory::*can)() const, void (QWebEngineView::*operation)()) {
         if (!view_ || !(view_->history()->*can)()) return false;
-        return load(operation);
-    }
-    bool load(void (QWebEngineView::*operation)()) {
-        if (!view_) return false;
-        requested();
-        return act(operation);
+        // The entry to go to, fixed now: a second step would go one further.
+        const QWebEngineHistoryItem item =
+            operation == &QWebEngineView::back ? view_->history()->backItem() : view_->history()->forwardItem();
+        leave([this, item] { view_->history()->goToItem(item); });
+        return true;
     }
 
-    QPointer<QWebEngineView> view_;
+    // Makes go, a navigation away from the page shown, once the page's process has
+    // answered, or once it has been ended for not answering. A later navigation asked
+    // for meanwhile takes the place of an earlier one.
+    void leave(std::function<void()> go) {
+        requested();
+        leaving_ = std::move(go);
+        if (asking_ != 0) return;
+        const qint64 pid = page_->renderProcessPid();
+        if (pid <= 0) {  // no page process (yet, or any more): nothing to wait for
+            proceed();
+            return;
+        }
+        const int question = asking_ = ++questions_;
+        page_->holdDialogs(true);
+        const QPointer<QObject> alive(&context_);
+        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                             [this, alive, question](const QVariant&) {
+                                 if (alive && asking_ == question) proceed();
+                             });
+        QTimer::singleShot(kSignOfLife, &context_, [this, question, pid] {
+            if (asking_ == question) endPageProcess(pid);
+        });
+    }
+    void proceed() {
+        asking_ = 0;
+        ending_ = false;
+        page_->holdDialogs(false);
+        if (std::function<void()> go = std::exchange(leaving_, nullptr)) {
+            requested();
+            go();
+        }
+    }
+    // The page process has not answered: unless it is gone already or the navigation
+    // has been given up (中止), it is ended, and the navigation made once it has.
+    void endPageProcess(qint64 pid) {
+        if (!leaving_ || pid != page_->renderProcessPid() || !isPageProcess(pid)) {
+            proceed();
+            return;
+        }
+        asking_ = -1;  // a late answer counts no more
+        ending_ = true;
+        ::kill(pid_t(pid), SIGKILL);
+        QTimer::singleShot(kEndUnconfirmed, &context_, [this] {
+            if (ending_) proceed();
+        });
+    }
+    void pageProcessEnded() {
+        requested_.invalidate();
+        loading_ = false;
+        page_->dropDialogs();
+        if (leaving_ && asking_ != 0) {
+            // Ended by us, or on its own while a navigation waited for it: the navigation
+            // goes on at once, in a fresh process.
+            asking_ = -1;
+            ending_ = true;
+            QTimer::singleShot(0, &context_, [this] {
+                if (ending_) proceed();
+            });
+            return;
+        }
+        asking_ = 0;
+        ending_ = false;
+        page_->holdDialogs(false);
+        view_->showEnded(true);
+        if (downloadFinished) downloadFinished();
+    }
+
+    QObject context_;  // of every connection and timer: none outlives the view's object
+    QPointer<ChildsView> view_;
     EnginePage* page_ = nullptr;  // the view's child
     bool loading_ = false;
     QElapsedTimer requested_;
+    std::function<void()> leaving_;  // the navigation waiting for the page process
+    int questions_ = 0;
+    int asking_ = 0;  // the question waiting for an answer; 0 for none, -1 while ending
+    bool ending_ = false;
 };
+
+// Qt's own texts of the dialogs that a page opens through the engine (a colour input's
+// colour dialog) in Japanese, as the rest of the program speaks.
+void installQtTranslation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 class WebEnginePlugin final : public QObject, public WebViewFactory {
     Q_OBJECT
@@ -235,6 +494,9 @@ public:
             if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
             profile_ = new QWebEngineProfile(this);  // no storage name: off the record
             profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+            // Every new window a page asks for is refused: it asks for none.
+            profile_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+            installQtTranslation();
             connect(profile_, &QWebEngineProfile::downloadRequested, this,
                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
         }

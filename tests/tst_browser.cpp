@@ -376,27 +376,33 @@ void BrowserTest::closingWaitsForThePage() {
 void BrowserTest::addressPolicy_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("opens");    // typed, a toolbar button, a home-page button
-    QTest::addColumn<bool>("follows");  // a page's link
+    QTest::addColumn<bool>("follows");  // where a page's link, a redirect or a script leads the page
+    QTest::addColumn<bool>("inFrame");  // what a frame inside the page may hold
     const QString page = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString();
     const QString sibling = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/other.html")).toString();
     const QString escape = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/../x.html")).toString();
     // clang-format off
-    QTest::newRow("http") << "http://127.0.0.1:8080/a#b" << true << true;
-    QTest::newRow("https") << "https://example.org/" << true << true;
-    QTest::newRow("the folder's page") << page << true << true;
-    QTest::newRow("another of its files") << sibling << true << true;
-    QTest::newRow("out of the folder by ..") << escape << false << false;
-    QTest::newRow("another local file") << "file:///etc/passwd" << false << false;
-    QTest::newRow("the file system") << "file:///" << false << false;
-    QTest::newRow("a file on a host") << "file://host/etc/passwd" << false << false;
-    QTest::newRow("chrome crash") << "chrome://gpucrash" << false << false;
-    QTest::newRow("chrome kill") << "chrome://kill" << false << false;
-    QTest::newRow("view-source") << "view-source:http://127.0.0.1/" << false << false;
-    QTest::newRow("devtools") << "devtools://devtools/" << false << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false << true;
-    QTest::newRow("data") << "data:text/html,hi" << false << true;
-    QTest::newRow("ftp") << "ftp://example.org/" << false << true;
-    QTest::newRow("http without a host") << "http:///x" << false << true;
+    QTest::newRow("http") << "http://127.0.0.1:8080/a#b" << true << true << true;
+    QTest::newRow("https") << "https://example.org/" << true << true << true;
+    QTest::newRow("the folder's page") << page << true << true << true;
+    QTest::newRow("another of its files") << sibling << true << true << true;
+    QTest::newRow("out of the folder by ..") << escape << false << false << false;
+    QTest::newRow("another local file") << "file:///etc/passwd" << false << false << false;
+    QTest::newRow("the file system") << "file:///" << false << false << false;
+    QTest::newRow("a file on a host") << "file://host/etc/passwd" << false << false << false;
+    QTest::newRow("chrome crash") << "chrome://gpucrash" << false << false << false;
+    QTest::newRow("chrome kill") << "chrome://kill" << false << false << false;
+    QTest::newRow("view-source") << "view-source:http://127.0.0.1/" << false << false << false;
+    QTest::newRow("devtools") << "devtools://devtools/" << false << false << false;
+    QTest::newRow("Qt's resources") << "qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png" << false << false << false;
+    QTest::newRow("Qt's resources, short") << "qrc:///x.html" << false << false << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false << false << false;
+    QTest::newRow("data") << "data:text/html,hi" << false << false << true;
+    QTest::newRow("blank") << "about:blank" << false << false << true;
+    QTest::newRow("blob") << "blob:http://127.0.0.1:8080/0f6e" << false << false << true;
+    QTest::newRow("ftp") << "ftp://example.org/" << false << false << false;
+    QTest::newRow("mail") << "mailto:a@example.org" << false << false << false;
+    QTest::newRow("http without a host") << "http:///x" << false << false << false;
     // clang-format on
 }
 
@@ -404,12 +410,14 @@ void BrowserTest::addressPolicy() {
     QFETCH(QString, address);
     QFETCH(bool, opens);
     QFETCH(bool, follows);
+    QFETCH(bool, inFrame);
     const QString folder =
         AddressPolicy::folderOf(QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/page.html")).toString());
     QCOMPARE(folder, QDir::currentPath());
     const AddressPolicy policy({folder});
     QCOMPARE(policy.opens(QUrl(address)), opens);
     QCOMPARE(policy.follows(QUrl(address)), follows);
+    QCOMPARE(policy.follows(QUrl(address), false), inFrame);
 }
 
 KEISAN_TEST_MAIN(BrowserTest)
