@@ -89,7 +89,8 @@ QStringList filesOfHomeAndRuntime() {
 // The page processes of the engine that this process started: those forked, below one
 // of its zygote processes, a generation or (in the engine's sandbox, whose zygote forks
 // again inside process-id namespaces of its own) a few generations down, whose command
-// line the fork keeps. Unlike a zygote, which forks, a page process runs many threads.
+// line is the renderer's, or the zygote's where the fork could not rename itself (unlike
+// a zygote, which forks, such a page process runs many threads).
 QList<pid_t> pageProcesses() {
     const auto read = [](pid_t pid, const char* file) {
         QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
@@ -107,7 +108,10 @@ QList<pid_t> pageProcesses() {
     QList<pid_t> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         const pid_t pid = pid_t(entry.toInt());
-        if (pid <= 0 || !read(pid, "cmdline").contains("--type=zygote") || threads(pid) < 2) continue;
+        if (pid <= 0) continue;
+        const QByteArray commandLine = read(pid, "cmdline");
+        if (!commandLine.contains("--type=renderer") && (!commandLine.contains("--type=zygote") || threads(pid) < 2))
+            continue;
         pid_t zygote = parentOf(pid);
         for (int up = 0; up < 3 && zygote > 1 && parentOf(zygote) != getpid(); ++up) zygote = parentOf(zygote);
         if (zygote > 1 && parentOf(zygote) == getpid() && read(zygote, "cmdline").contains("--type=zygote"))
