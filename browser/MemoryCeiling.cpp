@@ -64,7 +64,14 @@ QList<qint64> treeOf(qint64 pid) {
     return tree;
 }
 
-bool isPageProcess(qint64 pid) { return procFile(pid, "cmdline").contains("--type=renderer"); }
+// The engine's page processes are forked by its zygote processes, the browser process's
+// children; a fork keeps the zygote's command line, so they are known by where they sit.
+QList<qint64> pageProcessesUnder(qint64 pid) {
+    QList<qint64> pages;
+    for (qint64 zygote : childrenOf(pid))
+        if (procFile(zygote, "cmdline").contains("--type=zygote")) pages << treeOf(zygote).mid(1);
+    return pages;
+}
 
 }  // namespace
 
@@ -79,7 +86,7 @@ void limitScriptHeap(qint64 ceilingBytes) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (flags.contains("--js-flags")) return;  // the user's own engine flags stand
     if (!flags.isEmpty()) flags += ' ';
-    flags += "--js-flags=--max-old-space-size=" + QByteArray::number(ceilingBytes / kMiB);
+    flags += "--js-flags=--max-old-space-size=" + QByteArray::number(ceilingBytes * 3 / 2 / kMiB);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
@@ -104,16 +111,15 @@ MemoryWatch::~MemoryWatch() {
 void MemoryWatch::watch() {
     using namespace std::chrono_literals;
     std::unique_lock lock(mutex_);
-    auto pause = 250ms;
+    auto pause = 100ms;
     while (!wake_.wait_for(lock, pause, [this] { return stopping_; })) {
-        pause = 250ms;
-        qint64 sum = 0, largest = 0, page = 0;
-        for (qint64 id : treeOf(getpid())) {
-            const qint64 memory = privateMemory(id);
-            sum += memory;
-            if (memory > largest && isPageProcess(id)) largest = memory, page = id;
-        }
-        if (sum <= ceiling_ || page == 0) continue;
+        pause = 100ms;
+        const qint64 sum = treeMemory(getpid());
+        if (sum <= ceiling_) continue;
+        qint64 largest = 0, page = 0;
+        for (qint64 id : pageProcessesUnder(getpid()))
+            if (const qint64 memory = privateMemory(id); memory > largest) largest = memory, page = id;
+        if (page == 0) continue;
         qCWarning(memoryLog, "a page took %lld MiB, more than the %lld MiB a browser window may hold: it is ended",
                   sum / kMiB, ceiling_ / kMiB);
         ::kill(pid_t(page), SIGKILL);

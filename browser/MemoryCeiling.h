@@ -23,14 +23,16 @@ qint64 memoryCeilingFor(qint64 physicalBytes);
 // The ceiling of this computer.
 qint64 memoryCeiling();
 
-// Adds the engine's limit on a page's script heap (the ceiling) to the engine's
-// command line (QTWEBENGINE_CHROMIUM_FLAGS), before the engine starts.
+// Adds the engine's limit on a page's script heap to the engine's command line
+// (QTWEBENGINE_CHROMIUM_FLAGS), before the engine starts: half as much again as the
+// ceiling, so that the watch, which says why the page went, comes first, and the limit
+// holds should the watch ever fall behind.
 void limitScriptHeap(qint64 ceilingBytes);
 
 // The private memory (resident, anonymous) of a process and of every process under it.
 qint64 treeMemory(qint64 pid);
 
-// Watches this process and those under it, four times a second, on a thread of its own
+// Watches this process and those under it, ten times a second, on a thread of its own
 // (so that a busy window does not hold the watch up). Over the ceiling, the largest page
 // process is ended and `pageEnded` runs on the thread that made the watch, from its
 // event loop.
