@@ -64,14 +64,13 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
     if (!environment.contains(QStringLiteral("RESOURCE_NAME")))
         environment.insert(QStringLiteral("RESOURCE_NAME"), QStringLiteral("keisan"));
     process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);  // what it says goes where the program's does
     // The kernel ends the browser process when the program ends, however it ends: also
     // when it is killed and has no time to end its windows itself.
-    const pid_t program_ = getpid();
-    process->setChildProcessModifier([program_] {
+    const pid_t parent = getpid();
+    process->setChildProcessModifier([parent] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != program_) _exit(1);  // it ended before the line above
+        if (getppid() != parent) _exit(1);  // the program ended before the line above
     });
     process->start();
     return process;
