@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Program.h"
 
-#include "browser/WebEngineLoader.h"
+#include "browser/BrowserProcess.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
 #include "print/PrintLoader.h"
@@ -50,14 +50,16 @@ const drill::DrillDesign* drillDesign(Sheet sheet) {
     return nullptr;
 }
 
-void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock) {
+void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
+                     const QStringList& qtOptions) {
     for (Sheet sheet : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division}) {
         const drill::DrillDesign& design = *drillDesign(sheet);
         windows.registerSheet(sheet,
                               [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
     }
     windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
-    windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
+    windows.registerBrowserProcess(
+        [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); });
     windows.registerStudyTime([&clock] { return new studytime::StudyTimeWindow(clock); });
     windows.registerPrinter([](QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
         print::printSheet(window, sheet, request);
@@ -108,6 +110,14 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
         return;
     }
     qtHandler(type, context, message);
+}
+
+// The program's own command line holds Qt's options and nothing else (anything else is
+// an error, --help and --version end it before), so every argument is one of Qt's.
+QStringList qtOptionsOf(int argc, char* argv[]) {
+    QStringList options;
+    for (int i = 1; i < argc; ++i) options << QString::fromLocal8Bit(argv[i]);
+    return options;
 }
 
 bool optionGiven(int argc, char* argv[], std::string_view name) {
@@ -180,6 +190,7 @@ int runProgram(int argc, char* argv[]) {
     // Reading the font configuration (some 6 ms) and finding the Japanese face in it need
     // nothing of Qt's, so they run on a second thread while the application object
     // connects to the display; the fonts are then ready when the first window is built.
+    const QStringList qtOptions = qtOptionsOf(argc, argv);  // before the application object takes them
     std::thread fontConfiguration([] {
         FcInit();
         findJapaneseFace();
@@ -218,7 +229,7 @@ int runProgram(int argc, char* argv[]) {
     const auto sound = makeDesktopAlertSound();
     const studytime::SystemClock clock;
     WindowSet windows(homePageAddress());
-    registerWindows(windows, *sound, clock);
+    registerWindows(windows, *sound, clock, qtOptions);
     windows.start();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // The program's windows, registered with a window set; main and the tests share it.
 
 #include <QString>
+#include <QStringList>
 
 namespace keisan {
 
@@ -28,7 +29,9 @@ int runProgram(int argc, char* argv[]);
 // The design of a drill sheet's window; null for the times table.
 const drill::DrillDesign* drillDesign(Sheet sheet);
 
-// The sound and clock must outlive the window set.
-void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock);
+// The sound and clock must outlive the window set. Each browser window runs in a process
+// of its own, which is given the program's Qt options.
+void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
+                     const QStringList& qtOptions = {});
 
 }  // namespace keisan

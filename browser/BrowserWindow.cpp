@@ -24,6 +24,7 @@ constexpr int kToolbarHeight = 540;
 constexpr int kPanelHeight = 675;
 constexpr int kViewLeft = 50, kViewTop = kToolbarHeight + kPanelHeight;
 constexpr int kSideMargins = 100, kBottomMargin = 100;
+const QColor kNoticeFill(255, 255, 225);  // a tooltip's pale yellow
 
 struct ToolbarButton {
     const char* key;
@@ -96,6 +97,19 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
         viewWidget_->setObjectName(QStringLiteral("brwWebBrowser"));
         viewWidget_->setGeometry(twips(kViewLeft), twips(kViewTop), twips(5393), twips(3734));
     }
+
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("lblNotice"));
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->setMargin(twips(150));
+    notice_->setAutoFillBackground(true);
+    QPalette palette = notice_->palette();
+    palette.setColor(QPalette::Window, kNoticeFill);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    notice_->setPalette(palette);
+    notice_->setGeometry(twips(kViewLeft), twips(kViewTop), twips(5393), twips(3734));
+    notice_->hide();
 }
 
 BrowserWindow::~BrowserWindow() {
@@ -112,6 +126,7 @@ void BrowserWindow::load() {
     toolbar_->update();
     layOut();
     address_->move(twips(50), label_->y() + label_->height() + twips(15));
+    notice_->hide();
     if (startingAddress_.isEmpty()) return;
     address_->setEditText(startingAddress_);
     address_->addItem(startingAddress_);
@@ -177,6 +192,14 @@ void BrowserWindow::layOut() {
     if (inner >= 0) viewWidget_->resize(inner, viewWidget_->height());
     const int height = this->height() - (panel_->y() + panel_->height()) - twips(kBottomMargin);
     if (height >= 0) viewWidget_->resize(viewWidget_->width(), height);
+    if (notice_) notice_->setGeometry(viewWidget_->geometry());
+}
+
+void BrowserWindow::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setGeometry(viewWidget_ ? viewWidget_->geometry() : QRect(twips(kViewLeft), twips(kViewTop), 0, 0));
+    notice_->raise();
+    notice_->show();
 }
 
 void BrowserWindow::showTitle() {
@@ -209,6 +232,7 @@ void BrowserWindow::updateHistory() {
 
 void BrowserWindow::listClick() {
     if (updatingList_) return;
+    notice_->hide();
     timer_->start();
     if (view_ && !view_->navigate(address_->currentText())) refused();
 }
@@ -221,6 +245,7 @@ void BrowserWindow::toolbarClick(const QString& key) {
         showTitle();
         return;
     }
+    notice_->hide();
     if (!view_) return;
     if (key == QLatin1String("Back"))
         view_->goBack();

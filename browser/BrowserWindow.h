@@ -33,6 +33,10 @@ public:
     // The Load step: shows the window and, with a starting address, goes there.
     void load();
 
+    // Shows a word to the user over the web view (why the page went, say) until the
+    // next navigation.
+    void showNotice(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,6 +63,7 @@ private:
     QLabel* label_ = nullptr;        // lblAddress
     QComboBox* address_ = nullptr;   // cboAddress
     QWidget* viewWidget_ = nullptr;  // brwWebBrowser
+    QLabel* notice_ = nullptr;       // over the view, while there is something to say
     QTimer* timer_ = nullptr;        // timTimer
 };
 

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/Program.h"
+#include "browser/WebEngineLoader.h"
 #include "drill/DrillDesign.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/SheetButtons.h"
@@ -39,6 +40,12 @@ struct ProgramFixture {
     }
 
     QWidget* sheet() const { return windows.sheet(); }
+
+    // The program starts each browser window in a process of its own; a test of the
+    // window's controls has them made in its own process instead.
+    void browsersInThisProcess() {
+        windows.registerBrowser([](const QString& address) { return browser::openBrowserWindow(address); });
+    }
 
     // Controls of the open sheet window by design name.
     template <typename T = QWidget>

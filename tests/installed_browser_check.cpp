@@ -2,7 +2,9 @@
 // Copied beside an installed program by check-install and check-package: opens a
 // browser window the way a home-page press does, at the page for parents installed
 // beside it, and writes a sheet's PDF the way printing does; prints the files of the
-// browser and print modules it loaded, one a line.
+// browser and print modules it loaded and of the browser program a home-page press
+// starts, one a line.
+#include "browser/BrowserProcess.h"
 #include "browser/WebEngineLoader.h"
 #include "print/PrintLoader.h"
 #include "print/SheetPages.h"
@@ -48,5 +50,6 @@ int main(int argc, char* argv[]) {
         QFileInfo(pdf).size() == 0)
         return 1;
     std::printf("%s\n", qPrintable(keisan::print::printModuleFile()));
+    std::printf("%s\n", qPrintable(keisan::browser::browserProgram()));
     return 0;
 }

@@ -275,6 +275,7 @@ void WebEngineTest::captionShowsBusyThenTheTitle() {
 
 void WebEngineTest::homePageButtonsGiveIndependentWindows() {
     ProgramFixture program(home);
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     program.click(Role::HomePage);
     program.click(Role::HomePage);
@@ -311,6 +312,7 @@ const QColor pageColour(0x2e, 0x8b, 0x57);
 void WebEngineTest::pagesShowOnScreen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server's screen");
     ProgramFixture program(home);
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
@@ -342,6 +344,7 @@ void WebEngineTest::defaultHomePageShowsOffline() {
     const QUrl page(bundledHomePage());
     QVERIFY2(page.isLocalFile() && QFile::exists(page.toLocalFile()), qPrintable(page.toString()));
     ProgramFixture program(page.toString());
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
@@ -359,6 +362,7 @@ void WebEngineTest::defaultHomePageShowsOffline() {
 // and the drill goes on: its window navigates and 終わる ends the program.
 void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
     ProgramFixture program(home);
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     QVERIFY(press(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browsers().size(), 1);
@@ -474,6 +478,7 @@ void closeByItsFrame(QWidget* window) {
 // page and its dialogs, and 終わる ends the program.
 void WebEngineTest::pageDialogsBlockNothing() {
     ProgramFixture program(home + QStringLiteral("alerts"));
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QString said, sheetMeanwhile;

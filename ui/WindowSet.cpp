@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTimer>
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace keisan {
 WindowSet::WindowSet(QString homePage, QObject* parent) : QObject(parent), homePage_(std::move(homePage)) {}
 
 WindowSet::~WindowSet() {
+    endBrowserProcesses();
     delete sheet_;
     delete studyTime_;
     for (const auto& b : std::as_const(browsers_)) delete b;
@@ -31,7 +33,15 @@ void WindowSet::registerSheet(Sheet sheet, Factory factory) {
 
 void WindowSet::registerStudyTime(Factory factory) { studyTimeFactory_ = std::move(factory); }
 
-void WindowSet::registerBrowser(BrowserFactory factory) { browserFactory_ = std::move(factory); }
+void WindowSet::registerBrowser(BrowserFactory factory) {
+    browserFactory_ = std::move(factory);
+    browserStarter_ = nullptr;
+}
+
+void WindowSet::registerBrowserProcess(BrowserProcessStarter starter) {
+    browserStarter_ = std::move(starter);
+    browserFactory_ = nullptr;
+}
 
 void WindowSet::start() {
     if (!clickGuard_) clickGuard_ = new ClickGuard(this);
@@ -107,9 +117,39 @@ void WindowSet::openStudyTime() {
 }
 
 void WindowSet::openBrowser() {
+    if (browserStarter_) {
+        QProcess* process = browserStarter_(homePage_);
+        if (!process) return;
+        process->setParent(this);
+        browserProcesses_.append(process);
+        // A process that ends (its window closed) or never starts is dropped.
+        const auto gone = [this, process] {
+            if (!browserProcesses_.removeOne(process)) return;
+            process->deleteLater();
+        };
+        connect(process, &QProcess::finished, this, gone);
+        connect(process, &QProcess::errorOccurred, this, [gone](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) gone();
+        });
+        if (process->state() == QProcess::NotRunning) gone();
+        return;
+    }
     if (!browserFactory_) return;
     browsers_.removeAll(nullptr);
     if (QWidget* w = browserFactory_(homePage_)) browsers_.append(w);
+}
+
+QList<QProcess*> WindowSet::browserProcesses() const { return browserProcesses_; }
+
+// The browser processes go with the program, at once, with their windows (and the
+// engine's processes under them, which end with their browser process).
+void WindowSet::endBrowserProcesses() {
+    const QList<QProcess*> processes = std::exchange(browserProcesses_, {});
+    for (QProcess* process : processes) {
+        process->disconnect(this);
+        process->kill();
+    }
+    for (QProcess* process : processes) process->waitForFinished(1000);
 }
 
 QList<QWidget*> WindowSet::browsers() const {
@@ -122,6 +162,7 @@ QList<QWidget*> WindowSet::browsers() const {
 
 void WindowSet::quit() {
     ending_ = true;
+    endBrowserProcesses();
     for (QWidget* w : browsers()) w->hide();
     if (studyTime_) studyTime_->hide();
     if (sheet_) sheet_->hide();

@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 
+class QProcess;
+
 namespace keisan {
 
 class ClickGuard;
@@ -28,6 +30,7 @@ class WindowSet final : public QObject {
 public:
     using Factory = std::function<QWidget*()>;
     using BrowserFactory = std::function<QWidget*(const QString& startingAddress)>;
+    using BrowserProcessStarter = std::function<QProcess*(const QString& startingAddress)>;
     using Printer = std::function<void(QWidget* window, const PrintedSheet& sheet, PrintRequest request)>;
 
     explicit WindowSet(QString homePage, QObject* parent = nullptr);
@@ -35,7 +38,10 @@ public:
 
     void registerSheet(Sheet sheet, Factory factory);
     void registerStudyTime(Factory factory);
+    // A browser window is made in this process by a factory, or started in a process of
+    // its own by a starter; the one registered last is used.
     void registerBrowser(BrowserFactory factory);
+    void registerBrowserProcess(BrowserProcessStarter starter);
     void registerPrinter(Printer printer);
 
     // Opens the times-table window, the start-up window. Once it has been painted,
@@ -57,6 +63,8 @@ public:
     QWidget* sheet() const { return sheet_; }
     QWidget* studyTime() const { return studyTime_; }
     QList<QWidget*> browsers() const;
+    // The browser processes still running, each with its one window.
+    QList<QProcess*> browserProcesses() const;
     QString homePage() const { return homePage_; }
 
 Q_SIGNALS:
@@ -68,15 +76,18 @@ protected:
 private:
     void open(Sheet sheet);
     void prepare(int next);
+    void endBrowserProcesses();
 
     QString homePage_;
     std::array<Factory, kSheetCount> sheetFactories_{};
     Factory studyTimeFactory_;
     BrowserFactory browserFactory_;
+    BrowserProcessStarter browserStarter_;
     Printer printer_;
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;
+    QList<QProcess*> browserProcesses_;  // children of the set
     ClickGuard* clickGuard_ = nullptr;
     bool ending_ = false;
     bool prepared_ = false;

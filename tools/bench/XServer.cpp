@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 extern char** environ;
 
@@ -151,6 +152,9 @@ void XServer::handle(xcb_generic_event_t* event) {
         if (w != windows_.end() && w->second.mapped && !w->second.firstDamage) w->second.firstDamage = now;
         xcb_damage_subtract(connection_, e->damage, XCB_NONE, XCB_NONE);
         xcb_flush(connection_);
+        if (w != windows_.end() && w->second.mapped && watching_ && !w->second.pixelShown &&
+            pixel(e->drawable, watchedPoint_) == watchedColour_)
+            w->second.pixelShown = now;
     }
 }
 
@@ -171,6 +175,45 @@ bool XServer::pump(int timeoutMs) {
     return true;
 }
 
+void XServer::watchPixel(QPoint at, uint32_t rgb) {
+    watchedPoint_ = at;
+    watchedColour_ = rgb;
+    watching_ = true;
+}
+
+uint32_t XServer::pixel(xcb_window_t w, QPoint at) const {
+    xcb_get_image_reply_t* r = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u), nullptr);
+    uint32_t rgb = 0xffffffffu;
+    if (r && xcb_get_image_data_length(r) >= 4) {
+        uint32_t value;
+        std::memcpy(&value, xcb_get_image_data(r), 4);
+        rgb = value & 0xffffff;
+    }
+    free(r);
+    return rgb;
+}
+
+void XServer::close(xcb_window_t w) {
+    const auto atom = [this](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = w;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
 xcb_window_t XServer::firstMappedSince(long long since) const {
     xcb_window_t first = 0;
     long long at = 0;
@@ -178,6 +221,18 @@ xcb_window_t XServer::firstMappedSince(long long since) const {
         if (record.mapped >= since && (!first || record.mapped < at)) {
             first = w;
             at = record.mapped;
+        }
+    }
+    return first;
+}
+
+xcb_window_t XServer::firstShownSince(long long since) const {
+    xcb_window_t first = 0;
+    long long at = 0;
+    for (const auto& [w, record] : windows_) {
+        if (record.mapped >= since && record.pixelShown && (!first || record.pixelShown < at)) {
+            first = w;
+            at = record.pixelShown;
         }
     }
     return first;

@@ -45,7 +45,12 @@ public:
     struct Window {
         long long mapped = 0;
         long long firstDamage = 0;  // the first drawing after it was mapped
+        long long pixelShown = 0;   // the first drawing after which the watched pixel shows
     };
+
+    // From now on, after each drawing into a mapped window, the point of the window (its
+    // own coordinates) is read, until it shows this colour (0xRRGGBB).
+    void watchPixel(QPoint at, uint32_t rgb);
 
     // Handles the server's events until done() holds or timeoutMs passes; true if done.
     template <typename Done>
@@ -53,9 +58,14 @@ public:
 
     // The first window mapped since `since` (monotonic ns), with its record; 0 when none.
     xcb_window_t firstMappedSince(long long since) const;
+    // Of the windows mapped since then, the first to show the watched pixel; 0 when none.
+    xcb_window_t firstShownSince(long long since) const;
     const Window& window(xcb_window_t w) const { return windows_.at(w); }
     // A window's place on the screen.
     QPoint origin(xcb_window_t w) const;
+
+    // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+    void close(xcb_window_t w);
 
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
@@ -66,8 +76,9 @@ public:
 
 private:
     void handle(xcb_generic_event_t* event);
-    bool pump(int timeoutMs);                      // one batch of events; false on timeout
-    xcb_keycode_t keycode(uint32_t keysym) const;  // 0 when no key gives it
+    bool pump(int timeoutMs);                         // one batch of events; false on timeout
+    xcb_keycode_t keycode(uint32_t keysym) const;     // 0 when no key gives it
+    uint32_t pixel(xcb_window_t w, QPoint at) const;  // 0xRRGGBB; all ones when it cannot be read
 
     pid_t server_ = -1, busDaemon_ = -1;
     QString display_, bus_;
@@ -76,6 +87,9 @@ private:
     uint8_t damageEvent_ = 0;
     std::map<xcb_window_t, Window> windows_;
     std::map<xcb_window_t, uint32_t> damages_;
+    QPoint watchedPoint_;
+    uint32_t watchedColour_ = 0;
+    bool watching_ = false;
 };
 
 template <typename Done>

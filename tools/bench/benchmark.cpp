@@ -13,8 +13,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -55,36 +53,6 @@ std::vector<Row> rows;
 
 void report(const QString& figure, const QString& measured, const QString& budget, bool holds) {
     rows.push_back({figure, measured, budget, holds});
-}
-
-// One child process; its "key value" lines. The event loop runs meanwhile, so that
-// the loopback server can answer the child.
-QMap<QString, double> runChild(const QString& program, const QStringList& args, const QString& display = {},
-                               const QString& bus = {}) {
-    QProcess p;
-    QEventLoop wait;
-    QObject::connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BENCH_T0"), QString::number(bench::monotonicNs()));
-    if (!display.isEmpty()) {
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    }
-    if (!bus.isEmpty()) env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    QTimer::singleShot(120000, &wait, &QEventLoop::quit);
-    p.start(program, args);
-    wait.exec();
-    if (p.state() != QProcess::NotRunning) p.kill();
-    p.waitForFinished();
-    QMap<QString, double> values;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() == 2) values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
-    }
-    return values;
 }
 
 QString bin(const char* name) { return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name)); }
@@ -439,36 +407,91 @@ void thousandPresses(Program& program) {
            QStringLiteral("< 1000 µs, exact"), perPress < 1000 && exact);
 }
 
-void browser(const QString& url, const QString& display, const QString& bus) {
-    std::vector<double> keisanMs, bareMs;
-    for (int run = 0; run < 5; ++run) {
-        keisanMs.push_back(
-            runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--browser-child"), url}, display, bus)
-                .value(QStringLiteral("open_ms"), 1e9));
-        bareMs.push_back(
-            runChild(bin("keisan-bare-webview"), {url}, display, bus).value(QStringLiteral("open_ms"), 1e9));
+// The processes right under a process.
+QList<pid_t> childrenOf(pid_t pid) {
+    QList<pid_t> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(0) != "Z" && fields.value(1).toInt() == pid) children << pid_t(entry.toInt());
     }
-    const double k = median(keisanMs), b = median(bareMs);
-    report(QStringLiteral("X: opening a browser window at a loopback page (median of 5)"),
-           QStringLiteral("%1 ms vs bare view %2 ms").arg(k, 0, 'f', 1).arg(b, 0, 'f', 1),
-           QStringLiteral("≤ bare view"), k <= b);
+    return children;
 }
 
-// In a child process: the program on its subtraction window; the home-page press to
-// the page shown in the new browser window.
-int browserChild(const QString& url) {
-    Program program(url);
-    program.open(Sheet::Subtraction);
-    QElapsedTimer t;
-    t.start();
-    program.button("Command10")->click();
-    const QList<QWidget*> browsers = program.windows.browsers();
-    if (browsers.isEmpty()) return 1;
-    while (browsers.first()->windowTitle() != QLatin1String("bench") && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    std::printf("open_ms %.3f\n", t.nsecsElapsed() / 1e6);
-    std::fflush(stdout);
-    _exit(0);
+// Where the browser window's web view shows the page for parents' margin, in the
+// window's coordinates, and its colour.
+const QPoint kPagePoint(keisan::twips(50) + 2, keisan::twips(1215) + keisan::twips(3000));
+constexpr uint32_t kPageMargin = 0xc0c0ff;
+
+// A click on the button with this design geometry in a window, to the first drawing
+// after which the window it opened shows the page; 0 when none does.
+double openOnX(bench::XServer& x, xcb_window_t from, QRect button, xcb_window_t* opened) {
+    const long long released = x.click(x.origin(from) + button.center(), 40);
+    xcb_window_t next = 0;
+    x.waitUntil([&] { return (next = x.firstShownSince(released)) != 0; }, 60000);
+    if (!next) return 0;
+    *opened = next;
+    return (x.window(next).pixelShown - released) / 1e6;
+}
+
+// Opening a browser window in the running program: its multiplication window's
+// "ホームページ" clicked, to the page's first pixels; against the same click in a bare
+// program that opens a bare view with the same toolbar and address box. Then the
+// browser window is closed, and the program's memory read 5 s after its process ended,
+// against its memory just before the click.
+void browserOnX(bench::XServer& x, const QString& page) {
+    constexpr int kBrowserRounds = 7;
+    const QRect back(keisan::twips(3960), keisan::twips(6960), keisan::twips(1695), keisan::twips(375));
+    const QRect home(keisan::twips(5160), keisan::twips(4920), keisan::twips(1695), keisan::twips(375));
+    x.watchPixel(kPagePoint, kPageMargin);
+    std::vector<double> own, floor, ownProcessFloor, before, after;
+    const auto settle = [&x](int ms) { x.waitUntil([] { return false; }, ms); };
+    const auto program = [&] {
+        const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+        const Navigation n = navigateOnX(x, s, back);
+        settle(1500);
+        const double kib = residentKiB(s.pid);
+        xcb_window_t browser = 0;
+        own.push_back(n.window ? openOnX(x, n.window, home, &browser) : 0);
+        if (browser) {
+            settle(500);
+            x.close(browser);
+            x.waitUntil([&s] { return childrenOf(s.pid).isEmpty(); }, 20000);
+            settle(5000);
+            before.push_back(kib);
+            after.push_back(residentKiB(s.pid));
+        }
+        end(s.pid);
+    };
+    const auto bare = [&](bool ownProcess) {
+        const Start s =
+            startOnX(x, bin("keisan-bare-webview"),
+                     ownProcess ? QStringList{QStringLiteral("--process"), page} : QStringList{page}, -1, false);
+        settle(1500);
+        xcb_window_t browser = 0;
+        (ownProcess ? ownProcessFloor : floor).push_back(s.window ? openOnX(x, s.window, home, &browser) : 0);
+        for (pid_t view : childrenOf(s.pid)) kill(view, SIGKILL);
+        end(s.pid);
+    };
+    for (int round = 0; round < kBrowserRounds; ++round) {
+        if (round % 2 == 0) program();
+        bare(false);
+        if (round % 2 == 1) program();
+        bare(true);
+    }
+    ratioLine(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(kBrowserRounds),
+              own, floor, 1.00, "ms", 1, true);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < own.size() && i < ownProcessFloor.size(); ++i)
+        ratios.push_back(ownProcessFloor[i] > 0 ? own[i] / ownProcessFloor[i] : 0);
+    report(QStringLiteral("X: the same against a bare view in a process of its own"),
+           QStringLiteral("%1 ms vs %2 ms; rounds' median %3×")
+               .arg(ms(median(own)), ms(median(ownProcessFloor)))
+               .arg(median(ratios), 0, 'f', 2),
+           QStringLiteral("(shown)"), true);
+    ratioLine(QStringLiteral("X: memory 5 s after the last browser window closed"), after, before, 1.10, "MiB", 1024);
 }
 
 // The offscreen platform warns on every raise of the study-time window, which the
@@ -487,16 +510,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     keisan::setUpApplication();
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--browser-child")) return browserChild(args[2]);
-
-    QHttpServer server;
-    server.route(QStringLiteral("/"), [] {
-        return QHttpServerResponse(
-            QByteArrayLiteral("text/html"),
-            QByteArrayLiteral("<html><head><title>bench</title></head><body>keisan</body></html>"));
-    });
-    const quint16 port = server.listen(QHostAddress::LocalHost);
-    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    const QString url = keisan::homePageAddress();
 
     bench::XServer x;
     const bool started = x.start();
@@ -510,14 +524,15 @@ int main(int argc, char* argv[]) {
     if (startAt > 0) {
         // tools/benchmark --start [rounds]: the start-up lines alone.
         if (started) startOnly(x, std::max(1, args.value(startAt + 1, QStringLiteral("31")).toInt()));
+    } else if (args.contains(QStringLiteral("--browser"))) {
+        // tools/benchmark --browser: the browser lines alone.
+        if (started) browserOnX(x, url);
     } else {
         if (started) onX(x);
-        {
-            Program program(url);
-            handlers(program);
-            thousandPresses(program);
-        }
-        browser(url, x.display(), x.sessionBus());
+        if (started) browserOnX(x, url);
+        Program program(url);
+        handlers(program);
+        thousandPresses(program);
     }
 
     bool all = true;

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Each browser window runs in a process of its own, the program keisan-browser beside
+// the modules, which holds the window and the web engine. So the program itself never
+// loads the engine or OpenGL; whatever a page does (its dialogs, a script that never
+// yields, the memory it eats) stays in its own window's process; and closing a window
+// ends its process, which gives the engine's memory back to the computer.
+
+#include "ui/Modules.h"
+
+#include <QStringList>
+
+class QProcess;
+
+namespace keisan::browser {
+
+// The file of the browser program in the first of the folders that holds one; empty
+// when none does.
+QString browserProgram(const QStringList& folders = moduleFolders());
+
+// Starts a browser process whose window opens at the address, on the program's display
+// and platform, given the program's own Qt options (-style, -reverse, ...). The process
+// ends when the program does, even when the program is killed. Nothing when there is no
+// browser program, which the logging category keisan.browser says.
+QProcess* startBrowserProcess(const QString& startingAddress, const QStringList& qtOptions = {},
+                              const QStringList& folders = moduleFolders());
+
+// The browser program's main: one browser window at the address given with --address,
+// until it is closed.
+int runBrowserProcess(int argc, char* argv[]);
+
+}  // namespace keisan::browser
