@@ -681,6 +681,7 @@ void WebEngineTest::pageDialogsAnswerWhatWasClicked() {
 void WebEngineTest::fileInputGetsNoFile() {
     ProgramFixture program(home + QStringLiteral("file"));
     program.open(Sheet::Subtraction);
+    program.browsersInThisProcess();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     bool sawChooser = false;
     QTimer watch;  // a chooser that opens is seen, and closed so that the test goes on
@@ -709,6 +710,7 @@ void WebEngineTest::fileInputGetsNoFile() {
 // and speaks Japanese; the drill window navigates while it is open.
 void WebEngineTest::colourDialogBelongsToItsWindow() {
     ProgramFixture program(home + QStringLiteral("colour"));
+    program.browsersInThisProcess();
     program.open(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(press(program.button(Role::HomePage)));

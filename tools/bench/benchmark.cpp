@@ -438,7 +438,9 @@ double openOnX(bench::XServer& x, xcb_window_t from, QRect button, xcb_window_t*
 
 // Opening a browser window in the running program: its multiplication window's
 // "ホームページ" clicked, to the page's first pixels; against the same click in a bare
-// program that opens a bare view with the same toolbar and address box. Then the
+// program that starts a bare view with the same toolbar and address box in a process of
+// its own, as the program starts its browser windows (and, for scale, one that opens the
+// view in its own process, paying no process start at the click). Then the
 // browser window is closed, and the program's memory read 5 s after its process ended,
 // against its memory just before the click.
 void browserOnX(bench::XServer& x, const QString& page) {
@@ -475,20 +477,22 @@ void browserOnX(bench::XServer& x, const QString& page) {
         for (pid_t view : childrenOf(s.pid)) kill(view, SIGKILL);
         end(s.pid);
     };
+    // The program and the bare view in a process of its own take turns; the bare view in
+    // the bare program's own process follows, for scale.
     for (int round = 0; round < kBrowserRounds; ++round) {
         if (round % 2 == 0) program();
-        bare(false);
-        if (round % 2 == 1) program();
         bare(true);
+        if (round % 2 == 1) program();
+        bare(false);
     }
     ratioLine(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(kBrowserRounds),
-              own, floor, 1.00, "ms", 1, true);
+              own, ownProcessFloor, 1.00, "ms", 1, true);
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < own.size() && i < ownProcessFloor.size(); ++i)
-        ratios.push_back(ownProcessFloor[i] > 0 ? own[i] / ownProcessFloor[i] : 0);
-    report(QStringLiteral("X: the same against a bare view in a process of its own"),
+    for (std::size_t i = 0; i < own.size() && i < floor.size(); ++i)
+        ratios.push_back(floor[i] > 0 ? own[i] / floor[i] : 0);
+    report(QStringLiteral("X: the same against a bare view inside the bare program's process"),
            QStringLiteral("%1 ms vs %2 ms; rounds' median %3×")
-               .arg(ms(median(own)), ms(median(ownProcessFloor)))
+               .arg(ms(median(own)), ms(median(floor)))
                .arg(median(ratios), 0, 'f', 2),
            QStringLiteral("(shown)"), true);
     ratioLine(QStringLiteral("X: memory 5 s after the last browser window closed"), after, before, 1.10, "MiB", 1024);
