@@ -84,9 +84,6 @@ int runBrowserProcess(int argc, char* argv[]) {
     // the compiled shaders of the engine's drawing included.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    // Qt's attribute covers Qt's own cache; the OpenGL driver (Mesa) keeps one of its own
-    // in the home folder, turned off here for this process and the engine's it starts.
-    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE")) qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     QCoreApplication::setApplicationName(QStringLiteral("keisan"));
     const bool styleChosen = styleNamed(argc, argv);
     QApplication app(argc, argv);
