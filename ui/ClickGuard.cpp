@@ -10,6 +10,13 @@
 
 namespace keisan {
 
+bool continuesBurst(qint64 sinceBefore, QPointF movedBy) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const qreal distance = hints->mouseDoubleClickDistance();
+    return sinceBefore >= 0 && sinceBefore < hints->mouseDoubleClickInterval() && std::abs(movedBy.x()) <= distance &&
+           std::abs(movedBy.y()) <= distance;
+}
+
 ClickGuard::ClickGuard(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
 
 void ClickGuard::arm() {
@@ -38,12 +45,8 @@ bool ClickGuard::eventFilter(QObject* watched, QEvent* event) {
     const Press press{mouse->timestamp(), mouse->globalPosition(), mouse->button()};
     last_ = press;
     if (!isArmed_) return QObject::eventFilter(watched, event);
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const qreal distance = hints->mouseDoubleClickDistance();
     const bool continues = press.button == armed_.button && press.timestamp >= armed_.timestamp &&
-                           press.timestamp - armed_.timestamp < ulong(hints->mouseDoubleClickInterval()) &&
-                           std::abs(press.at.x() - armed_.at.x()) <= distance &&
-                           std::abs(press.at.y() - armed_.at.y()) <= distance;
+                           continuesBurst(qint64(press.timestamp - armed_.timestamp), press.at - armed_.at);
     if (!continues) {
         isArmed_ = false;
         return QObject::eventFilter(watched, event);

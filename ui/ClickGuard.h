@@ -15,6 +15,11 @@
 
 namespace keisan {
 
+// Whether a press continues a burst of clicks: it came within the desktop's double-click
+// interval (in ms) and distance (QStyleHints) of the press before it, as Qt counts a
+// double click.
+bool continuesBurst(qint64 sinceBefore, QPointF movedBy);
+
 class ClickGuard final : public QObject {
 public:
     explicit ClickGuard(QObject* parent = nullptr);

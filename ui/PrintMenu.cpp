@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintMenu.h"
 
+#include "ClickGuard.h"
 #include "WindowSet.h"
 
 #include <QAbstractButton>
@@ -31,9 +32,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint at = event->globalPosition().toPoint();
-        const QStyleHints* hints = QGuiApplication::styleHints();
-        swallowing_ = sinceLast_.elapsed() <= hints->mouseDoubleClickInterval() &&
-                      (at - last_).manhattanLength() <= hints->mouseDoubleClickDistance();
+        swallowing_ = continuesBurst(sinceLast_.elapsed(), at - last_);
         pressed_ = true;
         last_ = at;
         sinceLast_.restart();
