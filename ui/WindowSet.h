@@ -5,6 +5,7 @@
 // every open, close, navigation and quit. Windows are registered as factories, so a
 // window asks for "the addition window" without knowing its class.
 
+#include "core/Sheet.h"
 #include "ui/PrintedSheet.h"
 
 #include <QList>
@@ -21,9 +22,6 @@ class QProcess;
 namespace keisan {
 
 class ClickGuard;
-
-enum class Sheet { Subtraction, Addition, Multiplication, Division, TimesTable };
-constexpr int kSheetCount = 5;
 
 class WindowSet final : public QObject {
     Q_OBJECT

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The five sheet windows by what they drill, and a graded sheet as its window hands it on:
+// each row's texts exactly as grading left them on the screen, and what filled the sheet.
+
+#include <QList>
+#include <QString>
+
+namespace keisan {
+
+enum class Sheet { Subtraction, Addition, Multiplication, Division, TimesTable };
+constexpr int kSheetCount = 5;
+
+// One row of a sheet: its operands, the answer typed, the mark drawn ("○", "×" or
+// nothing) and the correct answer grading computed (empty before grading).
+struct SheetRow {
+    QString left, right;
+    QString answer;
+    QString mark;
+    QString correct;
+    friend bool operator==(const SheetRow&, const SheetRow&) = default;
+};
+
+struct GradedSheet {
+    Sheet sheet = Sheet::TimesTable;
+    // The caption of the aid, level or 出題 that last filled the sheet, as the button
+    // shows it ("1桁-左", "初級", "出題"); empty when the parent typed the operands.
+    QString filledBy;
+    // How many presses of that aid or level after the one that wrote its seeds (0 for
+    // the seeds themselves); for 出題, the times table set. -1 when not known.
+    int step = -1;
+    QList<SheetRow> rows;
+    // From the sheet's first key or keypad press (since the window opened, or since the
+    // last aid, level or reset) to this grading; -1 when nothing was pressed.
+    qint64 millisecondsFromFirstInput = -1;
+    // False when nothing was typed, filled or cleared since the window's last grading.
+    bool changedSinceLastGrading = true;
+};
+
+}  // namespace keisan
