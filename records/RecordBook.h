@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the parents' window asks of the record: whether recording is on, the children and
+// which one is current, each child's summary, and the parent's errands (deleting a
+// child's records, a CSV file). The store answers; a failing store says in one sentence
+// what is wrong and what to do, and keeps what it already holds.
+
+#include "records/Summary.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace keisan::records {
+
+class RecordBook {
+public:
+    virtual ~RecordBook() = default;
+
+    virtual bool recording() const = 0;
+    virtual void setRecording(bool on) = 0;
+
+    // In the order they were added; "こども" until the parent names one.
+    virtual QStringList children() const = 0;
+    virtual QString currentChild() const = 0;
+    virtual void setCurrentChild(const QString& name) = 0;
+    // False, and nothing changes, for an empty name or one already taken.
+    virtual bool addChild(const QString& name) = 0;
+    virtual bool renameChild(const QString& from, const QString& to) = 0;
+    // Every record of the child; the child stays, with none.
+    virtual bool deleteRecords(const QString& child) = 0;
+
+    virtual ChildSummary summary(const QString& child, const QDate& today) const = 0;
+    // One line per row of a graded sheet, UTF-8, a header line, ISO dates. On failure
+    // `why` says what went wrong, in Japanese, in one sentence.
+    virtual bool writeCsv(const QString& child, const QString& path, QString* why) const = 0;
+
+    // Empty while all is well; otherwise one Japanese sentence: what is wrong, what to do.
+    virtual QString problem() const = 0;
+};
+
+}  // namespace keisan::records
