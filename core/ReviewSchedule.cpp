@@ -56,7 +56,7 @@ struct Dated {
     qint64 day;
     int msecs;
     bool right;
-    QDateTime at;
+    qsizetype index;  // in the attempts given
 };
 
 }  // namespace
@@ -128,14 +128,17 @@ int daysInBox(int box) {
 
 QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) {
     QHash<Fact, QList<Dated>> byFact;
-    for (const Attempt& attempt : attempts) {
+    for (qsizetype i = 0; i < attempts.size(); ++i) {
+        const Attempt& attempt = attempts[i];
         if (!attempt.at.isValid()) continue;
-        const QDateTime local = attempt.at.toLocalTime();
-        if (local.date() > today) continue;
-        byFact[attempt.fact].append({.day = local.date().toJulianDay(),
+        // A local time is read as it stands (converting it costs a time-zone look-up).
+        const QDateTime local = attempt.at.timeSpec() == Qt::LocalTime ? attempt.at : attempt.at.toLocalTime();
+        const QDate day = local.date();
+        if (day > today) continue;
+        byFact[attempt.fact].append({.day = day.toJulianDay(),
                                      .msecs = local.time().msecsSinceStartOfDay(),
                                      .right = attempt.right,
-                                     .at = attempt.at});
+                                     .index = i});
     }
 
     QList<FactState> states;
@@ -153,7 +156,7 @@ QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) 
             state.lastPractised = day;
             if (!attempt.right) {
                 ++state.misses;
-                state.lastMiss = attempt.at;
+                state.lastMiss = attempts[attempt.index].at;
                 state.box = 1;
                 state.due = state.since = day;
             } else if (state.inSchedule() && day > state.since && day >= state.due) {

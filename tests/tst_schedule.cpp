@@ -438,6 +438,13 @@ void ScheduleTest::sameDaySameSheet() {
              QStringList({"7 × 5", "7 × 4", "7 × 3", "7 × 1", "7 × 9", "7 × 7", "7 × 8", "7 × 2", "7 × 6"}));
     QCOMPARE(sheetOn(day, "たろう"),
              QStringList({"7 × 6", "7 × 7", "7 × 4", "7 × 9", "7 × 8", "7 × 3", "7 × 1", "7 × 2", "7 × 5"}));
+
+    // Three due and six known: the three known ones first in the day's order, then all six
+    // rows in it, the known ones among the due ones.
+    QList<Attempt> mixed;
+    for (int b = 1; b <= 9; ++b) mixed.append({times(7, b), at(day, 9), b > 3});
+    QCOMPARE(texts(sheetFor(scheduleOn(mixed, day), FactKind::TimesTable, day, "はなこ")),
+             QStringList({"7 × 9", "7 × 5", "7 × 1", "7 × 6", "7 × 2", "7 × 3"}));
 }
 
 void ScheduleTest::dayOrderIsTheWrittenFunction() {
