@@ -119,7 +119,8 @@ struct FactState {
 };
 
 // Every fact the attempts name, as it stands on `today`, in the facts' fixed order. The
-// attempts come in any order; those dated after `today` are left out.
+// attempts come in any order; those dated after `today` are left out (all of them when
+// `today` is not a valid date).
 QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today);
 
 // The facts due on `today` (of one kind, or of all), the most pressing first: the lowest

@@ -285,6 +285,7 @@ void ScheduleTest::calendar_data() {
         << QDate(2027, 12, 31) << 3 << QDate(2028, 1, 3) << at({2027, 12, 29}, 17) << false;
     QTest::newRow("leap day") << QList{wrong(f, at({2028, 2, 27}, 17)), right(f, at({2028, 2, 28}, 17))}
                               << QDate(2028, 2, 28) << 2 << QDate(2028, 2, 29) << at({2028, 2, 27}, 17) << false;
+    QTest::newRow("no valid day: nothing") << boxTwo << QDate() << -1 << QDate() << QDateTime() << false;
     QTest::newRow("an invalid time is left out")
         << QList{wrong(f, QDateTime()), right(f, at(jan1, 17))} << jan1 << 0 << QDate() << QDateTime() << false;
     // 20:00 UTC is 5:00 the next morning in Tokyo, where the test runs.
