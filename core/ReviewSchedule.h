@@ -32,7 +32,7 @@
 //   next interval counts from the day of the answer, not from the missed due day.
 // - Attempts dated after the day asked about count from their own day on, not before: a
 //   date far in the future (a clock set forward, then put right) leaves the schedule as it
-//   was until that day comes, and never holds a fact in box 1.
+//   was until that day comes, and cannot hold a fact in box 1 before it.
 // - A day far in the future finds every fact of the schedule due; the record is not aged.
 // - An attempt whose time is not valid is left out.
 //
