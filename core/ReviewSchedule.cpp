@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/ReviewSchedule.h"
+
+#include "core/NumericText.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace keisan::review {
+
+namespace {
+
+std::optional<double> operand(const QString& text) {
+    const std::optional<double> value = strictTextValue(text);
+    // A number beyond a double's range reads as the largest double: no fact.
+    if (!value || std::abs(*value) == std::numeric_limits<double>::max()) return std::nullopt;
+    return value;
+}
+
+bool wholeIn(double value, int low, int high) { return value == std::floor(value) && value >= low && value <= high; }
+
+int kindNumber(FactKind kind) { return static_cast<int>(kind); }
+
+// Most pressing first: the lowest box, then the earliest due day.
+bool morePressing(const FactState& a, const FactState& b) {
+    if (a.box != b.box) return a.box < b.box;
+    if (a.due != b.due) return a.due < b.due;
+    return factBefore(a.fact, b.fact);
+}
+
+quint64 fnv1a(const QByteArray& bytes) {
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+quint64 splitMix64Finalizer(quint64 z) {
+    z ^= z >> 30;
+    z *= 0xbf58476d1ce4e5b9ULL;
+    z ^= z >> 27;
+    z *= 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return z;
+}
+
+// One attempt as the schedule reads it: its local day and time of day.
+struct Dated {
+    qint64 day;
+    int msecs;
+    bool right;
+    qsizetype index;  // in the attempts given
+};
+
+}  // namespace
+
+size_t qHash(const Fact& fact, size_t seed) { return ::qHashMulti(seed, kindNumber(fact.kind), fact.left, fact.right); }
+
+bool factBefore(const Fact& a, const Fact& b) {
+    return std::tuple(kindNumber(a.kind), textValue(a.left), textValue(a.right), a.left, a.right) <
+           std::tuple(kindNumber(b.kind), textValue(b.left), textValue(b.right), b.left, b.right);
+}
+
+QString factText(const Fact& fact) {
+    static constexpr std::array<const char16_t*, kFactKindCount> kSigns{u" × ", u" + ", u" - ", u" × ", u" + "};
+    return fact.left + QString::fromUtf16(kSigns[kindNumber(fact.kind)]) + fact.right;
+}
+
+Sheet sheetOf(FactKind kind) {
+    switch (kind) {
+    case FactKind::TimesTable: return Sheet::TimesTable;
+    case FactKind::Addition:
+    case FactKind::OtherAddition: return Sheet::Addition;
+    case FactKind::Subtraction: return Sheet::Subtraction;
+    case FactKind::OtherMultiplication: return Sheet::Multiplication;
+    }
+    return Sheet::TimesTable;
+}
+
+int sheetRows(FactKind kind) { return kind == FactKind::TimesTable ? 9 : 6; }
+
+std::optional<Fact> factOfRow(Sheet sheet, const QString& left, const QString& right) {
+    if (sheet == Sheet::Division) return std::nullopt;
+    const std::optional<double> a = operand(left);
+    const std::optional<double> b = operand(right);
+    if (!a || !b) return std::nullopt;
+    Fact fact{.left = numberText(*a), .right = numberText(*b)};
+    switch (sheet) {
+    case Sheet::TimesTable:
+    case Sheet::Multiplication:
+        fact.kind = wholeIn(*a, 1, 9) && wholeIn(*b, 1, 9) ? FactKind::TimesTable : FactKind::OtherMultiplication;
+        return fact;
+    case Sheet::Addition:
+        fact.kind = wholeIn(*a, 0, 9) && wholeIn(*b, 0, 9) ? FactKind::Addition : FactKind::OtherAddition;
+        return fact;
+    case Sheet::Subtraction:
+        if (!wholeIn(*a, 0, 18) || !wholeIn(*b, 0, 9) || !wholeIn(*a - *b, 0, 9)) return std::nullopt;
+        fact.kind = FactKind::Subtraction;
+        return fact;
+    case Sheet::Division: break;
+    }
+    return std::nullopt;
+}
+
+QList<Attempt> attemptsOf(const GradedSheet& sheet, const QDateTime& gradedAt) {
+    QList<Attempt> attempts;
+    for (const SheetRow& row : sheet.rows) {
+        if (row.answer.trimmed().isEmpty() || row.correct == failedAnswerText()) continue;
+        if (row.mark != rightMark() && row.mark != wrongMark()) continue;
+        const std::optional<Fact> fact = factOfRow(sheet.sheet, row.left, row.right);
+        if (!fact) continue;
+        attempts.append({.fact = *fact, .at = gradedAt, .right = row.mark == rightMark()});
+    }
+    return attempts;
+}
+
+int daysInBox(int box) {
+    static constexpr std::array<int, kTopBox> kDays{0, 1, 3, 7, 14};
+    return box >= 1 && box <= kTopBox ? kDays[box - 1] : 0;
+}
+
+QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) {
+    QHash<Fact, QList<Dated>> byFact;
+    for (qsizetype i = 0; i < attempts.size(); ++i) {
+        const Attempt& attempt = attempts[i];
+        if (!attempt.at.isValid()) continue;
+        // A local time is read as it stands (converting it costs a time-zone look-up).
+        const QDateTime local = attempt.at.timeSpec() == Qt::LocalTime ? attempt.at : attempt.at.toLocalTime();
+        const QDate day = local.date();
+        if (day > today) continue;
+        byFact[attempt.fact].append({.day = day.toJulianDay(),
+                                     .msecs = local.time().msecsSinceStartOfDay(),
+                                     .right = attempt.right,
+                                     .index = i});
+    }
+
+    QList<FactState> states;
+    states.reserve(byFact.size());
+    for (auto it = byFact.begin(); it != byFact.end(); ++it) {
+        QList<Dated>& dated = it.value();
+        // At one and the same time the right answer first, so that the miss stands.
+        std::sort(dated.begin(), dated.end(), [](const Dated& a, const Dated& b) {
+            return std::tuple(a.day, a.msecs, !a.right) < std::tuple(b.day, b.msecs, !b.right);
+        });
+        FactState state{.fact = it.key()};
+        for (const Dated& attempt : dated) {
+            const QDate day = QDate::fromJulianDay(attempt.day);
+            ++state.attempts;
+            state.lastPractised = day;
+            if (!attempt.right) {
+                ++state.misses;
+                state.lastMiss = attempts[attempt.index].at;
+                state.box = 1;
+                state.due = state.since = day;
+            } else if (state.inSchedule() && day > state.since && day >= state.due) {
+                if (state.box == kTopBox) {
+                    state.box = 0;
+                    state.due = state.since = QDate();
+                } else {
+                    ++state.box;
+                    state.since = day;
+                    state.due = day.addDays(daysInBox(state.box));
+                }
+            }
+        }
+        states.append(state);
+    }
+    std::sort(states.begin(), states.end(),
+              [](const FactState& a, const FactState& b) { return factBefore(a.fact, b.fact); });
+    return states;
+}
+
+QList<FactState> dueOn(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind) {
+    QList<FactState> due;
+    for (const FactState& state : states) {
+        if (state.isDueOn(today) && (!kind || state.fact.kind == *kind)) due.append(state);
+    }
+    std::sort(due.begin(), due.end(), morePressing);
+    return due;
+}
+
+Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind) {
+    Upcoming next;
+    for (const FactState& state : states) {
+        if (!state.inSchedule() || state.due <= today || (kind && state.fact.kind != *kind)) continue;
+        if (!next.day.isValid() || state.due < next.day) {
+            next.day = state.due;
+            next.facts.clear();
+        }
+        if (state.due == next.day) next.facts.append(state);
+    }
+    std::sort(next.facts.begin(), next.facts.end(), morePressing);
+    return next;
+}
+
+QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child) {
+    struct Ordered {
+        quint64 order;
+        const FactState* state;
+    };
+    const auto dayOrdered = [](const Ordered& a, const Ordered& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return factBefore(a.state->fact, b.state->fact);
+    };
+    QList<Ordered> due, known;
+    for (const FactState& state : states) {
+        if (state.fact.kind != kind) continue;
+        const Ordered entry{dayOrder(today, child, state.fact), &state};
+        if (state.isDueOn(today)) due.append(entry);
+        if (state.known()) known.append(entry);
+    }
+    std::sort(due.begin(), due.end(), [&](const Ordered& a, const Ordered& b) {
+        if (a.state->box != b.state->box) return a.state->box < b.state->box;
+        if (a.state->due != b.state->due) return a.state->due < b.state->due;
+        return dayOrdered(a, b);
+    });
+    std::sort(known.begin(), known.end(), dayOrdered);
+
+    const qsizetype rows = sheetRows(kind);
+    QList<Ordered> sheet = due.first(std::min(rows, due.size()));
+    const qsizetype fill = std::min({rows - sheet.size(), sheet.size(), known.size()});
+    sheet.append(known.first(fill));
+    std::sort(sheet.begin(), sheet.end(), dayOrdered);
+
+    QList<Fact> facts;
+    for (const Ordered& entry : sheet) facts.append(entry.state->fact);
+    return facts;
+}
+
+quint64 dayOrder(const QDate& day, const QString& child, const Fact& fact) {
+    const QString text = QString::number(day.toJulianDay()) + u'\n' + child + u'\n' +
+                         QString::number(kindNumber(fact.kind)) + u'\n' + fact.left + u'\n' + fact.right;
+    return splitMix64Finalizer(fnv1a(text.toUtf8()));
+}
+
+}  // namespace keisan::review

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The review schedule of the facts a child missed (the parents' にがて): which facts come
+// back on which day, as a pure function of the child's attempts and the day. Nothing here
+// keeps state, reads the clock or draws a random number: the same attempts and the same day
+// always give the same schedule and the same sheet.
+//
+// The rule. Each fact sits in one of five boxes, or in none:
+// - A wrong answer puts the fact into box 1, from any box and also when it was known; a
+//   fact in box 1 is due on every day, from the day of the miss on.
+// - A right answer moves the fact up one box when it is given on a later day than the one
+//   on which the fact came into its box, and on or after its due day. The fact is then due
+//   again 1 day later (box 2), 3 days (box 3), 7 days (box 4) and 14 days (box 5), counted
+//   from the day of that answer.
+// - A right answer in box 5 on or after its due day makes the fact known: it leaves the
+//   schedule until it is missed again. A fact answered right and never missed is known too;
+//   it never enters the schedule.
+// - Any other right answer (the same day again, or before the fact is due, on an ordinary
+//   sheet) changes nothing: it is neither a miss nor a retrieval after the interval, and
+//   counting it would let daily practice skip the spacing.
+//
+// Days are the local calendar's days (`QDate`), decided so:
+// - An attempt's day is the local date of its time (`toLocalTime().date()`).
+// - The attempts are read in the order of their times, whatever order they come in; at
+//   one and the same time a right answer counts before a wrong one (a fact twice on one
+//   sheet, once wrong, is missed). An attempt dated before another, such as one made while
+//   the clock was set back, counts as made before it.
+// - A session across midnight: what is graded after midnight belongs to the new day. A fact
+//   missed at 23:58 and answered right at 0:02 moves up once, to box 2, and is due the day
+//   after; it cannot move further that night.
+// - Days without practice: a fact stays due from its due day until it is practised; the
+//   next interval counts from the day of the answer, not from the missed due day.
+// - Attempts dated after the day asked about count from their own day on, not before: a
+//   date far in the future (a clock set forward, then put right) leaves the schedule as it
+//   was until that day comes, and cannot hold a fact in box 1 before it.
+// - A day far in the future finds every fact of the schedule due; the record is not aged.
+// - An attempt whose time is not valid is left out.
+//
+// Mixing. A sheet of one kind holds up to six rows (nine for the 九九). Today's due facts
+// of the kind fill it, the most pressing first (the lowest box, then the earliest due day,
+// then the day's order below). When fewer are due than there are rows, known facts of the
+// same kind fill rows, never more of them than there are due facts, so a sheet with one
+// due fact has at most two rows. The rows stand in the day's order: the facts sorted by
+// dayOrder(day, child, fact), a fixed function of the day, the child's name and the fact.
+
+#include "core/Sheet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace keisan::review {
+
+// The kinds of fact, each a schedule of its own. The 九九 are 1 × 1 to 9 × 9, addition
+// has both operands 0 to 9 (sums to 9 + 9), subtraction is 0 to 18 minus 0 to 9 with a
+// difference of 0 to 9 (to 18 - 9). The other multiplication and addition facts are those
+// the sheets hold beyond these, each by its operands. Subtraction beyond 18 - 9 and
+// division are not scheduled.
+enum class FactKind { TimesTable, Addition, Subtraction, OtherMultiplication, OtherAddition };
+constexpr int kFactKindCount = 5;
+
+// One fact: its kind and its operands as number texts (`numberText`, so "07", " 7" and
+// "７" are all "7").
+struct Fact {
+    FactKind kind = FactKind::TimesTable;
+    QString left;
+    QString right;
+    friend bool operator==(const Fact&, const Fact&) = default;
+};
+size_t qHash(const Fact& fact, size_t seed = 0);
+// The facts' fixed order: by kind, then by the operands' values, left first.
+bool factBefore(const Fact& a, const Fact& b);
+// As a sheet shows it: "7 × 8", "8 + 7", "13 - 6".
+QString factText(const Fact& fact);
+// The sheet window the kind is practised in, and the rows of its sheet: nine for the 九九
+// (the times-table window), six for every other kind.
+Sheet sheetOf(FactKind kind);
+int sheetRows(FactKind kind);
+
+// The fact a row of a graded sheet drills, from its operand texts: none in the division
+// window, for subtraction beyond 18 - 9, or when an operand is not wholly a number or is
+// beyond the range of a double.
+std::optional<Fact> factOfRow(Sheet sheet, const QString& left, const QString& right);
+
+// One answer to one fact, at a local date and time.
+struct Attempt {
+    Fact fact;
+    QDateTime at;
+    bool right = false;
+};
+
+// The attempts of a graded sheet: one for each row that drills a fact, holds a typed answer
+// (an empty answer is no attempt, whatever its mark) and is marked "○" or "×", its correct
+// answer being a number (a row too large to compute is none).
+QList<Attempt> attemptsOf(const GradedSheet& sheet, const QDateTime& gradedAt);
+
+constexpr int kTopBox = 5;
+// The days from a move into the box to its due day: 0 for box 1 (due at once), then 1, 3,
+// 7 and 14.
+int daysInBox(int box);
+
+// Where one fact stands on a day.
+struct FactState {
+    Fact fact;
+    int box = 0;            // 1 to kTopBox while in the schedule, 0 when known
+    QDate due{};            // the first day it is due (box 1: the day of its miss); invalid when known
+    QDate since{};          // the day it came into its box; invalid when known
+    QDateTime lastMiss{};   // its latest wrong answer; invalid when never missed
+    QDate lastPractised{};  // the day of its latest attempt
+    int attempts = 0;       // all of them, up to the day
+    int misses = 0;         // of those, the wrong ones
+    bool inSchedule() const { return box > 0; }
+    bool known() const { return box == 0; }
+    bool isDueOn(const QDate& day) const { return box > 0 && due <= day; }
+    friend bool operator==(const FactState&, const FactState&) = default;
+};
+
+// Every fact the attempts name, as it stands on `today`, in the facts' fixed order. The
+// attempts come in any order; those dated after `today` are left out (all of them when
+// `today` is not a valid date).
+QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today);
+
+// The facts due on `today` (of one kind, or of all), the most pressing first: the lowest
+// box, then the earliest due day, then the facts' fixed order.
+QList<FactState> dueOn(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind = std::nullopt);
+
+// The next day after `today` on which facts not due today come due, with those facts (the
+// most pressing first); an invalid day and no facts when none will (every fact known).
+struct Upcoming {
+    QDate day;
+    QList<FactState> facts;
+};
+Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind = std::nullopt);
+
+// Today's sheet of one kind for one child, as the rule above mixes it: due facts and at
+// most as many known ones, at most sheetRows(kind) in all, in the day's order. Empty when
+// nothing of the kind is due.
+QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child);
+
+// The day's order of a fact for a child: FNV-1a, 64 bits (offset basis
+// 0xcbf29ce484222325, prime 0x100000001b3), over the UTF-8 bytes of the text
+//     <Julian day number of day> LF <child> LF <kind, 0 to 4 as declared> LF <left> LF <right>
+// (numbers in decimal), then mixed by SplitMix64's finalizer (z ^= z >> 30;
+// z *= 0xbf58476d1ce4e5b9; z ^= z >> 27; z *= 0x94d049bb133111eb; z ^= z >> 31).
+// Written out here so that it never changes with a library's hash seed or version.
+quint64 dayOrder(const QDate& day, const QString& child, const Fact& fact);
+
+}  // namespace keisan::review
