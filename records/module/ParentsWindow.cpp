@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -25,7 +26,9 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -33,6 +36,17 @@ namespace keisan::records {
 namespace {
 
 constexpr int kWeaknessesShown = 10;
+
+// Qt's own texts of its dialogs (the file dialog's) in Japanese, as the rest of the
+// program speaks, unless printing has put them in already.
+void speakJapaneseInQtDialogs() {
+    if (QCoreApplication::translate("QFileDialog", "&Save") != QLatin1String("&Save")) return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -57,6 +71,7 @@ QFont bold() {
 
 ParentsWindow::ParentsWindow(RecordBook& book, QWidget* parent) : QWidget(parent, Qt::Window), book_(book) {
     setObjectName(QStringLiteral("parentsWindow"));
+    speakJapaneseInQtDialogs();
     setWindowTitle(QStringLiteral("おうちの人へ"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette colours = palette();
@@ -89,8 +104,10 @@ ParentsWindow::ParentsWindow(RecordBook& book, QWidget* parent) : QWidget(parent
     body->addWidget(scroll, 1);
 
     refresh();
-    const QSize wanted = sizeHint() + QSize(scroll->widget()->sizeHint().width() - scroll->sizeHint().width(),
-                                            scroll->widget()->sizeHint().height() - scroll->sizeHint().height());
+    // Room for the drawings as a whole and a scroll bar, as far as the screen has it.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted = sizeHint() + QSize(scroll->widget()->sizeHint().width() - scroll->sizeHint().width() + bar,
+                                            scroll->widget()->sizeHint().height() - scroll->sizeHint().height() + bar);
     const QRect room = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     resize(wanted.boundedTo(room.size() * 0.9));
 }
@@ -144,6 +161,8 @@ QWidget* ParentsWindow::makeControls() {
     for (QPushButton* b : {delete_, csv_, printButton_}) layout->addWidget(b);
     said_ = label(QString(), column, true);
     said_->setObjectName(QStringLiteral("said"));
+    // A long message wraps in the column rather than widening it.
+    said_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(said_);
     layout->addStretch(1);
     return column;

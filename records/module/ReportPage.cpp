@@ -43,9 +43,18 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
     painter.save();
 
     const FactMapLayout map = layOutFactMap(FactKind::TimesTable, font, device);
-    const CalendarLayout calendar = layOutCalendar(summary, font, device);
-    const GraphLayout graph = layOutGraph(summary, font, device);
     const double width = 3 * map.size.width() + 2 * gap;
+    // The calendar and the graphs side by side, in the largest type that fits them under the maps.
+    QFont lowerFont = font;
+    CalendarLayout calendar;
+    GraphLayout graph;
+    for (int pixels = 22; pixels >= 10; --pixels) {
+        lowerFont = pixelFont(pixels);
+        calendar = layOutCalendar(summary, lowerFont, device);
+        graph = layOutGraph(summary, lowerFont, device);
+        if (calendar.size.width() + 2 * gap + graph.size.width() <= width) break;
+    }
+    const QFontMetricsF lower(lowerFont, device);
     const double legendRow = text.lineSpacing() + 2 * cellPadding(font, device);
     const double legendHeight = 2 * legendRow + gap / 2;
     const double lowerHeight = std::max(calendar.size.height(), graph.size.height());
@@ -95,8 +104,8 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
     painter.drawText(QRectF(graphX, y, graph.size.width(), head.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("この30日"));
     y += head.lineSpacing();
-    paintCalendar(painter, QPointF(0, y), summary, font);
-    paintGraph(painter, QPointF(graphX, y), summary, font);
+    paintCalendar(painter, QPointF(0, y), summary, lowerFont);
+    paintGraph(painter, QPointF(graphX, y), summary, lowerFont);
     // Which window each line is, beside the graph's title.
     double legendX = graphX + head.horizontalAdvance(QStringLiteral("この30日")) + gap;
     painter.setFont(font);
@@ -116,15 +125,15 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
     painter.drawText(QRectF(0, y, width, head.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("にがて（さいきんよくまちがえる問題）"));
     y += head.lineSpacing();
-    painter.setFont(font);
+    painter.setFont(lowerFont);
     if (summary.weakest.isEmpty()) {
-        painter.drawText(QRectF(0, y, width, text.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, y, width, lower.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("ありません"));
     }
     // Two columns of up to six.
     for (int i = 0; i < std::min<int>(12, int(summary.weakest.size())); ++i) {
         const Weakness& weak = summary.weakest[i];
-        const QRectF line(i / 6 * width / 2, y + i % 6 * text.lineSpacing(), width / 2, text.lineSpacing());
+        const QRectF line(i / 6 * width / 2, y + i % 6 * lower.lineSpacing(), width / 2, lower.lineSpacing());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1　%2").arg(weak.fact, weaknessText(weak)));
     }

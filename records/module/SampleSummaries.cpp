@@ -23,7 +23,9 @@ int spread(quint64 a, quint64 b = 0, quint64 c = 0) {
 // How hard a fact is for the made-up child: 0 (easy) to 1 (the classic hard ones).
 double hardness(FactKind kind, FactKey key) {
     switch (kind) {
-    case FactKind::TimesTable: return key.left >= 6 && key.right >= 6 ? 0.9 : (key.left + key.right) / 20.0;
+    case FactKind::TimesTable:
+        if (key.left == 1 || key.right == 1) return 0.05;
+        return key.left >= 6 && key.right >= 6 ? 0.9 : (key.left + key.right) / 25.0;
     case FactKind::Addition: return key.left + key.right > 10 ? 0.7 : 0.2;
     case FactKind::Subtraction: return key.left > 10 && key.left - key.right < 10 ? 0.8 : 0.25;
     }

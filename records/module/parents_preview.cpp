@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' window over a made-up record, to look at:
-//   keisan-parents-preview [empty|year|decade] [--problem] [--report FILE.png]
+//   keisan-parents-preview [empty|year|decade] [--problem] [--points N] [--report FILE.png]
 // The day is fixed (2026-12-24), so that every run shows the same.
 #include "records/module/ParentsWindow.h"
 #include "records/module/ReportPage.h"
@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     setUpApplication();
     const QStringList args = app.arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--points")); at >= 0 && at + 1 < args.size())
+        QApplication::setFont(japaneseFont({args[at + 1].toDouble()}));
     const SampleRecord record = args.contains(QStringLiteral("decade")) ? SampleRecord::TenYears
                                 : args.contains(QStringLiteral("year")) ? SampleRecord::OneYear
                                                                         : SampleRecord::Empty;
