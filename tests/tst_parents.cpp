@@ -9,6 +9,7 @@
 #include "records/module/CalendarView.h"
 #include "records/module/FactMapView.h"
 #include "records/module/ParentsWindow.h"
+#include "records/module/ReportPage.h"
 #include "records/module/SampleSummaries.h"
 #include "records/module/SheetGraph.h"
 
@@ -143,6 +144,8 @@ private Q_SLOTS:
     void mapsShowTheRecord();
     void textsAreWhole_data();
     void textsAreWhole();
+    void reportStaysOnItsPage_data();
+    void reportStaysOnItsPage();
 
 private:
     void open(SampleRecord record);
@@ -483,6 +486,34 @@ void ParentsTest::textsAreWhole() {
             faults << QStringLiteral("graph text %1").arg(text.text);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void ParentsTest::reportStaysOnItsPage_data() {
+    QTest::addColumn<SampleRecord>("record");
+    QTest::newRow("no record") << SampleRecord::Empty;
+    QTest::newRow("a year") << SampleRecord::OneYear;
+    QTest::newRow("ten years") << SampleRecord::TenYears;
+}
+
+// The report on an A4 page at 150 dots an inch inside margins of 15 mm: all of it inside
+// the margins, and most of the page's width used.
+void ParentsTest::reportStaysOnItsPage() {
+    QFETCH(SampleRecord, record);
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QRectF area(89, 89, 1240 - 178, 1754 - 178);
+    {
+        QPainter painter(&page);
+        paintReport(painter, area, sampleSummary(record, QStringLiteral("はなこ"), kToday));
+    }
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    QVERIFY2(area.contains(QRectF(ink)),
+             qPrintable(
+                 QStringLiteral("ink over %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY(ink.width() > area.width() * 0.9);
 }
 
 KEISAN_TEST_MAIN(ParentsTest)

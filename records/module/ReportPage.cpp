@@ -60,9 +60,12 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
     const double lowerHeight = std::max(calendar.size.height(), graph.size.height());
     const double height = title.lineSpacing() + gap + head.lineSpacing() + map.size.height() + gap / 2 + legendHeight +
                           gap + head.lineSpacing() + lowerHeight + gap + head.lineSpacing() + 6 * text.lineSpacing();
-    const double scale = std::min(area.width() / width, area.height() / height);
-    painter.translate(area.left() + (area.width() - width * scale) / 2, area.top());
+    // A little room round it all, for ink that reaches past a text's line.
+    const double edge = 4;
+    const double scale = std::min(area.width() / (width + 2 * edge), area.height() / (height + 2 * edge));
+    painter.translate(area.left() + (area.width() - (width + 2 * edge) * scale) / 2, area.top());
     painter.scale(scale, scale);
+    painter.translate(edge, edge);
 
     double y = 0;
     painter.setPen(QColor(0, 0, 0));
