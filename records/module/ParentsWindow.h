@@ -49,6 +49,9 @@ public:
     const ChildSummary& summary() const { return summary_; }
     // The open confirmation of "記録を消す", if any.
     QDialog* deleteDialog() const { return deleteDialog_; }
+    // The box of the にがて list, whose layout has room below the list for what a parent
+    // does with those facts.
+    QGroupBox* weaknessBox() const { return weakBox_; }
 
 private:
     QWidget* makeControls();
