@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FactMapView.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace keisan::records {
+
+FactState stateOf(const FactStats* stats) {
+    if (!stats || stats->lastAttempts.isEmpty()) return FactState::Untried;
+    if (!stats->lastAttempts.last()) return FactState::Wrong;
+    if (stats->lastAttempts.contains(false)) return FactState::Shaky;
+    if (stats->secondsPerRow >= 0 && stats->secondsPerRow <= kFluentSecondsPerRow) return FactState::Fluent;
+    return FactState::Right;
+}
+
+const StateLook& lookOf(FactState state) {
+    // Blue for right and orange for wrong, which colour-blind eyes tell apart too, at
+    // lightnesses far from each other (grey levels 255, 205, 160, 111, 59: each step
+    // seen without colour), each with its own mark; never tried is white with a dashed
+    // border and no mark.
+    static const std::array<StateLook, kFactStateCount> looks{{
+        {QColor(255, 255, 255), QColor(96, 96, 96), QColor(140, 140, 140), Qt::DashLine, QString(),
+         QStringLiteral("まだやっていない")},
+        {QColor(25, 60, 140), QColor(255, 255, 255), QColor(15, 35, 90), Qt::SolidLine, QStringLiteral("◎"),
+         QStringLiteral("すらすら：さいきん全部○、1行%1秒まで").arg(kFluentSecondsPerRow)},
+        {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○"),
+         QStringLiteral("できた：さいきん全部○")},
+        {QColor(245, 205, 100), QColor(0, 0, 0), QColor(160, 125, 30), Qt::SolidLine, QStringLiteral("△"),
+         QStringLiteral("もう少し：さいごは○、その前に×も")},
+        {QColor(200, 85, 15), QColor(0, 0, 0), QColor(120, 45, 5), Qt::SolidLine, QStringLiteral("×"),
+         QStringLiteral("まちがえた：さいごが×")},
+    }};
+    return looks[size_t(state)];
+}
+
+QString factText(FactKind kind, FactKey key, bool spaced) {
+    const QString sign = kind == FactKind::TimesTable ? QStringLiteral("×")
+                         : kind == FactKind::Addition ? QStringLiteral("+")
+                                                      : QStringLiteral("−");
+    const QString between = spaced ? QStringLiteral(" %1 ").arg(sign) : sign;
+    return QString::number(key.left) + between + QString::number(key.right);
+}
+
+QString kindName(FactKind kind) {
+    switch (kind) {
+    case FactKind::TimesTable: return QStringLiteral("九九");
+    case FactKind::Addition: return QStringLiteral("たし算");
+    case FactKind::Subtraction: return QStringLiteral("ひき算");
+    }
+    return {};
+}
+
+namespace {
+
+FactKey keyAt(FactKind kind, int row, int column) {
+    if (kind == FactKind::Subtraction) return {column + row, row};
+    return {row, column};
+}
+
+// A text's width, with a pixel either side for glyphs whose ink reaches past their advance.
+double inkWidth(const QFontMetricsF& metrics, const QString& text) {
+    return std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).width()) + 2;
+}
+
+// The widest text a cell of any map holds, so that all maps have cells of one size.
+double widestText(const QFontMetricsF& metrics) {
+    double widest = 0;
+    for (int kind = 0; kind < kFactKindCount; ++kind)
+        for (int row = 1; row <= 9; ++row)
+            for (int column = 1; column <= 9; ++column)
+                widest = std::max(
+                    widest, inkWidth(metrics, factText(FactKind(kind), keyAt(FactKind(kind), row, column), false)));
+    for (int state = 0; state < kFactStateCount; ++state)
+        widest = std::max(widest, inkWidth(metrics, lookOf(FactState(state)).mark));
+    return widest;
+}
+
+}  // namespace
+
+double cellPadding(const QFont& font, const QPaintDevice* device) {
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    return std::max(4.0, std::round(metrics.height() * 0.25));
+}
+
+FactMapLayout layOutFactMap(FactKind kind, const QFont& font, const QPaintDevice* device) {
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const double pad = cellPadding(font, device);
+    const double width = std::ceil(widestText(metrics) + 2 * pad);
+    const double height = std::ceil(2 * metrics.lineSpacing() + 2 * pad);
+    const double gap = std::max(2.0, std::round(pad / 2));
+    FactMapLayout layout;
+    for (int row = 1; row <= 9; ++row) {
+        for (int column = 1; column <= 9; ++column) {
+            layout.cells.append({keyAt(kind, row, column),
+                                 QRectF((column - 1) * (width + gap), (row - 1) * (height + gap), width, height)});
+        }
+    }
+    layout.size = QSizeF(9 * width + 8 * gap, 9 * height + 8 * gap);
+    return layout;
+}
+
+void paintCell(QPainter& painter, const QRectF& rect, const StateLook& look, const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font, painter.device());
+    const double pad = cellPadding(font, painter.device());
+    painter.save();
+    painter.setFont(font);
+    QPen border(look.border, 1, look.borderStyle);
+    border.setCosmetic(true);
+    painter.setPen(border);
+    painter.setBrush(look.fill);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(look.text);
+    const QRectF first(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, metrics.lineSpacing());
+    painter.drawText(first, Qt::AlignCenter, text);
+    if (!look.mark.isEmpty()) painter.drawText(first.translated(0, metrics.lineSpacing()), Qt::AlignCenter, look.mark);
+    painter.restore();
+}
+
+void paintFactMap(QPainter& painter, QPointF at, const FactMap& map, const QFont& font) {
+    const FactMapLayout layout = layOutFactMap(map.kind, font, painter.device());
+    for (const FactCell& cell : layout.cells) {
+        const auto found = map.facts.constFind(cell.key);
+        const FactStats* stats = found == map.facts.constEnd() ? nullptr : &*found;
+        paintCell(painter, cell.rect.translated(at), lookOf(stateOf(stats)), factText(map.kind, cell.key, false), font);
+    }
+}
+
+QString factDetails(FactKind kind, FactKey key, const FactStats* stats) {
+    const QString fact = factText(kind, key);
+    if (!stats || stats->lastAttempts.isEmpty()) return fact + QStringLiteral("：まだやっていません");
+    QString marks;
+    for (bool right : stats->lastAttempts) marks += right ? QStringLiteral("○") : QStringLiteral("×");
+    QString text = QStringLiteral("%1：さいきん %2（古い順）、これまで %3回中 %4回まちがい")
+                       .arg(fact, marks)
+                       .arg(stats->attempts)
+                       .arg(stats->wrong);
+    if (stats->secondsPerRow >= 0)
+        text += QStringLiteral("、1行 %1秒").arg(QString::number(stats->secondsPerRow, 'f', 1));
+    return text;
+}
+
+FactMapView::FactMapView(FactKind kind, QWidget* parent) : QWidget(parent) {
+    map_.kind = kind;
+    setObjectName(QStringLiteral("factMap%1").arg(int(kind)));
+    setAccessibleName(kindName(kind));
+}
+
+void FactMapView::setMap(const FactMap& map) {
+    const FactKind kind = map_.kind;
+    map_ = map;
+    map_.kind = kind;
+    update();
+}
+
+QSize FactMapView::sizeHint() const { return layout().size.toSize() + QSize(1, 1); }
+
+void FactMapView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintFactMap(painter, QPointF(0, 0), map_, font());
+}
+
+bool FactMapView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const FactCell& cell : layout().cells) {
+            if (!cell.rect.contains(help->pos())) continue;
+            const auto found = map_.facts.constFind(cell.key);
+            QToolTip::showText(help->globalPos(),
+                               factDetails(map_.kind, cell.key, found == map_.facts.constEnd() ? nullptr : &*found),
+                               this, cell.rect.toRect());
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+StateSwatch::StateSwatch(FactState state, QWidget* parent) : QWidget(parent), state_(state) {}
+
+QSize StateSwatch::sizeHint() const {
+    const QRectF cell = layOutFactMap(FactKind::TimesTable, font()).cells.first().rect;
+    return QSizeF(cell.width(), std::ceil(QFontMetricsF(font()).lineSpacing() + 2 * cellPadding(font()))).toSize();
+}
+
+// The mark alone, on the cell's fill.
+void StateSwatch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    StateLook look = lookOf(state_);
+    const QString mark = look.mark;
+    look.mark.clear();
+    paintCell(painter, QRectF(QPointF(0, 0), QSizeF(sizeHint())), look, mark, font());
+}
+
+}  // namespace keisan::records

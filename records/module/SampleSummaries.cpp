@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SampleSummaries.h"
+
+#include "FactMapView.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace keisan::records {
+namespace {
+
+// A number from 0 to 999 worked out from its inputs: the same inputs, the same number.
+int spread(quint64 a, quint64 b = 0, quint64 c = 0) {
+    quint64 x =
+        a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull ^ c * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    x *= 0xD6E8FEB86CD8D5FDull;
+    x ^= x >> 29;
+    return int(x % 1000);
+}
+
+// How hard a fact is for the made-up child: 0 (easy) to 1 (the classic hard ones).
+double hardness(FactKind kind, FactKey key) {
+    switch (kind) {
+    case FactKind::TimesTable:
+        if (key.left == 1 || key.right == 1) return 0.05;
+        return key.left >= 6 && key.right >= 6 ? 0.9 : (key.left + key.right) / 25.0;
+    case FactKind::Addition: return key.left + key.right > 10 ? 0.7 : 0.2;
+    case FactKind::Subtraction: return key.left > 10 && key.left - key.right < 10 ? 0.8 : 0.25;
+    }
+    return 0;
+}
+
+ChildSummary build(SampleRecord record, const QString& child, const QDate& today) {
+    ChildSummary s;
+    s.child = child;
+    s.today = today;
+    for (int kind = 0; kind < kFactKindCount; ++kind) s.maps[size_t(kind)].kind = FactKind(kind);
+    if (record == SampleRecord::Empty) return s;
+    const bool decade = record == SampleRecord::TenYears;
+    const double skill = decade ? 0.92 : 0.6;  // how much of the hardness is overcome
+
+    // The maps: after a year the 九九 and addition are all tried, subtraction only its
+    // easier half; after ten years everything, and most of it fluent.
+    QList<Weakness> weak;
+    for (int kind = 0; kind < kFactKindCount; ++kind) {
+        for (int row = 1; row <= 9; ++row) {
+            for (int column = 1; column <= 9; ++column) {
+                const FactKey key =
+                    kind == int(FactKind::Subtraction) ? FactKey{row + column, row} : FactKey{row, column};
+                const double hard = hardness(FactKind(kind), key);
+                if (!decade && kind == int(FactKind::Subtraction) && key.left > 10) continue;
+                if (!decade && kind == int(FactKind::TimesTable) && row == 9 && column > 6) continue;
+                FactStats stats;
+                stats.attempts = decade ? 800 + spread(kind, row, column) : 8 + spread(kind, row, column) % 40;
+                const double wrongShare = hard * (1 - skill) * 0.6;
+                stats.wrong = int(std::lround(stats.attempts * wrongShare));
+                for (int i = 0; i < 5; ++i)
+                    stats.lastAttempts << (spread(kind * 100 + row, column, i) >= int(wrongShare * 1000));
+                stats.secondsPerRow =
+                    (decade ? 1.6 : 3.2) + hard * (decade ? 1.5 : 4.0) + spread(row, column, kind) / 1000.0;
+                s.maps[size_t(kind)].facts.insert(key, stats);
+                if (stats.wrong > 0) weak.append({factText(FactKind(kind), key), stats.wrong, stats.attempts});
+            }
+        }
+    }
+    std::sort(weak.begin(), weak.end(), [](const Weakness& a, const Weakness& b) {
+        return double(a.wrong) / a.attempts > double(b.wrong) / b.attempts ||
+               (double(a.wrong) / a.attempts == double(b.wrong) / b.attempts && a.fact < b.fact);
+    });
+    s.weakest = weak.mid(0, 10);
+
+    // The days: most days practised, a few sheets each (twenty a day after ten years).
+    for (int back = 34; back >= 0; --back) {
+        Day day{.date = today.addDays(-back)};
+        const int roll = spread(day.date.toJulianDay());
+        if (roll < (decade ? 900 : 700)) {
+            day.sheets = decade ? 14 + roll % 12 : 1 + roll % 7;
+            day.rows = day.sheets * 6 + (roll % 3) * 3;
+            day.right = day.rows - int(day.rows * (1 - skill) * (roll % 5) / 8);
+        }
+        s.lastFiveWeeks.append(day);
+        if (back >= 30 || day.sheets == 0) continue;
+        for (int sheet = 0; sheet < day.sheets; ++sheet) {
+            const Sheet kind =
+                decade ? Sheet(sheet % kSheetCount)
+                       : (sheet % 3 == 0 ? Sheet::TimesTable : (sheet % 3 == 1 ? Sheet::Addition : Sheet::Subtraction));
+            SheetPoint point;
+            point.gradedAt = QDateTime(day.date, QTime(16, 0).addSecs(sheet * 300));
+            point.sheet = kind;
+            point.rows = kind == Sheet::TimesTable ? 9 : 6;
+            point.right = point.rows - spread(day.date.toJulianDay(), sheet) % (decade ? 2 : 3);
+            point.secondsPerRow = (decade ? 2.0 : 4.5) + (spread(sheet, day.date.toJulianDay()) % 40) / 10.0 +
+                                  (kind == Sheet::Division ? 4 : 0) - (29 - back) * (decade ? 0.0 : 0.03);
+            s.lastThirtyDays.append(point);
+        }
+    }
+    s.sheetsEver = decade ? 73000 : 1650;
+    return s;
+}
+
+}  // namespace
+
+ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDate& today) {
+    return build(record, child, today);
+}
+
+SampleBook::SampleBook(SampleRecord record) { records_.insert(current_, record); }
+
+void SampleBook::setCurrentChild(const QString& name) {
+    if (children_.contains(name)) current_ = name;
+}
+
+bool SampleBook::addChild(const QString& name) {
+    if (name.trimmed().isEmpty() || children_.contains(name)) return false;
+    children_.append(name);
+    records_.insert(name, SampleRecord::Empty);
+    return true;
+}
+
+bool SampleBook::renameChild(const QString& from, const QString& to) {
+    const qsizetype at = children_.indexOf(from);
+    if (at < 0 || to.trimmed().isEmpty() || children_.contains(to)) return false;
+    children_[at] = to;
+    records_.insert(to, records_.take(from));
+    if (current_ == from) current_ = to;
+    return true;
+}
+
+bool SampleBook::deleteRecords(const QString& child) {
+    if (!children_.contains(child)) return false;
+    deleted.append(child);
+    records_.insert(child, SampleRecord::Empty);
+    return true;
+}
+
+ChildSummary SampleBook::summary(const QString& child, const QDate& today) const {
+    return build(records_.value(child, SampleRecord::Empty), child, today);
+}
+
+bool SampleBook::writeCsv(const QString& child, const QString& path, QString* why) const {
+    csvWritten.append(child + u'|' + path);
+    if (!csvFails.isEmpty()) {
+        if (why) *why = csvFails;
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (why) *why = QStringLiteral("%1 に書き込めませんでした。").arg(path);
+        return false;
+    }
+    file.write("date,child\n");
+    return true;
+}
+
+}  // namespace keisan::records

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Made-up children for the tests and the preview: summaries of no practice, of about a
+// year's and of about ten years' practice, the same on every run (worked out from the
+// day and the fact, never drawn at random), and a record book that holds such summaries
+// in memory and notes what it was asked to do.
+
+#include "records/RecordBook.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace keisan::records {
+
+enum class SampleRecord { Empty, OneYear, TenYears };
+
+ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDate& today);
+
+class SampleBook final : public RecordBook {
+public:
+    explicit SampleBook(SampleRecord record = SampleRecord::Empty);
+
+    bool recording() const override { return recording_; }
+    void setRecording(bool on) override { recording_ = on; }
+    QStringList children() const override { return children_; }
+    QString currentChild() const override { return current_; }
+    void setCurrentChild(const QString& name) override;
+    bool addChild(const QString& name) override;
+    bool renameChild(const QString& from, const QString& to) override;
+    bool deleteRecords(const QString& child) override;
+    ChildSummary summary(const QString& child, const QDate& today) const override;
+    bool writeCsv(const QString& child, const QString& path, QString* why) const override;
+    QString problem() const override { return problem_; }
+
+    QString problem_;
+    // What writeCsv answers: a reason for failing, or nothing to write the file.
+    QString csvFails;
+    mutable QStringList csvWritten;  // "child|path"
+    QStringList deleted;
+
+private:
+    bool recording_ = false;
+    QStringList children_{QStringLiteral("こども")};
+    QString current_ = QStringLiteral("こども");
+    QHash<QString, SampleRecord> records_;
+};
+
+}  // namespace keisan::records

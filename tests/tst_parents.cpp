@@ -1,0 +1,520 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parents' window over a record book that holds made-up summaries: its controls do
+// what they say when clicked and typed into (keys go to whatever has the focus after the
+// click), deleting takes the child's name typed exactly, the CSV dialog shows and keeps
+// nothing of other programs, the record's problem is said at the top, and every text of
+// the window and of its drawings is whole inside its frame or cell at desktop fonts of
+// 10, 11 and 14 points, with no record, a year's and ten years'.
+#include "TestSupport.h"
+#include "records/module/CalendarView.h"
+#include "records/module/FactMapView.h"
+#include "records/module/ParentsWindow.h"
+#include "records/module/ReportPage.h"
+#include "records/module/SampleSummaries.h"
+#include "records/module/SheetGraph.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace keisan;
+using namespace keisan::records;
+using namespace keisan::test;
+
+Q_DECLARE_METATYPE(keisan::records::SampleRecord)
+
+namespace {
+
+const QDate kToday(2026, 12, 24);
+
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// A left click at a point of a widget: through the X server on X, else as Qt Test gives it.
+void clickAt(QWidget* widget, QPoint at) {
+    QVERIFY(widget);
+    if (onX()) {
+        QVERIFY(xdotool(moveTo(widget->mapToGlobal(at)) << QStringLiteral("click") << QStringLiteral("1")));
+        QTest::qWait(50);
+    } else {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    QCoreApplication::processEvents();
+}
+void click(QWidget* widget) {
+    QVERIFY(widget);
+    clickAt(widget, widget->rect().center());
+}
+
+// Clicks into a box and types over what it holds; a text beyond ASCII comes as an input
+// method commits it.
+void typeInto(QLineEdit* box, const QString& text) {
+    click(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        return;
+    }
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+}
+
+template <typename T>
+T* shown(const char* name = nullptr) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* t = qobject_cast<T*>(w);
+        if (t && t->isVisible() && (!name || t->objectName() == QLatin1String(name))) return t;
+    }
+    return nullptr;
+}
+
+int distance(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// Whether the image holds anything but the fill on the ring `inset` pixels inside the rect.
+bool inkOnRing(const QImage& image, QRectF rect, double inset, QRgb fill) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect ring = QRectF(rect.topLeft() * ratio, rect.size() * ratio)
+                           .adjusted(inset * ratio, inset * ratio, -inset * ratio, -inset * ratio)
+                           .toAlignedRect()
+                           .adjusted(0, 0, -1, -1);
+    for (int x = ring.left(); x <= ring.right(); ++x)
+        for (int y : {ring.top(), ring.bottom()})
+            if (distance(image.pixel(x, y), fill) > 60) return true;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x : {ring.left(), ring.right()})
+            if (distance(image.pixel(x, y), fill) > 60) return true;
+    return false;
+}
+
+// What is wrong with how a label or a button draws its text: ink in the column or row
+// just inside its frame, or more lines than it may take.
+QString cutInk(QWidget* control, int inset, QPalette::ColorRole fillRole, QPalette::ColorRole textRole, int lines = 1) {
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    const QRgb fill = control->palette().color(fillRole).rgb();
+    const int threshold = std::max(48, distance(control->palette().color(textRole).rgb(), fill) / 3);
+    const int first = int(inset * ratio), lastX = image.width() - 1 - first, lastY = image.height() - 1 - first;
+    int top = image.height(), bottom = -1;
+    bool edge = false;
+    for (int y = first; y <= lastY; ++y) {
+        for (int x = first; x <= lastX; ++x) {
+            if (distance(image.pixel(x, y), fill) <= threshold) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            edge = edge || x == first || x == lastX || y == first || y == lastY;
+        }
+    }
+    const QString text = control->property("text").toString();
+    if (bottom < 0) return text + QStringLiteral(": no ink");
+    if (edge) return text + QStringLiteral(": ink at the edge");
+    if ((bottom - top + 1) / ratio > lines * QFontMetrics(control->font()).height() + 1)
+        return text + QStringLiteral(": more than %1 line(s)").arg(lines);
+    return {};
+}
+
+}  // namespace
+
+class ParentsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void recordingTurnsOnAndOff();
+    void childrenAreAddedRenamedAndPicked();
+    void deletingTakesTheNameTyped_data();
+    void deletingTakesTheNameTyped();
+    void csvGoesWhereTheParentSays();
+    void csvThatFailsSaysWhy();
+    void problemIsSaidAtTheTop();
+    void printHandsOverTheSummary();
+    void statesDifferWithoutColour();
+    void mapsShowTheRecord();
+    void textsAreWhole_data();
+    void textsAreWhole();
+    void reportStaysOnItsPage_data();
+    void reportStaysOnItsPage();
+
+private:
+    void open(SampleRecord record);
+    std::unique_ptr<SampleBook> book;
+    std::unique_ptr<ParentsWindow> window;
+    QFont desktopFont;
+};
+
+void ParentsTest::init() {
+    desktopFont = QApplication::font();
+    open(SampleRecord::OneYear);
+}
+
+void ParentsTest::cleanup() {
+    window.reset();
+    book.reset();
+    QApplication::setFont(desktopFont);
+}
+
+void ParentsTest::open(SampleRecord record) {
+    window.reset();
+    book = std::make_unique<SampleBook>(record);
+    window = std::make_unique<ParentsWindow>(*book);
+    window->setToday(kToday);
+    QVERIFY(activate(window.get()));
+}
+
+void ParentsTest::recordingTurnsOnAndOff() {
+    auto* box = control<QCheckBox>(window.get(), QStringLiteral("recording"));
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("記録をつける"));
+    QVERIFY(!box->isChecked());
+    clickAt(box, QPoint(box->height() / 2, box->height() / 2));  // on the box, where a parent clicks
+    QVERIFY(book->recording());
+    QVERIFY(box->isChecked());
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!book->recording());
+    QVERIFY(!box->isChecked());
+}
+
+void ParentsTest::childrenAreAddedRenamedAndPicked() {
+    auto* list = control<QListWidget>(window.get(), QStringLiteral("children"));
+    auto* name = control<QLineEdit>(window.get(), QStringLiteral("childName"));
+    auto* add = control<QPushButton>(window.get(), QStringLiteral("addChild"));
+    auto* rename = control<QPushButton>(window.get(), QStringLiteral("renameChild"));
+    QVERIFY(list && name && add && rename);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("こども"));
+
+    typeInto(name, QStringLiteral("はなこ"));
+    click(add);
+    QCOMPARE(book->children(), (QStringList{QStringLiteral("こども"), QStringLiteral("はなこ")}));
+    QCOMPARE(list->count(), 2);
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(book->currentChild(), QStringLiteral("こども"));  // adding picks nobody
+
+    // A name taken, and none at all, add nobody.
+    typeInto(name, QStringLiteral("はなこ"));
+    click(add);
+    QCOMPARE(book->children().size(), 2);
+    QVERIFY(control<QLabel>(window.get(), QStringLiteral("said"))->text().contains(QStringLiteral("もうあります")));
+    typeInto(name, QStringLiteral("   "));
+    click(add);
+    QCOMPARE(book->children().size(), 2);
+
+    // Enter in the name box adds too.
+    typeInto(name, QStringLiteral("taro"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(book->children().size(), 3);
+
+    // A click on a name makes that child the current one, and the summary is theirs.
+    clickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+    QCOMPARE(book->currentChild(), QStringLiteral("はなこ"));
+    QCOMPARE(window->summary().child, QStringLiteral("はなこ"));
+    QCOMPARE(window->summary().sheetsEver, 0);
+    // The arrow keys, given to the list that has the focus, pick too.
+    QCOMPARE(QApplication::focusWidget(), list->viewport()->parentWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(book->currentChild(), QStringLiteral("こども"));
+    QVERIFY(window->summary().sheetsEver > 0);
+
+    typeInto(name, QStringLiteral("いちろう"));
+    click(rename);
+    QCOMPARE(book->children(),
+             (QStringList{QStringLiteral("いちろう"), QStringLiteral("はなこ"), QStringLiteral("taro")}));
+    QCOMPARE(book->currentChild(), QStringLiteral("いちろう"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("いちろう"));
+    QCOMPARE(window->summary().child, QStringLiteral("いちろう"));
+    // Renaming to a name taken changes nothing.
+    typeInto(name, QStringLiteral("taro"));
+    click(rename);
+    QCOMPARE(book->currentChild(), QStringLiteral("いちろう"));
+}
+
+void ParentsTest::deletingTakesTheNameTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("deletes");
+    QTest::newRow("nothing typed") << QString() << false;
+    QTest::newRow("a part of the name") << QStringLiteral("こど") << false;
+    QTest::newRow("the name and more") << QStringLiteral("こどもx") << false;
+    QTest::newRow("keys a child hits") << QStringLiteral("asdf") << false;
+    QTest::newRow("the name") << QStringLiteral("こども") << true;
+}
+
+void ParentsTest::deletingTakesTheNameTyped() {
+    QFETCH(QString, typed);
+    QFETCH(bool, deletes);
+    auto* remove = control<QPushButton>(window.get(), QStringLiteral("deleteRecords"));
+    QVERIFY(remove);
+    QCOMPARE(remove->text(), QStringLiteral("記録を消す"));
+    // Clicks, keys and Enter do nothing before the name is there.
+    click(remove);
+    QTRY_VERIFY(window->deleteDialog() && window->deleteDialog()->isVisible());
+    QDialog* dialog = window->deleteDialog();
+    auto* box = control<QLineEdit>(dialog, QStringLiteral("confirmName"));
+    auto* confirm = control<QPushButton>(dialog, QStringLiteral("confirmDelete"));
+    QVERIFY(box && confirm);
+    QVERIFY(!confirm->isEnabled());
+    click(confirm);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(book->deleted.isEmpty());
+    if (!typed.isEmpty()) typeInto(box, typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter presses no button
+    QVERIFY(book->deleted.isEmpty());
+    QCOMPARE(confirm->isEnabled(), deletes);
+    click(confirm);
+    QCOMPARE(book->deleted, deletes ? QStringList{QStringLiteral("こども")} : QStringList{});
+    if (deletes) {
+        QTRY_VERIFY(!window->deleteDialog());
+        QCOMPARE(window->summary().sheetsEver, 0);
+        QVERIFY(control<QLabel>(window.get(), QStringLiteral("heading"))->text().contains(QStringLiteral("まだ")));
+    } else {
+        click(control<QPushButton>(dialog, QStringLiteral("cancelDelete")));
+        QTRY_VERIFY(!window->deleteDialog());
+        QVERIFY(book->deleted.isEmpty());
+        QVERIFY(window->summary().sheetsEver > 0);
+    }
+}
+
+void ParentsTest::csvGoesWhereTheParentSays() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString config = QDir::homePath() + QStringLiteral("/.config/QtProject.conf");
+    click(control<QPushButton>(window.get(), QStringLiteral("saveCsv")));
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = shown<QFileDialog>()));
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    // Only the folder it opened in: nothing of another program's.
+    for (const QString& folder : dialog->history())
+        QVERIFY2(folder == dialog->directory().absolutePath(), qPrintable(folder));
+    for (const QUrl& place : dialog->sidebarUrls())
+        QVERIFY2(place.toLocalFile().startsWith(QDir::homePath()), qPrintable(place.toString()));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("こども-2026-12-24.csv"));
+    const QString file = folder.filePath(QStringLiteral("記録.csv"));
+    typeInto(name, file);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!shown<QFileDialog>());
+    QCOMPARE(book->csvWritten, QStringList{QStringLiteral("こども|") + file});
+    QVERIFY(QFile::exists(file));
+    QVERIFY(control<QLabel>(window.get(), QStringLiteral("said"))->text().contains(file));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!QFile::exists(config), "the file dialog kept its settings");
+}
+
+void ParentsTest::csvThatFailsSaysWhy() {
+    QTemporaryDir folder;
+    book->csvFails = QStringLiteral("ディスクがいっぱいで、保存できませんでした。");
+    click(control<QPushButton>(window.get(), QStringLiteral("saveCsv")));
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = shown<QFileDialog>()));
+    typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), folder.filePath(QStringLiteral("a.csv")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = window->findChild<QMessageBox*>(QStringLiteral("csvFailed"))));
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), book->csvFails);
+    box->close();
+}
+
+void ParentsTest::problemIsSaidAtTheTop() {
+    auto* problem = control<QLabel>(window.get(), QStringLiteral("problem"));
+    QVERIFY(problem);
+    QVERIFY(!problem->isVisible());
+    book->problem_ =
+        QStringLiteral("記録のファイルが別のプログラムで使われています。もう一つのけいさんを閉じてください。");
+    // Anything the parent does reads the record again.
+    auto* recording = control<QCheckBox>(window.get(), QStringLiteral("recording"));
+    clickAt(recording, QPoint(recording->height() / 2, recording->height() / 2));
+    QVERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), book->problem_);
+    for (QWidget* other : window->findChildren<QWidget*>()) {
+        if (other->isVisible() && other != problem && other->parentWidget() == window.get())
+            QVERIFY2(other->y() > problem->y(), qPrintable(other->objectName()));
+    }
+    QCOMPARE(cutInk(problem, problem->margin() - 1, QPalette::Window, QPalette::WindowText, 3), QString());
+    book->problem_.clear();
+    window->refresh();
+    QVERIFY(!problem->isVisible());
+}
+
+void ParentsTest::printHandsOverTheSummary() {
+    auto* print = control<QPushButton>(window.get(), QStringLiteral("printReport"));
+    QVERIFY(print);
+    QCOMPARE(print->text(), QStringLiteral("印刷..."));
+    QVERIFY(!print->isEnabled());  // no way to print given
+    QStringList printed;
+    window->setPrintReport([&printed](QWidget* over, const ChildSummary& summary) {
+        printed << QStringLiteral("%1 %2 %3").arg(over->windowTitle(), summary.child).arg(summary.sheetsEver);
+    });
+    click(print);
+    QCOMPARE(printed, QStringList{QStringLiteral("おうちの人へ こども 1650")});
+}
+
+// Every two states of a fact look different in grey alone: for a parent who tells no
+// colours apart the map still reads, and a fact never tried is plainly not one got right.
+void ParentsTest::statesDifferWithoutColour() {
+    const QFont font = QApplication::font();
+    QList<QImage> cells;
+    for (int state = 0; state < kFactStateCount; ++state) {
+        const QRectF rect = layOutFactMap(FactKind::TimesTable, font).cells.first().rect;
+        QImage image(rect.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintCell(painter, QRectF(QPointF(0, 0), rect.size()), lookOf(FactState(state)), QStringLiteral("7×8"), font);
+        painter.end();
+        cells << image;
+    }
+    for (int a = 0; a < kFactStateCount; ++a) {
+        for (int b = a + 1; b < kFactStateCount; ++b) {
+            // The fill's lightness or the mark: most of the cell, or the mark's ink.
+            int differ = 0;
+            for (int y = 0; y < cells[a].height(); ++y)
+                for (int x = 0; x < cells[a].width(); ++x)
+                    differ += qAbs(qGray(cells[a].pixel(x, y)) - qGray(cells[b].pixel(x, y))) > 40;
+            QVERIFY2(
+                differ > cells[a].width() * cells[a].height() / 10,
+                qPrintable(QStringLiteral("%1 and %2").arg(lookOf(FactState(a)).legend, lookOf(FactState(b)).legend)));
+        }
+    }
+}
+
+// The map of the record drawn: each cell in the look of its fact's state, the calendar's
+// days and the にがて as the summary has them.
+void ParentsTest::mapsShowTheRecord() {
+    auto* map = window->findChild<FactMapView*>(QStringLiteral("factMap0"));
+    QVERIFY(map);
+    const ChildSummary& summary = window->summary();
+    const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    int untried = 0;
+    for (const FactCell& cell : map->layout().cells) {
+        const auto found = summary.maps[0].facts.constFind(cell.key);
+        const FactState state = stateOf(found == summary.maps[0].facts.constEnd() ? nullptr : &*found);
+        untried += state == FactState::Untried;
+        // The cell's fill, just inside its border at the left, halfway down.
+        const QPoint inside = (QPointF(cell.rect.left() + 2, cell.rect.center().y()) * ratio).toPoint();
+        QVERIFY2(distance(image.pixel(inside), lookOf(state).fill.rgb()) < 30,
+                 qPrintable(factText(FactKind::TimesTable, cell.key)));
+    }
+    QCOMPARE(untried, 3);  // 9 × 7 to 9 × 9 in the year's record
+    QCOMPARE(map->layout().cells.size(), 81);
+    auto* calendar = window->findChild<CalendarView*>();
+    QVERIFY(calendar);
+    const CalendarLayout days = calendar->layout();
+    QCOMPARE(days.cells.size(), 35);
+    QCOMPARE(days.cells.last().day.date, kToday);
+    QCOMPARE(days.cells.last().day.sheets, summary.lastFiveWeeks.last().sheets);
+    const QList<QLabel*> weak = window->findChildren<QLabel*>(QStringLiteral("weakFact"));
+    QCOMPARE(weak.size(), std::min<qsizetype>(10, summary.weakest.size()));
+    QCOMPARE(weak.first()->text(), summary.weakest.first().fact);
+}
+
+void ParentsTest::textsAreWhole_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<SampleRecord>("record");
+    for (double points : {10.0, 11.0, 14.0}) {
+        QTest::addRow("no record, %g points", points) << points << SampleRecord::Empty;
+        QTest::addRow("a year, %g points", points) << points << SampleRecord::OneYear;
+        QTest::addRow("ten years, %g points", points) << points << SampleRecord::TenYears;
+    }
+}
+
+void ParentsTest::textsAreWhole() {
+    QFETCH(double, points);
+    QFETCH(SampleRecord, record);
+    window.reset();
+    QApplication::setFont(japaneseFont({points}));
+    open(record);
+    book->problem_ = QStringLiteral("記録のファイルがこわれていたので、日付をつけて別の名前で残し、新しく始めました。");
+    window->refresh();
+    QStringList faults;
+    for (int tab = 0; tab < kFactKindCount; ++tab) {
+        window->findChild<QTabWidget*>(QStringLiteral("factMaps"))->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (auto* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty()) continue;
+            const int lines = label->wordWrap() ? 3 : 1;
+            // The column before the text's margin: the text never reaches it.
+            if (const QString fault = cutInk(label, label->frameWidth() + label->margin() - 1, label->backgroundRole(),
+                                             label->foregroundRole(), lines);
+                !fault.isEmpty())
+                faults << fault;
+        }
+        for (auto* button : window->findChildren<QPushButton*>()) {
+            if (const QString fault = cutInk(button, 2, QPalette::Button, QPalette::ButtonText); !fault.isEmpty())
+                faults << fault;
+        }
+        // Each cell's text inside the cell's padding.
+        auto* map = window->findChild<FactMapView*>(QStringLiteral("factMap%1").arg(tab));
+        const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double pad = cellPadding(map->font());
+        for (const FactCell& cell : map->layout().cells) {
+            const auto found = map->map().facts.constFind(cell.key);
+            const QRgb fill = lookOf(stateOf(found == map->map().facts.constEnd() ? nullptr : &*found)).fill.rgb();
+            if (inkOnRing(image, cell.rect, pad - 1, fill))
+                faults << QStringLiteral("map cell %1").arg(factText(FactKind(tab), cell.key));
+        }
+    }
+    auto* calendar = window->findChild<CalendarView*>();
+    const QImage days = calendar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double pad = cellPadding(calendar->font());
+    for (const CalendarCell& cell : calendar->layout().cells) {
+        if (inkOnRing(days, cell.rect, pad - 1, shadeFill(dayShade(cell.day)).rgb()))
+            faults << QStringLiteral("calendar %1").arg(cell.day.date.toString(Qt::ISODate));
+    }
+    // The graph's texts: none reaches the graph's edge, none runs into a plot.
+    auto* graph = window->findChild<SheetGraph*>();
+    const QImage plots = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb behind = graph->palette().color(QPalette::Window).rgb();
+    if (inkOnRing(plots, QRectF(graph->rect()), 0, behind)) faults << QStringLiteral("graph edge");
+    const GraphLayout laid = graph->layout();
+    for (const GraphText& text : laid.texts) {
+        const QRectF ink = QFontMetricsF(graph->font()).boundingRect(text.rect, int(text.alignment), text.text);
+        if (!QRectF(graph->rect()).contains(ink) || ink.intersects(laid.timePlot) || ink.intersects(laid.scorePlot))
+            faults << QStringLiteral("graph text %1").arg(text.text);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void ParentsTest::reportStaysOnItsPage_data() {
+    QTest::addColumn<SampleRecord>("record");
+    QTest::newRow("no record") << SampleRecord::Empty;
+    QTest::newRow("a year") << SampleRecord::OneYear;
+    QTest::newRow("ten years") << SampleRecord::TenYears;
+}
+
+// The report on an A4 page at 150 dots an inch inside margins of 15 mm: all of it inside
+// the margins, and most of the page's width used.
+void ParentsTest::reportStaysOnItsPage() {
+    QFETCH(SampleRecord, record);
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QRectF area(89, 89, 1240 - 178, 1754 - 178);
+    {
+        QPainter painter(&page);
+        paintReport(painter, area, sampleSummary(record, QStringLiteral("はなこ"), kToday));
+    }
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    QVERIFY2(area.contains(QRectF(ink)),
+             qPrintable(
+                 QStringLiteral("ink over %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY(ink.width() > area.width() * 0.9);
+}
+
+KEISAN_TEST_MAIN(ParentsTest)
+#include "tst_parents.moc"
