@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramFixture.h"
+#include "TestSupport.h"
+
+#include <QProcess>
 #include "core/TimeOfDay.h"
 #include "studytime/StudyTimeWindow.h"
 
@@ -51,7 +53,7 @@ void StudyTimeTest::countsFromTheTwoTexts() {
 }
 
 void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
-    ProgramFixture program;
+    Program program;
     program.click(Role::Time);
     QWidget* first = program.windows.studyTime();
     QVERIFY(first && first->isVisible());
@@ -63,15 +65,15 @@ void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
     QCOMPARE(program.windows.studyTime(), first);
     QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
 
-    program.open(Sheet::Multiplication);  // and back
-    program.open(Sheet::TimesTable);
+    program.goTo(Sheet::Multiplication);  // and back
+    program.goTo(Sheet::TimesTable);
     program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
     QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
 }
 
 void StudyTimeTest::hiddenWindowKeepsTicking() {
-    ProgramFixture program;
+    Program program;
     program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
     QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
@@ -85,7 +87,7 @@ void StudyTimeTest::hiddenWindowKeepsTicking() {
 }
 
 void StudyTimeTest::closingOnlyHides() {
-    ProgramFixture program;
+    Program program;
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
@@ -107,8 +109,8 @@ void StudyTimeTest::minimisedWindowComesBack_data() {
 void StudyTimeTest::minimisedWindowComesBack() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager");
     QFETCH(bool, toAddition);
-    ProgramFixture program;
-    program.open(Sheet::Subtraction);
+    Program program;
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(realClick(program.button(Role::Time)));
     QWidget* w = program.windows.studyTime();
