@@ -133,6 +133,10 @@ QLineEdit* Program::answer(int row) const { return box(nullptr, "Text3", row); }
 QLabel* Program::mark(int row) const { return find<QLabel>(indexed("Label3", row)); }
 QLabel* Program::correct(int row) const { return find<QLabel>(indexed("Label4", row)); }
 
+QLabel* Program::marker() const {
+    return current() == Sheet::TimesTable ? nullptr : find<QLabel>(QStringLiteral("Label7"));
+}
+
 QList<SheetRow> Program::texts() const {
     QList<SheetRow> all;
     for (int i = 0; i < rows(); ++i)
@@ -181,6 +185,13 @@ void Program::paste(QLineEdit* box, const QString& text) {
 }
 
 void Program::settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QLabel* studyStart(const QWidget* studyTime) { return control<QLabel>(studyTime, QStringLiteral("Label1")); }
+QLabel* studyNow(const QWidget* studyTime) { return control<QLabel>(studyTime, QStringLiteral("Label2")); }
+QLabel* studied(const QWidget* studyTime) { return control<QLabel>(studyTime, QStringLiteral("Label3")); }
+QAbstractButton* studyHide(const QWidget* studyTime) {
+    return control<QAbstractButton>(studyTime, QStringLiteral("Command1"));
+}
 
 QStringList visibleWindows() {
     QStringList names;

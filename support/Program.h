@@ -136,6 +136,9 @@ struct Program {
     QLineEdit* answer(int row) const;
     QLabel* mark(int row) const;
     QLabel* correct(int row) const;  // shown while the reveal button is held
+    // A drill window's marker: the number (from 1) of the row whose answer box the keypad
+    // writes to; null in the times table.
+    QLabel* marker() const;
     // Each row's texts, as a SheetRow holds them.
     QList<SheetRow> texts() const;
 
@@ -163,6 +166,13 @@ private:
     QAbstractButton* buttonOf(Wanted wanted) const;
     QLineEdit* box(const char* drillBase, const char* timesTableBase, int row) const;
 };
+
+// The study-time window's clocks and its button, by what they show: the time studying
+// began, the time now, the time since, and じゃまだからけす！, which hides the window.
+QLabel* studyStart(const QWidget* studyTime);
+QLabel* studyNow(const QWidget* studyTime);
+QLabel* studied(const QWidget* studyTime);
+QAbstractButton* studyHide(const QWidget* studyTime);
 
 // Every visible top-level window, by design name, sorted.
 QStringList visibleWindows();

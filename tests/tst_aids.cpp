@@ -37,7 +37,6 @@ private:
 
 void AidsTest::subtractionWindowPress() {
     program->goTo(Sheet::Subtraction);
-    QWidget* w = program->sheet();
     Program::type(program->answer(0), QStringLiteral("9"));
     QTest::mouseClick(program->answer(2), Qt::LeftButton);
     program->click(Role::Grade);
@@ -50,7 +49,7 @@ void AidsTest::subtractionWindowPress() {
     QCOMPARE(column(&SheetRow::mark), kEmpty);
     QCOMPARE(program->correct(0)->text(), QStringLiteral("0"));  // last grading's, still hidden
     QVERIFY(!program->button(Role::Reveal)->isEnabled());
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label7"))->text(), QStringLiteral("3"));
+    QCOMPARE(program->marker()->text(), QStringLiteral("3"));
     QCOMPARE(program->sound.count, 1);
 
     program->click(Role::Grade);

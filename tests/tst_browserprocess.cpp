@@ -408,7 +408,7 @@ void BrowserProcessTest::noBrowserProgramLeavesTheWindowWorking() {
     program.click(Role::HomePage);
     QVERIFY(program.windows.browserProcesses().isEmpty());
     program.click(Role::Grade);
-    QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+    QCOMPARE(program.mark(0)->text(), QStringLiteral("×"));
 }
 
 // 終わる with three browser windows open ends every browser process and the engine's.

@@ -52,12 +52,8 @@ private:
     }
     QWidget* w() const { return program->sheet(); }
     QLineEdit* answer(int row) const { return program->answer(row); }
-    QLabel* marker() const { return control<QLabel>(w(), QStringLiteral("Label7")); }
-    QPushButton* key(const QString& caption) const {
-        for (auto* b : w()->findChildren<QPushButton*>())
-            if (b->text() == caption && b->width() >= twips(615) - 1 && b->height() == twips(615)) return b;
-        return nullptr;
-    }
+    QLabel* marker() const { return program->marker(); }
+    QPushButton* key(const QString& caption) const { return program->key(caption); }
     void press(const QString& caption) const { QTest::mouseClick(key(caption), Qt::LeftButton); }
     void type(QLineEdit* box, const QString& text) const { Program::type(box, text); }
     bool division() const { return program->current() == Sheet::Division; }
@@ -329,7 +325,7 @@ void DrillTest::resetEmptiesEverythingElse() {
         QVERIFY(program->correct(i)->text().isEmpty());
     }
     QVERIFY(program->button(Role::Reveal)->isEnabled());
-    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    QCOMPARE(marker()->text(), QStringLiteral("4"));
     QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);
     QVERIFY(program->correct(0)->isVisible());  // six empty labels
     QTest::mouseRelease(program->button(Role::Reveal), Qt::LeftButton);
@@ -343,7 +339,7 @@ void DrillTest::keypadFollowsTheMarker() {
     QCOMPARE(QApplication::focusWidget(), answer(0));
 
     QTest::mouseClick(answer(3), Qt::LeftButton);
-    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    QCOMPARE(marker()->text(), QStringLiteral("4"));
     press(QStringLiteral("1"));
     press(QStringLiteral("2"));
     QCOMPARE(answer(3)->text(), QStringLiteral("12"));

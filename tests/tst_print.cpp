@@ -337,13 +337,7 @@ void PrintTest::savedPdf() {
     QFETCH(QStringList, answers);
     program->goTo(window);
     fill(*program);
-    const auto texts = [this](const QString& name) {
-        QStringList t;
-        for (QLineEdit* b : program->sheet()->findChildren<QLineEdit*>())
-            if (b->objectName().startsWith(name)) t << b->text();
-        return t;
-    };
-    const QStringList lefts = texts(QStringLiteral("Text1")), rights = texts(QStringLiteral("Text2"));
+    const QList<SheetRow> rows = program->texts();
     QWidget* sheet = program->sheet();
     const QImage before = sheet->grab().toImage();
 
@@ -374,9 +368,9 @@ void PrintTest::savedPdf() {
     for (const QString& font : fonts) QVERIFY2(font.contains(QStringLiteral(" yes ")), qPrintable(font));
 
     QStringList problems{heading, QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("なまえ"),
-                         QStringLiteral("/%1").arg(lefts.size())};
-    for (int i = 0; i < lefts.size(); ++i) {
-        for (const QString& operand : {lefts[i], rights[i]})
+                         QStringLiteral("/%1").arg(rows.size())};
+    for (const SheetRow& row : rows) {
+        for (const QString& operand : {row.left, row.right})
             if (!operand.isEmpty()) problems << operand;
         problems << sign << QStringLiteral("=");
     }
@@ -390,7 +384,7 @@ void PrintTest::savedPdf() {
     QCOMPARE(tokens(page(2)), tokens(solved.join(u' ')));
 
     // Printing wrote nothing into the sheet and played nothing.
-    QCOMPARE(texts(QStringLiteral("Text1")), lefts);
+    QCOMPARE(program->texts(), rows);
     QVERIFY(activate(sheet));  // as it was when the picture was taken (offscreen, nothing gives it back)
     QCOMPARE(sheet->grab().toImage(), before);
     QCOMPARE(program->sound.count, 0);

@@ -46,10 +46,10 @@ void StudyTimeTest::countsFromTheTwoTexts() {
     clock.time = QTime(23, 59, 30);
     studytime::StudyTimeWindow w(clock);
     clock.advance(65);  // across midnight
-    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("0:00:35"));
-    QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("0:01:05"));
+    QTRY_COMPARE(studyNow(&w)->text(), QStringLiteral("0:00:35"));
+    QCOMPARE(studied(&w)->text(), QStringLiteral("0:01:05"));
     clock.advance(3600);
-    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("1:01:05"));
+    QTRY_COMPARE(studied(&w)->text(), QStringLiteral("1:01:05"));
 }
 
 void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
@@ -57,33 +57,33 @@ void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
     program.click(Role::Time);
     QWidget* first = program.windows.studyTime();
     QVERIFY(first && first->isVisible());
-    const QString start = control<QLabel>(first, QStringLiteral("Label1"))->text();
+    const QString start = studyStart(first)->text();
     QCOMPARE(start, QStringLiteral("9:30:00"));
 
     program.clock.advance(600);
     program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
-    QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
+    QCOMPARE(studyStart(first)->text(), start);
 
     program.goTo(Sheet::Multiplication);  // and back
     program.goTo(Sheet::TimesTable);
     program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
-    QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
+    QCOMPARE(studyStart(first)->text(), start);
 }
 
 void StudyTimeTest::hiddenWindowKeepsTicking() {
     Program program;
     program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
-    QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(studyHide(w), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QVERIFY(control<QTimer>(w, QStringLiteral("Timer1"))->isActive());
     program.clock.advance(600);
-    QTRY_COMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0:10:00"));
+    QTRY_COMPARE(studied(w)->text(), QStringLiteral("0:10:00"));
     program.click(Role::Time);
     QVERIFY(w->isVisible());
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(w)->text(), QStringLiteral("9:30:00"));
 }
 
 void StudyTimeTest::closingOnlyHides() {
@@ -140,7 +140,7 @@ void StudyTimeTest::minimisedWindowComesBack() {
     QTRY_COMPARE(
         QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixelColor(0, 0),
         QColor(255, 128, 128));
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(w)->text(), QStringLiteral("9:30:00"));
 }
 
 KEISAN_TEST_MAIN(StudyTimeTest)

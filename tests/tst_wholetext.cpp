@@ -242,7 +242,7 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
     QVERIFY(studyTime);
     program->clock.advance(24 * 3600 - 1);  // 23:59:58, studied for 23:59:59
     QTest::qWait(1100);                     // a tick of its own timer
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label3"))->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(studied(studyTime)->text(), QStringLiteral("23:59:59"));
     CHECK_WHOLE(studyTime, QStringLiteral("at 23:59:58 after 23:59:59"));
 }
 

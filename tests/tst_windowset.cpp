@@ -213,9 +213,9 @@ void WindowSetTest::navigation() {
 
     // Created afresh in its design state.
     const bool drill = to != QLatin1String("Form6");
-    QVERIFY(control<QLineEdit>(now, drill ? QStringLiteral("Text3") : QStringLiteral("Text3(0)"))->text().isEmpty());
-    QCOMPARE(control<QWidget>(now, QStringLiteral("Command2"))->isEnabled(), to == QLatin1String("Form4"));
-    if (drill) QCOMPARE(control<QLabel>(now, QStringLiteral("Label7"))->text(), QStringLiteral("1"));
+    QVERIFY(program.answer(0)->text().isEmpty());
+    QCOMPARE(program.button(Role::Reveal)->isEnabled(), to == QLatin1String("Form4"));
+    if (drill) QCOMPARE(program.marker()->text(), QStringLiteral("1"));
 }
 
 // Quick clicks on a navigation button: the first leaves the window, whose deletion is
@@ -335,7 +335,7 @@ void WindowSetTest::clickRightAfterNavigationActs() {
         xdotool(moveTo(third->mapToGlobal(third->rect().center())) << QStringLiteral("click") << QStringLiteral("1")));
     const qint64 after = sinceClick.elapsed();
     QTRY_COMPARE(QApplication::focusWidget(), third);
-    if (to != QLatin1String("Form6")) QCOMPARE(control<QLabel>(sheet, QStringLiteral("Label7"))->text(), u'3');
+    if (to != QLatin1String("Form6")) QCOMPARE(program.marker()->text(), u'3');
     if (after >= QGuiApplication::styleHints()->mouseDoubleClickInterval())
         qWarning("the second click came %lld ms after the first, past the double-click interval", after);
 }
@@ -368,8 +368,8 @@ void WindowSetTest::additionWindowBringsBackTheStudyTime() {
     program.goTo(Sheet::Addition);
     QWidget* studyTime = program.windows.studyTime();
     QVERIFY(studyTime && studyTime->isVisible());
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
-    QTest::mouseClick(control<QAbstractButton>(studyTime, QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(studyStart(studyTime)->text(), QStringLiteral("9:30:00"));
+    QTest::mouseClick(studyHide(studyTime), Qt::LeftButton);
     QVERIFY(!studyTime->isVisible());
 
     program.clock.advance(300);
@@ -377,7 +377,7 @@ void WindowSetTest::additionWindowBringsBackTheStudyTime() {
     program.goTo(Sheet::Addition);
     QCOMPARE(program.windows.studyTime(), studyTime);
     QVERIFY(studyTime->isVisible());
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(studyTime)->text(), QStringLiteral("9:30:00"));
 }
 
 void WindowSetTest::quitEndsWithEveryWindow_data() {
@@ -427,7 +427,7 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 0);
     program.click(Role::Grade);
-    QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+    QCOMPARE(program.mark(0)->text(), QStringLiteral("×"));
 }
 
 // The interface face is used without fallback faces: every character that a window
