@@ -173,10 +173,13 @@ private Q_SLOTS:
     void closingTheLastWindowGivesTheMemoryBack();
     void killedProgramTakesItsBrowsersWithIt();
     void noBrowserProgramLeavesTheWindowWorking();
-    // Last: the quit button ends every event loop started after it.
-    void quitEndsEveryBrowserProcess();
+    // After every other test, whichever ran: the quit button ends every event loop
+    // started after it.
+    void cleanupTestCase() { quitEndsEveryBrowserProcess(); }
 
 private:
+    void quitEndsEveryBrowserProcess();
+
     QHttpServer server;
     QString home;
     int alertsAsked = 0;
@@ -413,6 +416,7 @@ void BrowserProcessTest::noBrowserProgramLeavesTheWindowWorking() {
 
 // 終わる with three browser windows open ends every browser process and the engine's.
 void BrowserProcessTest::quitEndsEveryBrowserProcess() {
+    if (!onX()) return;  // as initTestCase skipped every test
     Program program(home);
     program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));

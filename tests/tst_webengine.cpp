@@ -138,9 +138,11 @@ private Q_SLOTS:
     void pageDialogsBlockNothing();
     void refusedAddressesLeaveTheProgramWorking();
     void homePageButtonsGiveIndependentWindows();
-    void nothingWrittenToHomeOrRuntime();  // last: after every other browser window
+    // After every other browser window, whichever tests ran.
+    void cleanupTestCase() { nothingWrittenToHomeOrRuntime(); }
 
 private:
+    void nothingWrittenToHomeOrRuntime();
     QHttpServer server;
     QTcpServer silent;  // takes connections and never answers
     QList<QTcpSocket*> waiting;
