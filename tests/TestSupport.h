@@ -15,9 +15,29 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <span>
+
 namespace keisan::test {
 
 using namespace keisan::support;
+
+// The sheet windows by what they drill, named as a test's rows are: the times table first,
+// then the four drill windows.
+struct NamedSheet {
+    const char* name;
+    Sheet sheet;
+};
+inline constexpr NamedSheet kSheets[] = {{"times table", Sheet::TimesTable},
+                                         {"subtraction", Sheet::Subtraction},
+                                         {"addition", Sheet::Addition},
+                                         {"multiplication", Sheet::Multiplication},
+                                         {"division", Sheet::Division}};
+inline std::span<const NamedSheet> drillSheets() { return std::span(kSheets).subspan(1); }
+// A _data table of one column, "window": a row for each of these sheets.
+inline void sheetRows(std::span<const NamedSheet> sheets = kSheets) {
+    QTest::addColumn<Sheet>("window");
+    for (const NamedSheet& s : sheets) QTest::newRow(s.name) << s.sheet;
+}
 
 inline QRect twipsRect(int x, int y, int w, int h) { return QRect(twips(x), twips(y), twips(w), twips(h)); }
 

@@ -43,13 +43,7 @@ private Q_SLOTS:
     void anyTypedTextIsSafe();
 
 private:
-    static void windows() {
-        QTest::addColumn<Sheet>("window");
-        QTest::newRow("subtraction") << Sheet::Subtraction;
-        QTest::newRow("addition") << Sheet::Addition;
-        QTest::newRow("multiplication") << Sheet::Multiplication;
-        QTest::newRow("division") << Sheet::Division;
-    }
+    static void windows() { sheetRows(drillSheets()); }
     QWidget* w() const { return program->sheet(); }
     QLineEdit* answer(int row) const { return program->answer(row); }
     QLabel* marker() const { return program->marker(); }
@@ -201,17 +195,12 @@ void DrillTest::revealEndsWhenTheHoldEnds_data() {
     QTest::addColumn<Sheet>("window");
     QTest::addColumn<Taker>("taker");
     // The times-table window's reveal button is the same; it is held to the same here.
-    const std::pair<const char*, Sheet> sheets[] = {{"times table", Sheet::TimesTable},
-                                                    {"subtraction", Sheet::Subtraction},
-                                                    {"addition", Sheet::Addition},
-                                                    {"multiplication", Sheet::Multiplication},
-                                                    {"division", Sheet::Division}};
     const std::pair<const char*, Taker> takers[] = {{"Ctrl+P's preview", Taker::Preview},
                                                     {"a right click's menu", Taker::Menu},
                                                     {"the study-time window", Taker::StudyTime},
                                                     {"minimised", Taker::Minimised}};
-    for (const auto& [sheetName, sheet] : sheets)
-        for (const auto& [takerName, taker] : takers) QTest::addRow("%s, %s", sheetName, takerName) << sheet << taker;
+    for (const NamedSheet& s : kSheets)
+        for (const auto& [takerName, taker] : takers) QTest::addRow("%s, %s", s.name, takerName) << s.sheet << taker;
 }
 
 // The answers show only while the button is really held. Through the X server: the

@@ -449,14 +449,7 @@ void PrintTest::longTextsFitThePage() {
     QVERIFY2(full >= ordinary * 4, qPrintable(QString::number(full)));  // the operands on both pages
 }
 
-void PrintTest::previewOpensAndClosesLeavingTheSheet_data() {
-    QTest::addColumn<Sheet>("window");
-    QTest::newRow("times table") << Sheet::TimesTable;
-    QTest::newRow("subtraction") << Sheet::Subtraction;
-    QTest::newRow("addition") << Sheet::Addition;
-    QTest::newRow("multiplication") << Sheet::Multiplication;
-    QTest::newRow("division") << Sheet::Division;
-}
+void PrintTest::previewOpensAndClosesLeavingTheSheet_data() { sheetRows(); }
 
 // Ctrl+P, typed while an answer box has the focus, opens the preview; Escape closes it,
 // and the sheet is as it was, its focus too.

@@ -252,14 +252,9 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
 void WholeTextTest::captionsAtLargerDesktopFonts_data() {
     QTest::addColumn<Sheet>("window");
     QTest::addColumn<double>("points");
-    const std::pair<const char*, Sheet> windows[] = {{"times table", Sheet::TimesTable},
-                                                     {"subtraction", Sheet::Subtraction},
-                                                     {"addition", Sheet::Addition},
-                                                     {"multiplication", Sheet::Multiplication},
-                                                     {"division", Sheet::Division}};
-    for (const auto& [name, sheet] : windows) {
+    for (const NamedSheet& s : kSheets) {
         for (double points : {10.0, 11.0, 12.0, 14.0})
-            QTest::addRow("%s at %g points", name, points) << sheet << points;
+            QTest::addRow("%s at %g points", s.name, points) << s.sheet << points;
     }
 }
 
