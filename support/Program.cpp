@@ -5,6 +5,7 @@
 #include "browser/WebEngineLoader.h"
 #include "drill/DrillDesign.h"
 #include "timestable/TimesTableWindow.h"
+#include "ui/Look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,15 @@ QString indexed(const char* base, int i) { return QStringLiteral("%1(%2)").arg(Q
 SheetDesign designOf(Sheet sheet) {
     if (const drill::DrillDesign* d = drill::designOf(sheet)) return {QLatin1String(d->window.name), d->buttons};
     return {QLatin1String(timestable::windowRow().name), timestable::buttonRows()};
+}
+
+QPoint designedCentre(Sheet window, Role role, Sheet to) {
+    for (const ButtonRow& row : designOf(window).buttons) {
+        if (row.role != role || (role == Role::Navigate && row.target != to)) continue;
+        const ControlRow& c = row.control;
+        return QRect(twips(c.x), twips(c.y), twips(c.width), twips(c.height)).center();
+    }
+    return {};
 }
 
 bool sheetNamed(const QString& name, Sheet* sheet) {

@@ -73,6 +73,10 @@ struct SheetDesign {
     std::span<const ButtonRow> buttons;
 };
 SheetDesign designOf(Sheet sheet);
+// Where a sheet window's button of a role (a navigation button: the way to `to`) has its
+// centre, in pixels of the window's client area, as its design places it; for a program
+// driven from outside its process. A null point where the window has no such button.
+QPoint designedCentre(Sheet window, Role role, Sheet to = Sheet::TimesTable);
 // The sheet of a window by the window's design name; false where none has it.
 bool sheetNamed(const QString& name, Sheet* sheet);
 

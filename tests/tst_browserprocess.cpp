@@ -374,7 +374,7 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
     QTRY_VERIFY_WITH_TIMEOUT(windowNamed(QStringLiteral("九九")), 30000);
     QTest::qWait(500);
     const QPoint timesTable = windowNamed(QStringLiteral("九九"))->geometry.topLeft();
-    QVERIFY(xdotool(moveTo(timesTable + twipsRect(3960, 6960, 1695, 375).center())
+    QVERIFY(xdotool(moveTo(timesTable + designedCentre(Sheet::TimesTable, Role::Navigate, Sheet::Multiplication))
                     << QStringLiteral("click") << QStringLiteral("1")));
     QTRY_VERIFY_WITH_TIMEOUT(windowNamed(QStringLiteral("掛け算")), 10000);
     QTest::qWait(500);
@@ -386,7 +386,7 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
         return found;
     };
     for (int press = 1; press <= 2; ++press) {
-        QVERIFY(xdotool(moveTo(multiplication + twipsRect(5160, 4920, 1695, 375).center())
+        QVERIFY(xdotool(moveTo(multiplication + designedCentre(Sheet::Multiplication, Role::HomePage))
                         << QStringLiteral("click") << QStringLiteral("1")));
         QTRY_COMPARE_WITH_TIMEOUT(browsers().size(), press, 10000);
     }
