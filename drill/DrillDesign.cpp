@@ -229,4 +229,33 @@ const DrillDesign& divisionDesign() {
     return d;
 }
 
+const DrillDesign* designOf(Sheet sheet) {
+    switch (sheet) {
+    case Sheet::Subtraction: return &subtractionDesign();
+    case Sheet::Addition: return &additionDesign();
+    case Sheet::Multiplication: return &multiplicationDesign();
+    case Sheet::Division: return &divisionDesign();
+    case Sheet::TimesTable: break;
+    }
+    return nullptr;
+}
+
+std::span<const KeypadKey> keypadKeys() {
+    // clang-format off
+    static constexpr KeypadKey keys[] = {
+        {.caption = "1", .line = 0, .column = 0, .span = 1}, {.caption = "2", .line = 0, .column = 1, .span = 1},
+        {.caption = "3", .line = 0, .column = 2, .span = 1}, {.caption = "4", .line = 1, .column = 0, .span = 1},
+        {.caption = "5", .line = 1, .column = 1, .span = 1}, {.caption = "6", .line = 1, .column = 2, .span = 1},
+        {.caption = "7", .line = 2, .column = 0, .span = 1}, {.caption = "8", .line = 2, .column = 1, .span = 1},
+        {.caption = "9", .line = 2, .column = 2, .span = 1}, {.caption = "0", .line = 3, .column = 0, .span = 1},
+        {.caption = "C", .line = 3, .column = 1, .span = 2},
+    };
+    // clang-format on
+    return keys;
+}
+
+QString keypadKeyName(const DrillDesign& design, int index) {
+    return index == 0 ? QLatin1String(design.firstKeyName) : QStringLiteral("Command%1").arg(17 + index);
+}
+
 }  // namespace keisan::drill

@@ -4,6 +4,7 @@
 // drill window class. Everything in which the four windows differ is here.
 
 #include "core/NumericText.h"
+#include "core/Sheet.h"
 #include "ui/Design.h"
 #include "ui/SheetButtons.h"
 
@@ -55,5 +56,20 @@ const DrillDesign& subtractionDesign();     // Form1
 const DrillDesign& additionDesign();        // Form2
 const DrillDesign& multiplicationDesign();  // Form3
 const DrillDesign& divisionDesign();        // Form4
+
+// The design of a sheet's drill window; null for the times table, which is no drill.
+const DrillDesign* designOf(Sheet sheet);
+
+// The keypad: each key's caption and its place on the grid (line, column) and how many
+// columns it spans, in the order the keys are made. The first key takes its design's
+// name (firstKeyName); the others are Command18 on.
+struct KeypadKey {
+    const char* caption;
+    int line, column, span;
+};
+std::span<const KeypadKey> keypadKeys();
+constexpr int kKeypadPitch = 600;  // keys of 615 overlap their neighbours by 15
+// The design name of the keypad's key at an index of keypadKeys().
+QString keypadKeyName(const DrillDesign& design, int index);
 
 }  // namespace keisan::drill

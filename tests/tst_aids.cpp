@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramFixture.h"
 #include "SheetTexts.h"
+#include "TestSupport.h"
 #include "core/AidTables.h"
 
 #include <QPushButton>
@@ -20,50 +20,46 @@ private Q_SLOTS:
     void divisionLevelsThroughTheWindow();
     void resetStartsAgainFromTheSeeds();
     void aidTextOfTheLargestDoubleReadsBack();
-    void init() { program = std::make_unique<ProgramFixture>(); }
+    void init() { program = std::make_unique<Program>(); }
     void cleanup() { program.reset(); }
 
 private:
-    std::unique_ptr<ProgramFixture> program;
-    // The six texts of a column of boxes or labels of the open sheet window.
-    SixTexts column(const char* base) const {
+    std::unique_ptr<Program> program;
+    // The six texts of a column of the open sheet window: its rows' operands, marks or
+    // correct answers.
+    SixTexts column(QString SheetRow::*cell) const {
+        const QList<SheetRow> rows = program->texts();
         SixTexts c;
-        for (int i = 0; i < 6; ++i) {
-            if (auto* b = program->sheet()->findChild<QLineEdit*>(indexed(base, i)))
-                c[i] = b->text();
-            else
-                c[i] = program->label(base, i)->text();
-        }
+        for (int i = 0; i < 6; ++i) c[i] = rows[i].*cell;
         return c;
     }
 };
 
 void AidsTest::subtractionWindowPress() {
-    program->open(Sheet::Subtraction);
-    QWidget* w = program->sheet();
-    ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("9"));
-    QTest::mouseClick(control<QLineEdit>(w, QStringLiteral("Text5")), Qt::LeftButton);
+    program->goTo(Sheet::Subtraction);
+    Program::type(program->answer(0), QStringLiteral("9"));
+    QTest::mouseClick(program->answer(2), Qt::LeftButton);
     program->click(Role::Grade);
-    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));
+    QCOMPARE(program->correct(0)->text(), QStringLiteral("0"));
 
     program->aid(QStringLiteral("1桁"));
-    QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
-    QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 3}));
-    QVERIFY(control<QLineEdit>(w, QStringLiteral("Text3"))->text().isEmpty());
-    QCOMPARE(column("Label3"), kEmpty);
-    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("0"));  // last grading's, still hidden
+    QCOMPARE(column(&SheetRow::left), texts({5, 3, 8, 7, 9, 5}));
+    QCOMPARE(column(&SheetRow::right), texts({4, 2, 6, 1, 2, 3}));
+    QVERIFY(program->answer(0)->text().isEmpty());
+    QCOMPARE(column(&SheetRow::mark), kEmpty);
+    QCOMPARE(program->correct(0)->text(), QStringLiteral("0"));  // last grading's, still hidden
     QVERIFY(!program->button(Role::Reveal)->isEnabled());
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label7"))->text(), QStringLiteral("3"));
+    QCOMPARE(program->marker()->text(), QStringLiteral("3"));
     QCOMPARE(program->sound.count, 1);
 
     program->click(Role::Grade);
-    QCOMPARE(column("Label4"), texts({1, 1, 2, 6, 7, 2}));
+    QCOMPARE(column(&SheetRow::correct), texts({1, 1, 2, 6, 7, 2}));
     program->aid(QStringLiteral("2桁"));  // on that sheet
-    QCOMPARE(column("Text1"), texts({10, 16, 17, 14, 18, 20}));
+    QCOMPARE(column(&SheetRow::left), texts({10, 16, 17, 14, 18, 20}));
     program->aid(QStringLiteral("3桁"));
     program->click(Role::Grade);
-    QCOMPARE(column("Label4"), texts({10 + 105 - 6 - 52, 16 + 13 - 14 - 12, 17 + 9 - 13 - 7, 14 + 107 - 6 - 85,
-                                      18 + 9 - 5 - 3, 20 + 15 - 17 - 14}));
+    QCOMPARE(column(&SheetRow::correct), texts({10 + 105 - 6 - 52, 16 + 13 - 14 - 12, 17 + 9 - 13 - 7,
+                                                14 + 107 - 6 - 85, 18 + 9 - 5 - 3, 20 + 15 - 17 - 14}));
 }
 
 void AidsTest::oneColumnAidsThroughTheWindows_data() {
@@ -78,85 +74,84 @@ void AidsTest::oneColumnAidsThroughTheWindows_data() {
 void AidsTest::oneColumnAidsThroughTheWindows() {
     QFETCH(Sheet, window);
     QFETCH(SixTexts, correct);
-    program->open(window);
+    program->goTo(window);
     program->aid(QStringLiteral("1桁-左"));
-    QCOMPARE(column("Text2"), kEmpty);
+    QCOMPARE(column(&SheetRow::right), kEmpty);
     program->aid(QStringLiteral("1桁-右"));
     program->click(Role::Grade);
-    QCOMPARE(column("Label4"), correct);
+    QCOMPARE(column(&SheetRow::correct), correct);
     program->aid(QStringLiteral("1桁-左"));
-    QCOMPARE(column("Text1"), texts({6, 6, 13, 14, 18, 7}));
-    QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 6}));
+    QCOMPARE(column(&SheetRow::left), texts({6, 6, 13, 14, 18, 7}));
+    QCOMPARE(column(&SheetRow::right), texts({4, 2, 6, 1, 2, 6}));
     QVERIFY(!program->button(Role::Reveal)->isEnabled());
 
     // The two buttons of one caption are distinct sets.
     program->click(Role::Reset);
     program->aid(QStringLiteral("2桁-左"), 1);
-    QCOMPARE(column("Text1"), texts({25, 23, 65, 47, 29, 32}));
+    QCOMPARE(column(&SheetRow::left), texts({25, 23, 65, 47, 29, 32}));
     program->click(Role::Reset);
     program->aid(QStringLiteral("2桁-左"), 2);
-    QCOMPARE(column("Text1"), texts({28, 53, 25, 42, 24, 52}));
+    QCOMPARE(column(&SheetRow::left), texts({28, 53, 25, 42, 24, 52}));
     program->aid(QStringLiteral("2桁-右"), 2);
     program->aid(QStringLiteral("2桁-右"), 1);
-    QCOMPARE(column("Text2"), texts({21 + 12, 81 + 9, 28 + 5, 56 + 15, 42 + 13, 16 + 6}));
+    QCOMPARE(column(&SheetRow::right), texts({21 + 12, 81 + 9, 28 + 5, 56 + 15, 42 + 13, 16 + 6}));
     program->aid(QStringLiteral("3桁-左"));
     program->aid(QStringLiteral("3桁-右"));
-    QCOMPARE(column("Text1"), texts({28 + 19, 53 + 11, 25 + 28, 42 + 17, 24 + 19, 52 + 15}));
+    QCOMPARE(column(&SheetRow::left), texts({28 + 19, 53 + 11, 25 + 28, 42 + 17, 24 + 19, 52 + 15}));
 }
 
 void AidsTest::divisionLevelsThroughTheWindow() {
-    program->open(Sheet::Division);
-    QWidget* w = program->sheet();
+    program->goTo(Sheet::Division);
     program->click(Role::Grade);  // grades the empty sheet: six ○
     program->aid(QStringLiteral("初級"));
-    QCOMPARE(column("Label4"), texts({5, 3, 5, 7, 3, 2}));
-    QCOMPARE(column("Text2"), texts({4, 2, 6, 1, 2, 6}));
-    QCOMPARE(column("Text1"), texts({20, 6, 30, 7, 6, 12}));
-    QCOMPARE(column("Label3"), kEmpty);
-    QVERIFY(!program->label("Label4", 0)->isVisible());
+    QCOMPARE(column(&SheetRow::correct), texts({5, 3, 5, 7, 3, 2}));
+    QCOMPARE(column(&SheetRow::right), texts({4, 2, 6, 1, 2, 6}));
+    QCOMPARE(column(&SheetRow::left), texts({20, 6, 30, 7, 6, 12}));
+    QCOMPARE(column(&SheetRow::mark), kEmpty);
+    QVERIFY(!program->correct(0)->isVisible());
     QAbstractButton* reveal = program->button(Role::Reveal);
     QVERIFY(reveal->isEnabled());
     QTest::mousePress(reveal, Qt::LeftButton);
-    QVERIFY(program->label("Label4", 5)->isVisible());
+    QVERIFY(program->correct(5)->isVisible());
     QTest::mouseRelease(reveal, Qt::LeftButton);
 
-    ProgramFixture::type(control<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("5"));
+    Program::type(program->answer(0), QStringLiteral("5"));
     program->click(Role::Grade);
-    QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("○"));
-    QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
+    QCOMPARE(program->mark(0)->text(), QStringLiteral("○"));
+    QCOMPARE(program->mark(1)->text(), QStringLiteral("×"));
     QCOMPARE(program->sound.count, 0);
 
     program->aid(QStringLiteral("上級"));  // goes on from the 初級 sheet
-    QCOMPARE(column("Text1"), texts({117, 78, 126, 81, 77, 36}));
-    QVERIFY(control<QLineEdit>(w, QStringLiteral("Text3"))->text().isEmpty());
+    QCOMPARE(column(&SheetRow::left), texts({117, 78, 126, 81, 77, 36}));
+    QVERIFY(program->answer(0)->text().isEmpty());
     QVERIFY(reveal->isEnabled());
 }
 
 void AidsTest::resetStartsAgainFromTheSeeds() {
-    program->open(Sheet::Division);
+    program->goTo(Sheet::Division);
     program->aid(QStringLiteral("中級"));
     program->aid(QStringLiteral("中級"));
     program->click(Role::Reset);
     program->aid(QStringLiteral("上級"));
-    QCOMPARE(column("Text1"), texts({60, 126, 180, 147, 36, 52}));
+    QCOMPARE(column(&SheetRow::left), texts({60, 126, 180, 147, 36, 52}));
 
-    program->open(Sheet::Subtraction);
+    program->goTo(Sheet::Subtraction);
     program->aid(QStringLiteral("3桁"));
     program->aid(QStringLiteral("3桁"));
     program->click(Role::Reset);
     program->aid(QStringLiteral("1桁"));
-    QCOMPARE(column("Text1"), texts({5, 3, 8, 7, 9, 5}));
+    QCOMPARE(column(&SheetRow::left), texts({5, 3, 8, 7, 9, 5}));
 }
 
 // A text that an aid writes is one that grading reads as a number: the largest double,
 // stepped, was once written rounded up past itself, and its row then failed.
 void AidsTest::aidTextOfTheLargestDoubleReadsBack() {
-    program->open(Sheet::Subtraction);
-    ProgramFixture::type(program->box("Text1", 0), QStringLiteral("1.7976931348623157E+308"));
+    program->goTo(Sheet::Subtraction);
+    Program::type(program->left(0), QStringLiteral("1.7976931348623157E+308"));
     program->aid(QStringLiteral("1桁"));  // on a filled sheet: a step
-    QCOMPARE(program->box("Text1", 0)->text(), QStringLiteral("1.79769313486231E+308"));
+    QCOMPARE(program->left(0)->text(), QStringLiteral("1.79769313486231E+308"));
     program->click(Role::Grade);
-    QCOMPARE(program->label("Label4", 0)->text(), QStringLiteral("1.79769313486231E+308"));
+    QCOMPARE(program->correct(0)->text(), QStringLiteral("1.79769313486231E+308"));
 }
 
 KEISAN_TEST_MAIN(AidsTest)

@@ -5,7 +5,7 @@
 // in its own window; closing a window ends its process and the engine's; the quit
 // button, or the program killed, ends them all. The drill's process never holds the
 // engine.
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "browser/BrowserProcess.h"
 #include "browser/MemoryCeiling.h"
 
@@ -27,8 +27,6 @@ using namespace keisan;
 using namespace keisan::test;
 
 namespace {
-
-bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 QByteArray procFile(qint64 pid, const char* name) {
     QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
@@ -156,9 +154,7 @@ bool closeByItsFrame(const XWindow& w) {
 }
 
 bool mapsHold(const QStringList& libraries) {
-    const QByteArray maps = procFile(getpid(), "maps");
-    return std::any_of(libraries.begin(), libraries.end(),
-                       [&maps](const QString& l) { return maps.contains(l.toUtf8()); });
+    return std::any_of(libraries.begin(), libraries.end(), [](const QString& l) { return loaded(l); });
 }
 
 const QColor kPageColour(0x2e, 0x8b, 0x57);
@@ -177,10 +173,13 @@ private Q_SLOTS:
     void closingTheLastWindowGivesTheMemoryBack();
     void killedProgramTakesItsBrowsersWithIt();
     void noBrowserProgramLeavesTheWindowWorking();
-    // Last: the quit button ends every event loop started after it.
-    void quitEndsEveryBrowserProcess();
+    // After every other test, whichever ran: the quit button ends every event loop
+    // started after it.
+    void cleanupTestCase() { quitEndsEveryBrowserProcess(); }
 
 private:
+    void quitEndsEveryBrowserProcess();
+
     QHttpServer server;
     QString home;
     int alertsAsked = 0;
@@ -226,8 +225,8 @@ void BrowserProcessTest::initTestCase() {
 // designed place, with the page's title as caption; leaving the drill window leaves
 // them open. The drill's own process has loaded neither the engine nor an OpenGL driver.
 void BrowserProcessTest::homePagePressOpensAWindowInAProcessOfItsOwn() {
-    ProgramFixture program(home);
-    program.open(Sheet::Subtraction);
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     for (int press = 1; press <= 2; ++press) {
         QVERIFY(realClick(program.button(Role::HomePage)));
@@ -264,8 +263,8 @@ void BrowserProcessTest::homePagePressOpensAWindowInAProcessOfItsOwn() {
 // another window loads its page and goes where an address typed into it says.
 void BrowserProcessTest::oneWindowsDialogsStopNoOtherWindow() {
     alertsAsked = 0;
-    ProgramFixture program(home + QStringLiteral("alerts"));
-    program.open(Sheet::Subtraction);
+    Program program(home + QStringLiteral("alerts"));
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(realClick(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
@@ -302,8 +301,8 @@ void BrowserProcessTest::aPageThatEatsMemoryEndsWithAWord_data() {
 // far beyond it; its window says why, on the screen, and the drill navigates meanwhile.
 void BrowserProcessTest::aPageThatEatsMemoryEndsWithAWord() {
     QFETCH(QString, page);
-    ProgramFixture program(home + page);
-    program.open(Sheet::Subtraction);
+    Program program(home + page);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(realClick(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
@@ -336,8 +335,8 @@ void BrowserProcessTest::aPageThatEatsMemoryEndsWithAWord() {
 // The last browser window closed by its close box: its process and the engine's end,
 // and the drill's process holds no more memory than before the first one opened.
 void BrowserProcessTest::closingTheLastWindowGivesTheMemoryBack() {
-    ProgramFixture program(home);
-    program.open(Sheet::Subtraction);
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QTest::qWait(500);
     const qint64 before = residentKiB(getpid());
@@ -375,7 +374,7 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
     QTRY_VERIFY_WITH_TIMEOUT(windowNamed(QStringLiteral("九九")), 30000);
     QTest::qWait(500);
     const QPoint timesTable = windowNamed(QStringLiteral("九九"))->geometry.topLeft();
-    QVERIFY(xdotool(moveTo(timesTable + twipsRect(3960, 6960, 1695, 375).center())
+    QVERIFY(xdotool(moveTo(timesTable + designedCentre(Sheet::TimesTable, Role::Navigate, Sheet::Multiplication))
                     << QStringLiteral("click") << QStringLiteral("1")));
     QTRY_VERIFY_WITH_TIMEOUT(windowNamed(QStringLiteral("掛け算")), 10000);
     QTest::qWait(500);
@@ -387,7 +386,7 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
         return found;
     };
     for (int press = 1; press <= 2; ++press) {
-        QVERIFY(xdotool(moveTo(multiplication + twipsRect(5160, 4920, 1695, 375).center())
+        QVERIFY(xdotool(moveTo(multiplication + designedCentre(Sheet::Multiplication, Role::HomePage))
                         << QStringLiteral("click") << QStringLiteral("1")));
         QTRY_COMPARE_WITH_TIMEOUT(browsers().size(), press, 10000);
     }
@@ -403,22 +402,23 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
 // Without the browser program where it is looked for, a home-page press does nothing
 // but say so, and the window goes on working.
 void BrowserProcessTest::noBrowserProgramLeavesTheWindowWorking() {
-    ProgramFixture program(home);
+    Program program(home);
     const QTemporaryDir nowhere;
     program.windows.registerBrowserProcess(
         [&nowhere](const QString& address) { return browser::startBrowserProcess(address, {}, {nowhere.path()}); });
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no browser program in ")));
     program.click(Role::HomePage);
     QVERIFY(program.windows.browserProcesses().isEmpty());
     program.click(Role::Grade);
-    QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+    QCOMPARE(program.mark(0)->text(), QStringLiteral("×"));
 }
 
 // 終わる with three browser windows open ends every browser process and the engine's.
 void BrowserProcessTest::quitEndsEveryBrowserProcess() {
-    ProgramFixture program(home);
-    program.open(Sheet::Subtraction);
+    if (!onX()) return;  // as initTestCase skipped every test
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     for (int press = 1; press <= 3; ++press) {
         QVERIFY(realClick(program.button(Role::HomePage)));

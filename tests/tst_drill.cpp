@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "core/NumericText.h"
 
 #include <QPushButton>
@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(Taker)
 class DrillTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { program = std::make_unique<ProgramFixture>(); }
+    void init() { program = std::make_unique<Program>(); }
     void cleanup() { program.reset(); }
 
     void designState_data() { windows(); }
@@ -43,31 +43,21 @@ private Q_SLOTS:
     void anyTypedTextIsSafe();
 
 private:
-    static void windows() {
-        QTest::addColumn<Sheet>("window");
-        QTest::newRow("subtraction") << Sheet::Subtraction;
-        QTest::newRow("addition") << Sheet::Addition;
-        QTest::newRow("multiplication") << Sheet::Multiplication;
-        QTest::newRow("division") << Sheet::Division;
-    }
+    static void windows() { sheetRows(drillSheets()); }
     QWidget* w() const { return program->sheet(); }
-    QLineEdit* answer(int row) const { return program->box(QStringLiteral("Text%1").arg(row + 3)); }
-    QLabel* marker() const { return control<QLabel>(w(), QStringLiteral("Label7")); }
-    QPushButton* key(const QString& caption) const {
-        for (auto* b : w()->findChildren<QPushButton*>())
-            if (b->text() == caption && b->width() >= twips(615) - 1 && b->height() == twips(615)) return b;
-        return nullptr;
-    }
+    QLineEdit* answer(int row) const { return program->answer(row); }
+    QLabel* marker() const { return program->marker(); }
+    QPushButton* key(const QString& caption) const { return program->key(caption); }
     void press(const QString& caption) const { QTest::mouseClick(key(caption), Qt::LeftButton); }
-    void type(QLineEdit* box, const QString& text) const { ProgramFixture::type(box, text); }
+    void type(QLineEdit* box, const QString& text) const { Program::type(box, text); }
     bool division() const { return program->current() == Sheet::Division; }
 
-    std::unique_ptr<ProgramFixture> program;
+    std::unique_ptr<Program> program;
 };
 
 void DrillTest::designState() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     const bool div = division();
     QCOMPARE(program->button(Role::Reveal)->isEnabled(), div);
     QLabel* marker = control<QLabel>(w(), QStringLiteral("Label7"));
@@ -76,15 +66,15 @@ void DrillTest::designState() {
     QCOMPARE(marker->palette().color(QPalette::WindowText), w()->palette().color(QPalette::Window));
     QCOMPARE(marker->palette().color(QPalette::Window), w()->palette().color(QPalette::Window));
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(program->box("Text1", i)->text().isEmpty());
+        QVERIFY(program->left(i)->text().isEmpty());
         QVERIFY(answer(i)->text().isEmpty());
-        QVERIFY(program->label("Label3", i)->text().isEmpty());
-        QVERIFY(!program->label("Label4", i)->isVisible());
-        QCOMPARE(program->label("Label4", i)->font().pointSizeF(), 15.75);
-        QCOMPARE(program->box("Text2", i)->font().pointSizeF(), div ? 18.0 : 15.75);
-        QCOMPARE(program->box("Text1", i)->isEnabled(), !div);
+        QVERIFY(program->mark(i)->text().isEmpty());
+        QVERIFY(!program->correct(i)->isVisible());
+        QCOMPARE(program->correct(i)->font().pointSizeF(), 15.75);
+        QCOMPARE(program->right(i)->font().pointSizeF(), div ? 18.0 : 15.75);
+        QCOMPARE(program->left(i)->isEnabled(), !div);
         // Tab moves between answer boxes only.
-        QCOMPARE(program->box("Text1", i)->focusPolicy() & Qt::TabFocus, 0);
+        QCOMPARE(program->left(i)->focusPolicy() & Qt::TabFocus, 0);
         QVERIFY(answer(i)->focusPolicy() & Qt::TabFocus);
     }
     // The keys lie in front of the keypad frame, the navigation buttons in front of
@@ -94,9 +84,9 @@ void DrillTest::designState() {
         QVERIFY(b);
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
-    for (const ButtonRow& row : ProgramFixture::design(window).buttons) {
+    for (const ButtonRow& row : designOf(window).buttons) {
         if (row.role != Role::Navigate && row.role != Role::Quit) continue;
-        QAbstractButton* b = program->button(row.control.name);
+        QAbstractButton* b = program->named(QLatin1String(row.control.name));
         QCOMPARE(w()->childAt(b->geometry().center()), b);
     }
 }
@@ -129,27 +119,27 @@ void DrillTest::grading() {
     QFETCH(QString, typed);
     QFETCH(QString, correct);
     QFETCH(QString, mark);
-    program->open(window);
+    program->goTo(window);
     for (int i = 0; i < 6; ++i) {
-        type(program->box("Text1", i), left);
-        type(program->box("Text2", i), right);
+        type(program->left(i), left);
+        type(program->right(i), right);
     }
     type(answer(2), typed);
     QCOMPARE(answer(2)->text(), typed);
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
-    QCOMPARE(program->label("Label4", 2)->text(), correct);
-    QCOMPARE(program->label("Label3", 2)->text(), mark);
+    QCOMPARE(program->correct(2)->text(), correct);
+    QCOMPARE(program->mark(2)->text(), mark);
     QVERIFY(program->button(Role::Reveal)->isEnabled());
     QCOMPARE(program->sound.count, 1);  // the other rows are wrong: one sound for all
 }
 
 void DrillTest::emptySheet() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(program->label("Label3", i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
-        QCOMPARE(program->label("Label4", i)->text(), division() ? QString() : QStringLiteral("0"));
+        QCOMPARE(program->mark(i)->text(), division() ? QStringLiteral("○") : QStringLiteral("×"));
+        QCOMPARE(program->correct(i)->text(), division() ? QString() : QStringLiteral("0"));
     }
     QCOMPARE(program->sound.count, division() ? 0 : 1);
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
@@ -159,45 +149,45 @@ void DrillTest::emptySheet() {
     for (int i = 0; i < 6; ++i) type(answer(i), division() ? QStringLiteral("1") : QStringLiteral("0"));
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QCOMPARE(program->sound.count, division() ? 0 : 2);
-    if (division()) QCOMPARE(program->label("Label3", 0)->text(), QStringLiteral("×"));
+    if (division()) QCOMPARE(program->mark(0)->text(), QStringLiteral("×"));
 }
 
 void DrillTest::overflowFailsOnlyItsRow() {
-    program->open(Sheet::Addition);
-    type(program->box("Text1", 1), QStringLiteral("1e308"));
-    type(program->box("Text2", 1), QStringLiteral("1e308"));
+    program->goTo(Sheet::Addition);
+    type(program->left(1), QStringLiteral("1e308"));
+    type(program->right(1), QStringLiteral("1e308"));
     type(answer(1), failedAnswerText());
     for (int i = 0; i < 6; ++i) {
         if (i != 1) type(answer(i), QStringLiteral("0"));
     }
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
-    QCOMPARE(program->label("Label3", 1)->text(), QStringLiteral("×"));
-    QVERIFY(!program->label("Label4", 1)->text().isEmpty());
-    QVERIFY(!program->label("Label4", 1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+    QCOMPARE(program->mark(1)->text(), QStringLiteral("×"));
+    QVERIFY(!program->correct(1)->text().isEmpty());
+    QVERIFY(!program->correct(1)->text().contains(QLatin1String("inf"), Qt::CaseInsensitive));
     for (int i = 0; i < 6; ++i) {
-        if (i != 1) QCOMPARE(program->label("Label3", i)->text(), QStringLiteral("○"));
+        if (i != 1) QCOMPARE(program->mark(i)->text(), QStringLiteral("○"));
     }
     QCOMPARE(program->sound.count, 1);
 }
 
 void DrillTest::revealOnlyWhileTheMouseHolds() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     QAbstractButton* reveal = program->button(Role::Reveal);
     QTest::mousePress(reveal, Qt::LeftButton);
-    QCOMPARE(program->label("Label4", 0)->isVisible(), division());  // enabled from the start only there
+    QCOMPARE(program->correct(0)->isVisible(), division());  // enabled from the start only there
     QTest::mouseRelease(reveal, Qt::LeftButton);
-    QVERIFY(!program->label("Label4", 0)->isVisible());
+    QVERIFY(!program->correct(0)->isVisible());
 
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QTest::mousePress(reveal, Qt::MiddleButton);
-    for (int i = 0; i < 6; ++i) QVERIFY(program->label("Label4", i)->isVisible());
+    for (int i = 0; i < 6; ++i) QVERIFY(program->correct(i)->isVisible());
     QTest::mouseRelease(reveal, Qt::MiddleButton);
-    for (int i = 0; i < 6; ++i) QVERIFY(!program->label("Label4", i)->isVisible());
+    for (int i = 0; i < 6; ++i) QVERIFY(!program->correct(i)->isVisible());
 
     QTest::keyClick(reveal, Qt::Key_Space);
     QTest::keyPress(reveal, Qt::Key_Space);
-    QVERIFY(!program->label("Label4", 0)->isVisible());
+    QVERIFY(!program->correct(0)->isVisible());
     QTest::keyRelease(reveal, Qt::Key_Space);
 }
 
@@ -205,17 +195,12 @@ void DrillTest::revealEndsWhenTheHoldEnds_data() {
     QTest::addColumn<Sheet>("window");
     QTest::addColumn<Taker>("taker");
     // The times-table window's reveal button is the same; it is held to the same here.
-    const std::pair<const char*, Sheet> sheets[] = {{"times table", Sheet::TimesTable},
-                                                    {"subtraction", Sheet::Subtraction},
-                                                    {"addition", Sheet::Addition},
-                                                    {"multiplication", Sheet::Multiplication},
-                                                    {"division", Sheet::Division}};
     const std::pair<const char*, Taker> takers[] = {{"Ctrl+P's preview", Taker::Preview},
                                                     {"a right click's menu", Taker::Menu},
                                                     {"the study-time window", Taker::StudyTime},
                                                     {"minimised", Taker::Minimised}};
-    for (const auto& [sheetName, sheet] : sheets)
-        for (const auto& [takerName, taker] : takers) QTest::addRow("%s, %s", sheetName, takerName) << sheet << taker;
+    for (const NamedSheet& s : kSheets)
+        for (const auto& [takerName, taker] : takers) QTest::addRow("%s, %s", s.name, takerName) << s.sheet << taker;
 }
 
 // The answers show only while the button is really held. Through the X server: the
@@ -228,7 +213,7 @@ void DrillTest::revealEndsWhenTheHoldEnds() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
     QFETCH(Sheet, window);
     QFETCH(Taker, taker);
-    program->open(window);
+    program->goTo(window);
     if (taker == Taker::StudyTime) program->windows.openStudyTime();
     QWidget* sheet = w();
     QVERIFY(activate(sheet));
@@ -310,11 +295,11 @@ void DrillTest::revealEndsWhenTheHoldEnds() {
 
 void DrillTest::resetEmptiesEverythingElse() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     for (int i = 0; i < 6; ++i) {
         if (!division()) {
-            type(program->box("Text1", i), QStringLiteral("4"));
-            type(program->box("Text2", i), QStringLiteral("2"));
+            type(program->left(i), QStringLiteral("4"));
+            type(program->right(i), QStringLiteral("2"));
         }
         type(answer(i), QStringLiteral("1"));
     }
@@ -322,28 +307,28 @@ void DrillTest::resetEmptiesEverythingElse() {
     QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
     QTest::mouseClick(program->button(Role::Reset), Qt::LeftButton);
     for (int i = 0; i < 6; ++i) {
-        QVERIFY(program->box("Text1", i)->text().isEmpty());
-        QVERIFY(program->box("Text2", i)->text().isEmpty());
+        QVERIFY(program->left(i)->text().isEmpty());
+        QVERIFY(program->right(i)->text().isEmpty());
         QVERIFY(answer(i)->text().isEmpty());
-        QVERIFY(program->label("Label3", i)->text().isEmpty());
-        QVERIFY(program->label("Label4", i)->text().isEmpty());
+        QVERIFY(program->mark(i)->text().isEmpty());
+        QVERIFY(program->correct(i)->text().isEmpty());
     }
     QVERIFY(program->button(Role::Reveal)->isEnabled());
-    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    QCOMPARE(marker()->text(), QStringLiteral("4"));
     QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);
-    QVERIFY(program->label("Label4", 0)->isVisible());  // six empty labels
+    QVERIFY(program->correct(0)->isVisible());  // six empty labels
     QTest::mouseRelease(program->button(Role::Reveal), Qt::LeftButton);
 }
 
 void DrillTest::keypadFollowsTheMarker() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     press(QStringLiteral("7"));
     QCOMPARE(answer(0)->text(), QStringLiteral("7"));
     QCOMPARE(QApplication::focusWidget(), answer(0));
 
     QTest::mouseClick(answer(3), Qt::LeftButton);
-    QCOMPARE(control<QLabel>(w(), QStringLiteral("Label7"))->text(), QStringLiteral("4"));
+    QCOMPARE(marker()->text(), QStringLiteral("4"));
     press(QStringLiteral("1"));
     press(QStringLiteral("2"));
     QCOMPARE(answer(3)->text(), QStringLiteral("12"));
@@ -367,7 +352,7 @@ void DrillTest::keypadFollowsTheMarker() {
 }
 
 void DrillTest::keypadKeepsCaretAndSelection() {
-    program->open(Sheet::Subtraction);
+    program->goTo(Sheet::Subtraction);
     QLineEdit* box = answer(1);
     type(box, QStringLiteral("25"));
     const auto keys = [](QKeySequence::StandardKey k) { QTest::keySequence(QApplication::focusWidget(), k); };
@@ -398,7 +383,7 @@ void DrillTest::keypadKeepsCaretAndSelection() {
 }
 
 void DrillTest::onlyALeftClickMovesTheMarker() {
-    program->open(Sheet::Multiplication);
+    program->goTo(Sheet::Multiplication);
     QTest::mouseClick(answer(3), Qt::RightButton);
     QTest::mouseClick(answer(4), Qt::MiddleButton);
     QTest::mousePress(answer(5), Qt::LeftButton);  // pressed, not yet released
@@ -415,24 +400,24 @@ void DrillTest::onlyALeftClickMovesTheMarker() {
 // and the keypad still writes where the child left the caret.
 void DrillTest::longNumberShowsItsStart() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     const QString longNumber = QStringLiteral("1234567890");
     type(answer(0), longNumber);
     QCOMPARE(answer(0)->cursorPosition(), longNumber.size());
     if (!division()) {
-        type(program->box("Text1", 0), QStringLiteral("100000"));
-        type(program->box("Text2", 0), longNumber);
+        type(program->left(0), QStringLiteral("100000"));
+        type(program->right(0), longNumber);
     }
     QTest::mouseClick(answer(1), Qt::LeftButton);
     QCOMPARE(shownFrom(answer(0)), QStringLiteral("start"));
     if (!division()) {
-        QCOMPARE(shownFrom(program->box("Text1", 0)), QStringLiteral("start"));
-        QCOMPARE(shownFrom(program->box("Text2", 0)), QStringLiteral("start"));
+        QCOMPARE(shownFrom(program->left(0)), QStringLiteral("start"));
+        QCOMPARE(shownFrom(program->right(0)), QStringLiteral("start"));
         // An aid adds its steps to a long operand and writes it anew.
-        const QStringList before{program->box("Text1", 0)->text(), program->box("Text2", 0)->text()};
+        const QStringList before{program->left(0)->text(), program->right(0)->text()};
         QTest::mouseClick(program->button(Role::Aid), Qt::LeftButton);
         int rewritten = 0;
-        for (QLineEdit* box : {program->box("Text1", 0), program->box("Text2", 0)}) {
+        for (QLineEdit* box : {program->left(0), program->right(0)}) {
             if (before.contains(box->text())) continue;
             ++rewritten;
             QCOMPARE(shownFrom(box), QStringLiteral("start"));
@@ -469,7 +454,7 @@ void DrillTest::longNumberShowsItsStart() {
 
 void DrillTest::anyTypedTextIsSafe() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     const QStringList texts{QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1e999"),
                             QStringLiteral("-"),     QStringLiteral("."),      QStringLiteral("abc"),
                             QStringLiteral("１２"),  QStringLiteral("  "),     QString(200, u'9'),
@@ -484,16 +469,16 @@ void DrillTest::anyTypedTextIsSafe() {
     for (const QString& text : texts) {
         for (int i = 0; i < 6; ++i) {
             if (!division()) {
-                type(program->box("Text1", i), text);
-                type(program->box("Text2", i), i % 2 ? text : QStringLiteral("1e308"));
+                type(program->left(i), text);
+                type(program->right(i), i % 2 ? text : QStringLiteral("1e308"));
             }
             type(answer(i), text);
         }
         for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
         QTest::mouseClick(program->button(Role::Grade), Qt::LeftButton);
         for (int i = 0; i < 6; ++i) {
-            for (const QString& shown : {program->box("Text1", i)->text(), program->box("Text2", i)->text(),
-                                         program->label("Label4", i)->text()}) {
+            for (const QString& shown :
+                 {program->left(i)->text(), program->right(i)->text(), program->correct(i)->text()}) {
                 QVERIFY2(!shown.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(shown));
                 QVERIFY2(!shown.contains(QLatin1String("nan"), Qt::CaseInsensitive), qPrintable(shown));
             }

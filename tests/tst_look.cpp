@@ -8,7 +8,7 @@
 // a font renderer's rounding: a pixel differs when one of its channels is off by more
 // than 24, and a window fails when more than 16 of its pixels differ.
 #include "TestSupport.h"
-#include "tools/WindowPictures.h"
+#include "support/WindowPictures.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -62,7 +62,7 @@ void LookTest::everyWindowLooksAsItsPicture() {
     const QDir pictures(QStringLiteral(KEISAN_SOURCE_DIR "/docs/screenshots") +
                         (scale == QLatin1String("2") ? QStringLiteral("/scale2") : QString()));
     QStringList seen;
-    const bool all = tools::pictureEveryWindow([&](const QString& name, const QImage& now) {
+    const bool all = pictureEveryWindow([&](const QString& name, const QImage& now) {
         seen << name;
         const QImage expected(pictures.filePath(name + QStringLiteral(".png")));
         if (expected.isNull()) {

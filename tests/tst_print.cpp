@@ -4,9 +4,10 @@
 // disk, a device, a missing folder) and names the dialog must take as typed; Ctrl+P's
 // preview; the menu only on the window's own fill, and only on a deliberate click; a
 // print through a CUPS server of the test's own, and one that server never gets.
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "print/PrintLoader.h"
 #include "print/SheetPages.h"
+#include "support/CupsServer.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,21 +52,6 @@ QString tokens(const QString& text) {
     return t.join(u' ');
 }
 
-bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// A click where a person clicks: through the X server there, as Qt's own test events
-// offscreen.
-void clickAt(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    if (onX()) {
-        QVERIFY(xdotool(moveTo(widget->mapToGlobal(at))
-                        << QStringLiteral("click")
-                        << (button == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1"))));
-    } else {  // through the window, as the platform gives it (a right click brings the context menu event)
-        QWidget* window = widget->window();
-        QTest::mouseClick(window->windowHandle(), button, {}, widget->mapTo(window, at));
-    }
-}
-
 // A point of the window's own fill, where no control stands.
 QPoint fillPoint(const QWidget* window) {
     for (int y = window->height() - 4; y > 0; y -= 6)
@@ -95,12 +82,6 @@ QWidget* shownTopLevel(const char* className) {
         return found != nullptr;
     });
     return found;
-}
-
-// Whether a library of that name is loaded in this process.
-bool loaded(const QString& library) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && QString::fromLatin1(maps.readAll()).contains(library);
 }
 
 // How far the ink of a page of a PDF keeps from the paper's edges, in millimetres, as
@@ -190,118 +171,16 @@ void fill(const QString& file) {
     while (filler.write("x", 1) == 1) {}
 }
 
-// A CUPS server of the test's own, listening on a socket of its own, with one queue (the
-// default) whose PPD gives the paper a printable area of its own (6.35 mm from each edge
-// of A4), and whose back end writes each job's document to a file and the job's title
-// beside it.
-struct CupsServer {
-    QTemporaryDir folder{QStringLiteral("/tmp/keisan-cups-XXXXXX")};  // a socket's path must be short
-    QString root = folder.path();
-    QString socket = root + QStringLiteral("/cups.sock");
-    QString output = root + QStringLiteral("/out/sheet.pdf");
-    QString title = output + QStringLiteral(".title");
-    QProcess daemon;
-
-    ~CupsServer() { stop(); }
-
-    void stop() {
-        daemon.terminate();
-        daemon.waitForFinished();
-    }
-
-    QString log() {
-        QFile f(root + QStringLiteral("/error_log"));
-        return QString::fromUtf8(daemon.readAll()) +
-               (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-    }
-
-    bool write(const char* name, const QString& text) const {
-        QFile f(root + QLatin1Char('/') + QLatin1String(name));
-        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) > 0;
-    }
-
-    // Empty when it runs, else why not.
-    QString start(const QString& cupsd, const QString& lpadmin) {
-        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
-        for (const char* sub : {"spool", "tmp", "state", "cache", "out", "bin/backend"})
-            if (!QDir(root).mkpath(QLatin1String(sub))) return QStringLiteral("no folder");
-        QFile::setPermissions(root + QStringLiteral("/out"), QFileDevice::Permissions(0x7777));
-        if (!write("cupsd.conf", QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nDefaultAuthType None\n"
-                                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                                                "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n"
-                                                "</Policy>\n")
-                                     .arg(socket)) ||
-            !write("cups-files.conf",
-                   QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nStateDir %1/state\n"
-                                  "CacheDir %1/cache\nErrorLog %1/error_log\nAccessLog %1/access_log\n"
-                                  "PageLog %1/page_log\nServerBin %1/bin\n"
-                                  "DataDir /usr/share/cups\n")
-                       .arg(root)))
-            return QStringLiteral("no configuration");
-        // The back end, run as root (its file is the owner's alone) by CUPS's own
-        // launcher: the job's title is its third argument.
-        if (!write("bin/backend/keisan",
-                   QStringLiteral("#!/bin/sh\n[ $# -eq 0 ] && { echo 'direct keisan \"Unknown\" \"keisan test\"'; "
-                                  "exit 0; }\n"
-                                  "printf '%s' \"$3\" > \"${DEVICE_URI#keisan:}.title\"\n"
-                                  "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"${DEVICE_URI#keisan:}\"\n")))
-            return QStringLiteral("no back end");
-        QFile::setPermissions(root + QStringLiteral("/bin/backend/keisan"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), root + QStringLiteral("/bin/daemon"));
-        // A printer that takes PDF as it comes, with the printable area of many office
-        // printers' drivers.
-        if (!write("keisan.ppd",
-                   QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                                  "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-                                  "*PCFileName: \"KEISAN.PPD\"\n*Manufacturer: \"keisan\"\n"
-                                  "*Product: \"(keisan test)\"\n*ModelName: \"keisan test\"\n"
-                                  "*ShortNickName: \"keisan test\"\n*NickName: \"keisan test\"\n"
-                                  "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
-                                  "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
-                                  "*cupsFilter: \"application/pdf 0 -\"\n"
-                                  "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
-                                  "*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                                  "*CloseUI: *PageSize\n"
-                                  "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
-                                  "*DefaultPageRegion: A4\n"
-                                  "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                                  "*CloseUI: *PageRegion\n"
-                                  "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
-                                  "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n")))
-            return QStringLiteral("no PPD");
-        daemon.setProcessChannelMode(QProcess::MergedChannels);
-        daemon.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                             QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
-        if (!daemon.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000))
-            return QStringLiteral("the test's CUPS server did not start: ") + log();
-        QProcess admin;
-        admin.setProcessChannelMode(QProcess::MergedChannels);
-        admin.start(lpadmin, {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("keisan-test"),
-                              QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("keisan:") + output,
-                              QStringLiteral("-P"), root + QStringLiteral("/keisan.ppd")});
-        if (!admin.waitForFinished() || admin.exitCode() != 0)
-            return QStringLiteral("lpadmin: ") + QString::fromUtf8(admin.readAll()) + log();
-        admin.start(lpadmin, {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("keisan-test")});
-        if (!admin.waitForFinished() || admin.exitCode() != 0) return QStringLiteral("lpadmin -d failed");
-        return {};
-    }
-};
-
 }  // namespace
 
 class PrintTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void init() { program = std::make_unique<ProgramFixture>(); }
+    void init() { program = std::make_unique<Program>(); }
     void cleanup();
     void cleanupTestCase() { cups.reset(); }
 
-    // First, before anything of the process prints or asks CUPS for its printers.
-    void nothingOfPrintingAtStart();
     void printsThroughCups_data();
     void printsThroughCups();
     void savedPdf_data();
@@ -321,6 +200,8 @@ private Q_SLOTS:
     void menuActsOnlyOnADeliberateClick();
 
 private:
+    // Before anything of the process prints or asks CUPS for its printers.
+    static void nothingOfPrintingAtStart();
     // Right-clicks the open window's fill and picks "PDFで保存...": the file dialog.
     QFileDialog* openSaveDialog();
     // Types the name into the dialog's name box and presses Enter, or clicks 保存.
@@ -329,47 +210,59 @@ private:
     // proposed, or what went wrong.
     QString saveThroughTheMenu(const QString& file);
 
-    std::unique_ptr<ProgramFixture> program;
-    std::unique_ptr<CupsServer> cups;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<CupsServer> cups;  // null where it cannot run
+    QString noCups;                    // why not
     QTemporaryDir home;
 };
 
-Q_DECLARE_METATYPE(std::function<void(ProgramFixture&)>)
+Q_DECLARE_METATYPE(std::function<void(Program&)>)
 Q_DECLARE_METATYPE(keisan::PrintedSheet::Row)
-using Fill = std::function<void(ProgramFixture&)>;
+using Fill = std::function<void(Program&)>;
 
 void PrintTest::initTestCase() {
     // A documents folder of the test's own, where the PDF is proposed.
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
     QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    nothingOfPrintingAtStart();
+    if (QTest::currentTestFailed()) return;
+    // Every test prints, if it prints, to the test's own CUPS server, which the process's
+    // CUPS library must know of before it is first asked.
+    cups = std::make_unique<CupsServer>();
+    if (!cups->start()) {
+        noCups = cups->why();
+        cups.reset();
+    }
 }
 
 void PrintTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) || qobject_cast<QMenu*>(w)) w->close();
     program.reset();
-    ProgramFixture::settle();
+    Program::settle();
+    // A test that took the server away gives the next one its server back.
+    if (cups && !cups->running()) QVERIFY2(cups->start(), qPrintable(cups->why()));
 }
 
 QFileDialog* PrintTest::openSaveDialog() {
     QWidget* w = program->sheet();
-    clickAt(w, fillPoint(w), Qt::RightButton);
+    if (!pressAt(w, fillPoint(w), Qt::RightButton)) return nullptr;
     QMenu* menu = openPopup();
     if (!menu || !actionOf(menu, QStringLiteral("PDFで保存..."))) return nullptr;
-    clickAt(menu, menu->actionGeometry(actionOf(menu, QStringLiteral("PDFで保存..."))).center());
+    if (!pressAt(menu, menu->actionGeometry(actionOf(menu, QStringLiteral("PDFで保存..."))).center())) return nullptr;
     return qobject_cast<QFileDialog*>(shownTopLevel("QFileDialog"));
 }
 
 void PrintTest::typeName(QFileDialog* dialog, const QString& name, bool click) {
     auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(box);
-    ProgramFixture::type(box, name);
+    Program::type(box, name);
     if (!click) return QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
     QVERIFY(save && save->isEnabled());
-    clickAt(save, save->rect().center());
+    QVERIFY(pressAt(save, save->rect().center()));
 }
 
 QString PrintTest::saveThroughTheMenu(const QString& file) {
@@ -389,15 +282,15 @@ void PrintTest::savedPdf_data() {
     QTest::addColumn<QString>("sign");
     QTest::addColumn<QStringList>("answers");  // what page 2 holds beyond the problems
     const auto typed = [](QList<std::pair<const char*, const char*>> rows) {
-        return Fill([rows](ProgramFixture& p) {
+        return Fill([rows](Program& p) {
             for (int i = 0; i < rows.size(); ++i) {
-                ProgramFixture::type(p.box("Text1", i), QString::fromUtf8(rows[i].first));
-                ProgramFixture::type(p.box("Text2", i), QString::fromUtf8(rows[i].second));
+                Program::type(p.left(i), QString::fromUtf8(rows[i].first));
+                Program::type(p.right(i), QString::fromUtf8(rows[i].second));
             }
         });
     };
     const auto aids = [](QStringList captions) {
-        return Fill([captions](ProgramFixture& p) {
+        return Fill([captions](Program& p) {
             for (const QString& c : captions) p.aid(c);
         });
     };
@@ -422,9 +315,9 @@ void PrintTest::savedPdf_data() {
         << n({"46920", "35916", "263290", "332037", "101178", "114912"});
     QTest::newRow("division 初級") << Sheet::Division << aids({QStringLiteral("初級")}) << division[0] << division[1]
                                    << division[2] << n({"5", "3", "5", "7", "3", "2"});
-    QTest::newRow("division, no level: empty rows") << Sheet::Division << Fill([](ProgramFixture&) {}) << division[0]
-                                                    << division[1] << division[2] << QStringList{};
-    QTest::newRow("times table, 出題 twice") << Sheet::TimesTable << Fill([](ProgramFixture& p) {
+    QTest::newRow("division, no level: empty rows")
+        << Sheet::Division << Fill([](Program&) {}) << division[0] << division[1] << division[2] << QStringList{};
+    QTest::newRow("times table, 出題 twice") << Sheet::TimesTable << Fill([](Program& p) {
         p.click(Role::Questions);
         p.click(Role::Questions);
     }) << QStringLiteral("九九") << QStringLiteral("ロプタの九九")
@@ -442,15 +335,9 @@ void PrintTest::savedPdf() {
     QFETCH(QString, heading);
     QFETCH(QString, sign);
     QFETCH(QStringList, answers);
-    program->open(window);
+    program->goTo(window);
     fill(*program);
-    const auto texts = [this](const QString& name) {
-        QStringList t;
-        for (QLineEdit* b : program->sheet()->findChildren<QLineEdit*>())
-            if (b->objectName().startsWith(name)) t << b->text();
-        return t;
-    };
-    const QStringList lefts = texts(QStringLiteral("Text1")), rights = texts(QStringLiteral("Text2"));
+    const QList<SheetRow> rows = program->texts();
     QWidget* sheet = program->sheet();
     const QImage before = sheet->grab().toImage();
 
@@ -463,7 +350,7 @@ void PrintTest::savedPdf() {
     QCOMPARE(proposed, home.filePath(QStringLiteral("Documents/%1-%2.pdf").arg(name, today)));
     // Nothing but the PDF is written, not even the file dialog's history when it goes.
     QTRY_VERIFY(!anyShown("QFileDialog"));
-    ProgramFixture::settle();
+    Program::settle();
     QTRY_VERIFY(!sheet->findChild<QFileDialog*>());
     QStringList written = homeBefore;
     written << QStringLiteral("sheet.pdf");
@@ -481,9 +368,9 @@ void PrintTest::savedPdf() {
     for (const QString& font : fonts) QVERIFY2(font.contains(QStringLiteral(" yes ")), qPrintable(font));
 
     QStringList problems{heading, QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("なまえ"),
-                         QStringLiteral("/%1").arg(lefts.size())};
-    for (int i = 0; i < lefts.size(); ++i) {
-        for (const QString& operand : {lefts[i], rights[i]})
+                         QStringLiteral("/%1").arg(rows.size())};
+    for (const SheetRow& row : rows) {
+        for (const QString& operand : {row.left, row.right})
             if (!operand.isEmpty()) problems << operand;
         problems << sign << QStringLiteral("=");
     }
@@ -497,7 +384,7 @@ void PrintTest::savedPdf() {
     QCOMPARE(tokens(page(2)), tokens(solved.join(u' ')));
 
     // Printing wrote nothing into the sheet and played nothing.
-    QCOMPARE(texts(QStringLiteral("Text1")), lefts);
+    QCOMPARE(program->texts(), rows);
     QVERIFY(activate(sheet));  // as it was when the picture was taken (offscreen, nothing gives it back)
     QCOMPARE(sheet->grab().toImage(), before);
     QCOMPARE(program->sound.count, 0);
@@ -562,24 +449,16 @@ void PrintTest::longTextsFitThePage() {
     QVERIFY2(full >= ordinary * 4, qPrintable(QString::number(full)));  // the operands on both pages
 }
 
-void PrintTest::previewOpensAndClosesLeavingTheSheet_data() {
-    QTest::addColumn<Sheet>("window");
-    QTest::newRow("times table") << Sheet::TimesTable;
-    QTest::newRow("subtraction") << Sheet::Subtraction;
-    QTest::newRow("addition") << Sheet::Addition;
-    QTest::newRow("multiplication") << Sheet::Multiplication;
-    QTest::newRow("division") << Sheet::Division;
-}
+void PrintTest::previewOpensAndClosesLeavingTheSheet_data() { sheetRows(); }
 
 // Ctrl+P, typed while an answer box has the focus, opens the preview; Escape closes it,
 // and the sheet is as it was, its focus too.
 void PrintTest::previewOpensAndClosesLeavingTheSheet() {
     QFETCH(Sheet, window);
-    program->open(window);
+    program->goTo(window);
     QWidget* sheet = program->sheet();
-    QLineEdit* answer = sheet->findChild<QLineEdit*>(window == Sheet::TimesTable ? QStringLiteral("Text3(2)")
-                                                                                 : QStringLiteral("Text5"));
-    ProgramFixture::type(answer, QStringLiteral("12"));
+    QLineEdit* answer = program->answer(2);
+    Program::type(answer, QStringLiteral("12"));
     const QImage before = sheet->grab().toImage();
     if (onX())
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+p")}));
@@ -604,9 +483,9 @@ void PrintTest::previewOpensAndClosesLeavingTheSheet() {
 // The right click on the fill opens the print menu; on a box, the box's own menu; on a
 // button, none.
 void PrintTest::menuOnlyOnTheFill() {
-    program->open(Sheet::Addition);
+    program->goTo(Sheet::Addition);
     QWidget* w = program->sheet();
-    clickAt(w, fillPoint(w), Qt::RightButton);
+    QVERIFY(pressAt(w, fillPoint(w), Qt::RightButton));
     QMenu* menu = openPopup();
     QVERIFY(menu);
     QCOMPARE(menu->objectName(), QStringLiteral("printMenu"));
@@ -614,8 +493,8 @@ void PrintTest::menuOnlyOnTheFill() {
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
-    QLineEdit* box = program->box(QStringLiteral("Text1(0)"));
-    clickAt(box, box->rect().center(), Qt::RightButton);
+    QLineEdit* box = program->left(0);
+    QVERIFY(pressAt(box, box->rect().center(), Qt::RightButton));
     menu = openPopup();
     QVERIFY(menu);
     QVERIFY(menu->objectName() != QLatin1String("printMenu"));
@@ -623,7 +502,7 @@ void PrintTest::menuOnlyOnTheFill() {
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
     QAbstractButton* grade = program->button(Role::Grade);
-    clickAt(grade, grade->rect().center(), Qt::RightButton);
+    QVERIFY(pressAt(grade, grade->rect().center(), Qt::RightButton));
     QTest::qWait(300);
     QVERIFY(!QApplication::activePopupWidget());
 }
@@ -631,8 +510,9 @@ void PrintTest::menuOnlyOnTheFill() {
 // The program starts, and every sheet window opens, without Qt PrintSupport, the CUPS
 // libraries or the print module.
 void PrintTest::nothingOfPrintingAtStart() {
+    Program program;
     for (Sheet sheet : {Sheet::Multiplication, Sheet::Subtraction, Sheet::Addition, Sheet::Division})
-        program->open(sheet);
+        program.goTo(sheet);
     for (const char* library : {"libQt6PrintSupport", "libcups", "keisan-print"})
         QVERIFY2(!loaded(QLatin1String(library)), library);
 }
@@ -649,23 +529,11 @@ void PrintTest::printsThroughCups_data() {
 // program says that it could not print.
 void PrintTest::printsThroughCups() {
     QFETCH(bool, serverGone);
-    if (!cups) {
-        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-        const QString lpadmin =
-            QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin")});
-        if (cupsd.isEmpty() || lpadmin.isEmpty()) QSKIP("CUPS is not installed (cupsd, lpadmin): no real print tested");
-        if (loaded(QStringLiteral("libcups"))) QSKIP("CUPS was asked before this test; run it first");
-        cups = std::make_unique<CupsServer>();
-        if (const QString why = cups->start(cupsd, lpadmin); !why.isEmpty()) {
-            cups.reset();
-            QSKIP(qPrintable(why));
-        }
-        qputenv("CUPS_SERVER", cups->socket.toLocal8Bit());
-    }
-    if (cups->daemon.state() != QProcess::Running) QSKIP("the test's CUPS server is gone");
-    QFile::remove(cups->output);
+    if (!cups) QSKIP(qPrintable(noCups + QStringLiteral(": no real print tested")));
+    QVERIFY2(cups->running(), qPrintable(cups->log()));
+    QFile::remove(cups->output());
 
-    program->open(Sheet::Subtraction);
+    program->goTo(Sheet::Subtraction);
     program->aid(QStringLiteral("1桁"));
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_P, Qt::ControlModifier);
     QPointer<QWidget> preview = shownTopLevel("QPrintPreviewDialog");
@@ -690,34 +558,35 @@ void PrintTest::printsThroughCups() {
         if (serverGone) cups->stop();
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         if (buttons && buttons->button(QDialogButtonBox::Ok))
-            clickAt(buttons->button(QDialogButtonBox::Ok), buttons->button(QDialogButtonBox::Ok)->rect().center());
+            QVERIFY(
+                pressAt(buttons->button(QDialogButtonBox::Ok), buttons->button(QDialogButtonBox::Ok)->rect().center()));
     });
     answer.start();
-    clickAt(print, print->rect().center());
+    QVERIFY(pressAt(print, print->rect().center()));
     if (serverGone) {
         QMessageBox* told = shownMessage(QStringLiteral("印刷できませんでした"), 30000);
         QVERIFY2(told, qPrintable(cups->log()));
         QCOMPARE(told->window()->parentWidget(), program->sheet());
         QTRY_VERIFY(!preview || !preview->isVisible());
-        QCOMPARE(printer, QStringLiteral("keisan-test"));
-        QVERIFY(!QFile::exists(cups->output));
+        QCOMPARE(printer, cups->queue());
+        QVERIFY(!QFile::exists(cups->output()));
         return;
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(cups->output).size() > 0, qPrintable(cups->log()), 30000);
-    QCOMPARE(printer, QStringLiteral("keisan-test"));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(cups->output()).size() > 0, qPrintable(cups->log()), 30000);
+    QCOMPARE(printer, cups->queue());
     QTRY_VERIFY(!preview || !preview->isVisible());  // printed, it closes
     QVERIFY(!anyShown("QMessageBox"));
-    const QString text = poppler(QStringLiteral("pdftotext"), {cups->output, QStringLiteral("-")});
+    const QString text = poppler(QStringLiteral("pdftotext"), {cups->output(), QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("ロプタのひき算")) && text.contains(QStringLiteral("こたえ")),
              qPrintable(text));
-    const QString info = poppler(QStringLiteral("pdfinfo"), {cups->output});
+    const QString info = poppler(QStringLiteral("pdfinfo"), {cups->output()});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     const QString day = QDate::currentDate().toString(u"yyyy-MM-dd");
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+ひき算 %1\\n").arg(day))), qPrintable(info));
-    QFile job(cups->title);
+    QFile job(cups->titleFile());
     QVERIFY(job.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(job.readAll()), QStringLiteral("ひき算 %1").arg(day));
-    verifyMargins(cups->output);
+    verifyMargins(cups->output());
 }
 
 void PrintTest::failedSaveSaysSoAndHarmsNothing_data() {
@@ -763,16 +632,16 @@ void PrintTest::failedSaveSaysSoAndHarmsNothing() {
     }
     const QStringList before = filesUnder(folder.path());
 
-    program->open(Sheet::Addition);
-    ProgramFixture::type(program->box("Text1", 0), QStringLiteral("3"));
-    ProgramFixture::type(program->box("Text2", 0), QStringLiteral("4"));
+    program->goTo(Sheet::Addition);
+    Program::type(program->left(0), QStringLiteral("3"));
+    Program::type(program->right(0), QStringLiteral("4"));
     QFileDialog* dialog = openSaveDialog();
     QVERIFY(dialog);
     typeName(dialog, target);
     if (!old.isEmpty()) {  // it asks first, in its own words
         QMessageBox* ask = shownMessage(QStringLiteral("置きかえますか"));
         QVERIFY(ask);
-        clickAt(ask->button(QMessageBox::Yes), ask->button(QMessageBox::Yes)->rect().center());
+        QVERIFY(pressAt(ask->button(QMessageBox::Yes), ask->button(QMessageBox::Yes)->rect().center()));
     }
     QMessageBox* message = shownMessage(told, 20000);
     QVERIFY2(message, qPrintable(where));
@@ -781,7 +650,7 @@ void PrintTest::failedSaveSaysSoAndHarmsNothing() {
         QCOMPARE(message->parentWidget(), dialog);  // the dialog stays for another name
     else
         QCOMPARE(message->parentWidget(), program->sheet());
-    clickAt(message->button(QMessageBox::Ok), message->button(QMessageBox::Ok)->rect().center());
+    QVERIFY(pressAt(message->button(QMessageBox::Ok), message->button(QMessageBox::Ok)->rect().center()));
     QTRY_VERIFY(!anyShown("QMessageBox"));
 
     QCOMPARE(filesUnder(folder.path()), before);
@@ -820,7 +689,7 @@ void PrintTest::savesTheNameAsTyped() {
     QFETCH(bool, click);
     const QString documents = home.filePath(QStringLiteral("Documents"));
     for (const QString& f : QDir(documents).entryList(QDir::Files)) QFile::remove(QDir(documents).filePath(f));
-    program->open(Sheet::Addition);
+    program->goTo(Sheet::Addition);
     QFileDialog* dialog = openSaveDialog();
     QVERIFY(dialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).absolutePath(), documents);
@@ -849,7 +718,7 @@ void PrintTest::proposesTheHomeFolderWithoutHOME() {
     const passwd* user = getpwuid(getuid());
     QVERIFY(user && user->pw_dir);
     const QString userHome = QDir::cleanPath(QFile::decodeName(user->pw_dir));
-    program->open(Sheet::Multiplication);
+    program->goTo(Sheet::Multiplication);
     QFileDialog* dialog = openSaveDialog();
     QVERIFY(dialog);
     QCOMPARE(
@@ -862,13 +731,13 @@ void PrintTest::proposesTheHomeFolderWithoutHOME() {
 // A 300-digit operand, typed into the window and saved through the menu: it stays whole
 // on both pages, inside the margins, and the other rows keep their large numbers.
 void PrintTest::longNumberStaysWholeOnThePage() {
-    program->open(Sheet::Addition);
+    program->goTo(Sheet::Addition);
     const QString digits = QString(300, u'8');
-    ProgramFixture::paste(program->box("Text1", 0), digits);
-    QCOMPARE(program->box("Text1", 0)->text(), digits);
-    ProgramFixture::type(program->box("Text2", 0), QStringLiteral("5"));
-    ProgramFixture::type(program->box("Text1", 1), QStringLiteral("3"));
-    ProgramFixture::type(program->box("Text2", 1), QStringLiteral("4"));
+    Program::paste(program->left(0), digits);
+    QCOMPARE(program->left(0)->text(), digits);
+    Program::type(program->right(0), QStringLiteral("5"));
+    Program::type(program->left(1), QStringLiteral("3"));
+    Program::type(program->right(1), QStringLiteral("4"));
     const QString file = home.filePath(QStringLiteral("long.pdf"));
     QFile::remove(file);
     QVERIFY(!saveThroughTheMenu(file).startsWith(u"no"));
@@ -903,7 +772,7 @@ void PrintTest::menuActsOnlyOnADeliberateClick_data() {
 void PrintTest::menuActsOnlyOnADeliberateClick() {
     QFETCH(bool, drag);
     if (!onX()) QSKIP("needs input through an X server");
-    program->open(Sheet::Addition);
+    program->goTo(Sheet::Addition);
     QWidget* w = program->sheet();
     const QPoint at = w->mapToGlobal(fillPoint(w));
     QStringList burst;
@@ -928,11 +797,11 @@ void PrintTest::menuActsOnlyOnADeliberateClick() {
             path << moveTo(at + (item - at) * step / 10) << QStringLiteral("sleep") << QStringLiteral("0.06");
         QVERIFY(xdotool(path << QStringLiteral("mouseup") << QStringLiteral("3")));
     } else {
-        clickAt(w, w->mapFromGlobal(at), Qt::RightButton);
+        QVERIFY(pressAt(w, w->mapFromGlobal(at), Qt::RightButton));
         QMenu* menu = openPopup();
         QVERIFY(menu);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
-        clickAt(menu, menu->actionGeometry(actionOf(menu, QStringLiteral("印刷..."))).center());
+        QVERIFY(pressAt(menu, menu->actionGeometry(actionOf(menu, QStringLiteral("印刷..."))).center()));
     }
     QPointer<QWidget> preview = shownTopLevel("QPrintPreviewDialog");
     QVERIFY(preview);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramFixture.h"
+#include "TestSupport.h"
+
+#include <QProcess>
 #include "core/TimeOfDay.h"
 #include "studytime/StudyTimeWindow.h"
 
@@ -44,48 +46,48 @@ void StudyTimeTest::countsFromTheTwoTexts() {
     clock.time = QTime(23, 59, 30);
     studytime::StudyTimeWindow w(clock);
     clock.advance(65);  // across midnight
-    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label2"))->text(), QStringLiteral("0:00:35"));
-    QCOMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("0:01:05"));
+    QTRY_COMPARE(studyNow(&w)->text(), QStringLiteral("0:00:35"));
+    QCOMPARE(studied(&w)->text(), QStringLiteral("0:01:05"));
     clock.advance(3600);
-    QTRY_COMPARE(control<QLabel>(&w, QStringLiteral("Label3"))->text(), QStringLiteral("1:01:05"));
+    QTRY_COMPARE(studied(&w)->text(), QStringLiteral("1:01:05"));
 }
 
 void StudyTimeTest::timeButtonOpensOneWindowKeepingItsStart() {
-    ProgramFixture program;
+    Program program;
     program.click(Role::Time);
     QWidget* first = program.windows.studyTime();
     QVERIFY(first && first->isVisible());
-    const QString start = control<QLabel>(first, QStringLiteral("Label1"))->text();
+    const QString start = studyStart(first)->text();
     QCOMPARE(start, QStringLiteral("9:30:00"));
 
     program.clock.advance(600);
     program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
-    QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
+    QCOMPARE(studyStart(first)->text(), start);
 
-    program.open(Sheet::Multiplication);  // and back
-    program.open(Sheet::TimesTable);
+    program.goTo(Sheet::Multiplication);  // and back
+    program.goTo(Sheet::TimesTable);
     program.click(Role::Time);
     QCOMPARE(program.windows.studyTime(), first);
-    QCOMPARE(control<QLabel>(first, QStringLiteral("Label1"))->text(), start);
+    QCOMPARE(studyStart(first)->text(), start);
 }
 
 void StudyTimeTest::hiddenWindowKeepsTicking() {
-    ProgramFixture program;
+    Program program;
     program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
-    QTest::mouseClick(control<QAbstractButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(studyHide(w), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QVERIFY(control<QTimer>(w, QStringLiteral("Timer1"))->isActive());
     program.clock.advance(600);
-    QTRY_COMPARE(control<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0:10:00"));
+    QTRY_COMPARE(studied(w)->text(), QStringLiteral("0:10:00"));
     program.click(Role::Time);
     QVERIFY(w->isVisible());
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(w)->text(), QStringLiteral("9:30:00"));
 }
 
 void StudyTimeTest::closingOnlyHides() {
-    ProgramFixture program;
+    Program program;
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     program.click(Role::Time);
     QWidget* w = program.windows.studyTime();
@@ -107,8 +109,8 @@ void StudyTimeTest::minimisedWindowComesBack_data() {
 void StudyTimeTest::minimisedWindowComesBack() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager");
     QFETCH(bool, toAddition);
-    ProgramFixture program;
-    program.open(Sheet::Subtraction);
+    Program program;
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(realClick(program.button(Role::Time)));
     QWidget* w = program.windows.studyTime();
@@ -138,7 +140,7 @@ void StudyTimeTest::minimisedWindowComesBack() {
     QTRY_COMPARE(
         QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1).toImage().pixelColor(0, 0),
         QColor(255, 128, 128));
-    QCOMPARE(control<QLabel>(w, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(w)->text(), QStringLiteral("9:30:00"));
 }
 
 KEISAN_TEST_MAIN(StudyTimeTest)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser window on the real Qt WebEngine module, against a web server on
 // 127.0.0.1. These prove the wiring; the window's logic is tested on a fake view.
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "browser/WebEngineLoader.h"
 
 #include <QAction>
@@ -36,17 +36,6 @@ using namespace keisan;
 using namespace keisan::test;
 
 namespace {
-
-bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// A click on a control as a user gives it: through the X server on X, as Qt's own
-// events elsewhere.
-bool press(QWidget* control) {
-    if (!control) return false;
-    if (onX()) return realClick(control);
-    QTest::mouseClick(control, Qt::LeftButton);
-    return true;
-}
 
 // Types an address into a browser window's address box and presses Enter.
 void typeAddress(QWidget* window, const QString& text) {
@@ -149,9 +138,11 @@ private Q_SLOTS:
     void pageDialogsBlockNothing();
     void refusedAddressesLeaveTheProgramWorking();
     void homePageButtonsGiveIndependentWindows();
-    void nothingWrittenToHomeOrRuntime();  // last: after every other browser window
+    // After every other browser window, whichever tests ran.
+    void cleanupTestCase() { nothingWrittenToHomeOrRuntime(); }
 
 private:
+    void nothingWrittenToHomeOrRuntime();
     QHttpServer server;
     QTcpServer silent;  // takes connections and never answers
     QList<QTcpSocket*> waiting;
@@ -274,9 +265,9 @@ void WebEngineTest::captionShowsBusyThenTheTitle() {
 }
 
 void WebEngineTest::homePageButtonsGiveIndependentWindows() {
-    ProgramFixture program(home);
+    Program program(home);
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     program.click(Role::HomePage);
     program.click(Role::HomePage);
     const QList<QWidget*> browsers = program.windows.browsers();
@@ -285,7 +276,7 @@ void WebEngineTest::homePageButtonsGiveIndependentWindows() {
     QCOMPARE(browsers[0]->geometry(), browsers[1]->geometry());
     for (QWidget* b : browsers) QTRY_COMPARE_WITH_TIMEOUT(b->windowTitle(), QStringLiteral("おうち"), 60000);
 
-    program.open(Sheet::Addition);  // leaving the drill window leaves them open
+    program.goTo(Sheet::Addition);  // leaving the drill window leaves them open
     QCOMPARE(program.windows.browsers().size(), 2);
     for (QWidget* b : program.windows.browsers()) QVERIFY(b->isVisible());
     program.click(Role::Quit);
@@ -311,9 +302,9 @@ const QColor pageColour(0x2e, 0x8b, 0x57);
 // closed all show the page on the screen.
 void WebEngineTest::pagesShowOnScreen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server's screen");
-    ProgramFixture program(home);
+    Program program(home);
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
     QWidget* first = program.windows.browsers().constFirst();
@@ -343,9 +334,9 @@ void WebEngineTest::pagesShowOnScreen() {
 void WebEngineTest::defaultHomePageShowsOffline() {
     const QUrl page(bundledHomePage());
     QVERIFY2(page.isLocalFile() && QFile::exists(page.toLocalFile()), qPrintable(page.toString()));
-    ProgramFixture program(page.toString());
+    Program program(page.toString());
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 1);
     QWidget* window = program.windows.browsers().constFirst();
@@ -361,9 +352,9 @@ void WebEngineTest::defaultHomePageShowsOffline() {
 // and sent with Enter, each is refused: nothing loads, the box shows the page shown,
 // and the drill goes on: its window navigates and 終わる ends the program.
 void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
-    ProgramFixture program(home);
+    Program program(home);
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(press(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browsers().size(), 1);
     QWidget* window = program.windows.browsers().constFirst();
@@ -381,7 +372,7 @@ void WebEngineTest::refusedAddressesLeaveTheProgramWorking() {
     }
     QVERIFY(press(program.navigation(Sheet::Addition)));
     QTRY_COMPARE(program.sheet()->objectName(), QStringLiteral("Form2"));
-    ProgramFixture::settle();
+    Program::settle();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     QVERIFY(press(program.button(Role::Quit)));
@@ -477,9 +468,9 @@ void closeByItsFrame(QWidget* window) {
 // else. With one up, the drill window navigates, closing the browser window ends the
 // page and its dialogs, and 終わる ends the program.
 void WebEngineTest::pageDialogsBlockNothing() {
-    ProgramFixture program(home + QStringLiteral("alerts"));
+    Program program(home + QStringLiteral("alerts"));
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QString said, sheetMeanwhile;
     bool modal = true, belongs = false, closed = false;
@@ -504,7 +495,7 @@ void WebEngineTest::pageDialogsBlockNothing() {
     QTest::qWait(300);
     QVERIFY(!shownDialog());
 
-    ProgramFixture::settle();
+    Program::settle();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     whenADialogShows([&](QMessageBox*) { press(program.button(Role::Quit)); });
@@ -679,8 +670,8 @@ void WebEngineTest::pageDialogsAnswerWhatWasClicked() {
 // A page's file input opens no file chooser and gets no file; nothing waits for it:
 // the drill window navigates.
 void WebEngineTest::fileInputGetsNoFile() {
-    ProgramFixture program(home + QStringLiteral("file"));
-    program.open(Sheet::Subtraction);
+    Program program(home + QStringLiteral("file"));
+    program.goTo(Sheet::Subtraction);
     program.browsersInThisProcess();
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     bool sawChooser = false;
@@ -709,9 +700,9 @@ void WebEngineTest::fileInputGetsNoFile() {
 // A colour input's dialog is a dialog of its browser window, modal to that window alone,
 // and speaks Japanese; the drill window navigates while it is open.
 void WebEngineTest::colourDialogBelongsToItsWindow() {
-    ProgramFixture program(home + QStringLiteral("colour"));
+    Program program(home + QStringLiteral("colour"));
     program.browsersInThisProcess();
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QVERIFY(press(program.button(Role::HomePage)));
     QTRY_COMPARE(program.windows.browsers().size(), 1);

@@ -6,7 +6,7 @@
 // draws: a cut or wrapped text leaves ink in the pixel column or row just inside the
 // frame (or the control's edge). CTest runs it in a Japanese locale too, and on X under
 // a KDE-like desktop whose font is 10 or 11 points (KEISAN_TEST_DESKTOP_POINTS says which).
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "drill/DrillDesign.h"
 
 #include <QImage>
@@ -28,14 +28,14 @@ private Q_SLOTS:
     void studyTimeAtTheDaysEnd();
     void captionsAtLargerDesktopFonts_data();
     void captionsAtLargerDesktopFonts();
-    void init() { program = std::make_unique<ProgramFixture>(); }
+    void init() { program = std::make_unique<Program>(); }
     void cleanup() {
         program.reset();
         QApplication::setFont(desktopFont);
     }
 
 private:
-    std::unique_ptr<ProgramFixture> program;
+    std::unique_ptr<Program> program;
     QFont desktopFont;
 };
 
@@ -145,15 +145,15 @@ void WholeTextTest::timesTable() {
         CHECK_WHOLE(w, QStringLiteral("出題 %1, graded").arg(press));
     }
     // Every row right, with the answers the grading worked out.
-    for (int i = 0; i < 9; ++i) ProgramFixture::type(program->box("Text3", i), program->label("Label4", i)->text());
+    for (int i = 0; i < 9; ++i) Program::type(program->answer(i), program->correct(i)->text());
     program->click(Role::Grade);
     CHECK_WHOLE(w, QStringLiteral("every row right"));
     // The longest texts: nine-digit operands, negative ones, and operands past a double.
     const QString lefts[] = {QStringLiteral("123456789"), QStringLiteral("-987654321"), QStringLiteral("1E+300"),
                              QStringLiteral("-1.23456789012345E+200")};
     for (int i = 0; i < 9; ++i) {
-        ProgramFixture::type(program->box("Text1", i), lefts[i % 4]);
-        ProgramFixture::type(program->box("Text2", i), i % 2 ? QStringLiteral("-987654321") : QStringLiteral("1E+300"));
+        Program::type(program->left(i), lefts[i % 4]);
+        Program::type(program->right(i), i % 2 ? QStringLiteral("-987654321") : QStringLiteral("1E+300"));
     }
     program->click(Role::Grade);
     QTest::mousePress(program->button(Role::Reveal), Qt::LeftButton);  // こたえあわせ, held
@@ -173,7 +173,7 @@ void WholeTextTest::drillWindows_data() {
 void WholeTextTest::drillWindows() {
     QFETCH(Sheet, window);
     QFETCH(const drill::DrillDesign*, design);
-    program->open(window);
+    program->goTo(window);
     QWidget* w = program->sheet();
     CHECK_WHOLE(w, QStringLiteral("as designed"));
     const auto revealed = [&](const QString& state) {
@@ -193,25 +193,23 @@ void WholeTextTest::drillWindows() {
     }
     QVERIFY(reset);
     for (const ButtonRow* first : std::as_const(aids)) {
-        program->click(reset);
+        program->click(Role::Reset);
         QString state = QString::fromUtf8(first->control.caption);
         for (int press = 1; press <= 4; ++press) {
-            program->click(first->control.name);
+            program->clickNamed(QLatin1String(first->control.name));
             revealed(QStringLiteral("%1 ×%2").arg(state).arg(press));
         }
         for (const ButtonRow* then : std::as_const(aids)) {
             if (then == first) continue;
-            program->click(reset);
-            program->click(first->control.name);
-            program->click(then->control.name);
+            program->click(Role::Reset);
+            program->clickNamed(QLatin1String(first->control.name));
+            program->clickNamed(QLatin1String(then->control.name));
             revealed(state + QStringLiteral(", then ") + QString::fromUtf8(then->control.caption));
         }
     }
     // Every row right: "○" in every mark.
     if (design->computes) {
-        for (int i = 0; i < 6; ++i)
-            ProgramFixture::type(program->box(QStringLiteral("Text%1").arg(3 + i)),
-                                 program->label("Label4", i)->text());
+        for (int i = 0; i < 6; ++i) Program::type(program->answer(i), program->correct(i)->text());
         program->click(Role::Grade);
         CHECK_WHOLE(w, QStringLiteral("every row right"));
     }
@@ -230,8 +228,8 @@ void WholeTextTest::drillWindows() {
                                   QStringLiteral("1E+308"),
                                   QStringLiteral("-999999999999999")};
         for (int i = 0; i < 6; ++i) {
-            ProgramFixture::type(program->box("Text1", i), lefts[i]);
-            ProgramFixture::type(program->box("Text2", i), rights[i]);
+            Program::type(program->left(i), lefts[i]);
+            Program::type(program->right(i), rights[i]);
         }
         revealed(QStringLiteral("long operands"));
     }
@@ -244,7 +242,7 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
     QVERIFY(studyTime);
     program->clock.advance(24 * 3600 - 1);  // 23:59:58, studied for 23:59:59
     QTest::qWait(1100);                     // a tick of its own timer
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label3"))->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(studied(studyTime)->text(), QStringLiteral("23:59:59"));
     CHECK_WHOLE(studyTime, QStringLiteral("at 23:59:58 after 23:59:59"));
 }
 
@@ -254,14 +252,9 @@ void WholeTextTest::studyTimeAtTheDaysEnd() {
 void WholeTextTest::captionsAtLargerDesktopFonts_data() {
     QTest::addColumn<Sheet>("window");
     QTest::addColumn<double>("points");
-    const std::pair<const char*, Sheet> windows[] = {{"times table", Sheet::TimesTable},
-                                                     {"subtraction", Sheet::Subtraction},
-                                                     {"addition", Sheet::Addition},
-                                                     {"multiplication", Sheet::Multiplication},
-                                                     {"division", Sheet::Division}};
-    for (const auto& [name, sheet] : windows) {
+    for (const NamedSheet& s : kSheets) {
         for (double points : {10.0, 11.0, 12.0, 14.0})
-            QTest::addRow("%s at %g points", name, points) << sheet << points;
+            QTest::addRow("%s at %g points", s.name, points) << s.sheet << points;
     }
 }
 
@@ -270,8 +263,8 @@ void WholeTextTest::captionsAtLargerDesktopFonts() {
     QFETCH(double, points);
     program.reset();
     QApplication::setFont(japaneseFont({points}));
-    program = std::make_unique<ProgramFixture>();
-    program->open(window);
+    program = std::make_unique<Program>();
+    program->goTo(window);
     QWidget* w = program->sheet();
     CHECK_WHOLE(w, QStringLiteral("as designed"));
     program->click(Role::Grade);

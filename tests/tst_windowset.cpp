@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProgramFixture.h"
+#include "TestSupport.h"
 #include "browser/WebEngineLoader.h"
 
 #include <QDir>
@@ -19,7 +19,8 @@ using namespace keisan::test;
 class WindowSetTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void startLoadsNoOpenGlDriver();  // first: nothing else in this process may load one before
+    // Before any test: nothing else in this process may load an OpenGL driver before.
+    void initTestCase() { startLoadsNoOpenGlDriver(); }
     void startShowsOnlyTheTimesTableCentred();
     void frameLiesOutsideTheClientArea();
     void windowManagerOffersNoButtons();
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void platformCloseOfASheetEndsTheProgram();
     void homePageWithoutBrowserLeavesTheWindowWorking();
     void everyCaptionHasItsGlyphs();
+
+private:
+    static void startLoadsNoOpenGlDriver();
 };
 
 namespace {
@@ -48,14 +52,10 @@ namespace {
 // libGLX and libEGL themselves are only the dispatch libraries that Qt GUI links.
 QStringList openGlDriver() {
     QStringList found;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : maps.readAll().split('\n')) {
-            const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1)).section(u'/', -1);
-            if (file.startsWith(QLatin1String("libGLX_mesa")) || file.startsWith(QLatin1String("libEGL_mesa")) ||
-                file.contains(QLatin1String("_dri.so")) || file.startsWith(QLatin1String("libLLVM")))
-                if (!found.contains(file)) found << file;
-        }
+    for (const QString& file : loadedFiles()) {
+        if (file.startsWith(QLatin1String("libGLX_mesa")) || file.startsWith(QLatin1String("libEGL_mesa")) ||
+            file.contains(QLatin1String("_dri.so")) || file.startsWith(QLatin1String("libLLVM")))
+            found << file;
     }
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -89,19 +89,20 @@ QAbstractButton* buttonCaptioned(QWidget* window, const QString& caption) {
 
 }  // namespace
 
+// Only on X: the offscreen platform has no OpenGL (and a skip here would skip every test).
 void WindowSetTest::startLoadsNoOpenGlDriver() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("the offscreen platform has no OpenGL");
-    ProgramFixture program;
+    if (!onX()) return;
+    Program program;
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QTest::qWait(200);  // the first paint is done, and any thread it started is running
     QCOMPARE(openGlDriver(), QStringList{});
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QTest::qWait(100);
     QCOMPARE(openGlDriver(), QStringList{});
 }
 
 void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
-    ProgramFixture program;
+    Program program;
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form6")});
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY((program.sheet()->geometry().center() - screen.center()).manhattanLength() <= 2);
@@ -118,7 +119,7 @@ void WindowSetTest::startShowsOnlyTheTimesTableCentred() {
 
 void WindowSetTest::frameLiesOutsideTheClientArea() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a window manager's frame");
-    ProgramFixture program;
+    Program program;
     QWidget* w = program.sheet();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTRY_VERIFY(w->frameGeometry().height() > w->height());  // a caption bar above the client area
@@ -146,7 +147,7 @@ void WindowSetTest::windowManagerOffersNoButtons() {
         kept = QStringList{QStringLiteral("CLOSE")};
     else
         QSKIP("this window manager draws its buttons whatever a window asks for");
-    ProgramFixture program;
+    Program program;
     program.windows.openStudyTime();
     const auto offered = [](QWidget* window) {
         QString actions;
@@ -167,7 +168,7 @@ void WindowSetTest::windowManagerOffersNoButtons() {
     QCOMPARE(offered(program.windows.studyTime()), kept);
     for (const QString& name : {QStringLiteral("Form6"), QStringLiteral("Form3"), QStringLiteral("Form1"),
                                 QStringLiteral("Form2"), QStringLiteral("Form4")}) {
-        program.open(name);
+        program.goTo(name);
         QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
         QVERIFY2(offered(program.sheet()) == kept, qPrintable(name));
     }
@@ -196,13 +197,11 @@ void WindowSetTest::navigation() {
     QFETCH(QString, from);
     QFETCH(QString, button);
     QFETCH(QString, to);
-    ProgramFixture program;
-    program.open(from);
+    Program program;
+    program.goTo(from);
     QPointer<QWidget> old = program.sheet();
-    ProgramFixture::type(
-        program.box(from == QLatin1String("Form6") ? QStringLiteral("Text3(0)") : QStringLiteral("Text3")),
-        QStringLiteral("7"));
-    program.click(button.toLatin1().constData());
+    Program::type(program.answer(0), QStringLiteral("7"));
+    program.clickNamed(button);
 
     QVERIFY(old.isNull());
     QWidget* now = program.sheet();
@@ -214,15 +213,15 @@ void WindowSetTest::navigation() {
 
     // Created afresh in its design state.
     const bool drill = to != QLatin1String("Form6");
-    QVERIFY(control<QLineEdit>(now, drill ? QStringLiteral("Text3") : QStringLiteral("Text3(0)"))->text().isEmpty());
-    QCOMPARE(control<QWidget>(now, QStringLiteral("Command2"))->isEnabled(), to == QLatin1String("Form4"));
-    if (drill) QCOMPARE(control<QLabel>(now, QStringLiteral("Label7"))->text(), QStringLiteral("1"));
+    QVERIFY(program.answer(0)->text().isEmpty());
+    QCOMPARE(program.button(Role::Reveal)->isEnabled(), to == QLatin1String("Form4"));
+    if (drill) QCOMPARE(program.marker()->text(), QStringLiteral("1"));
 }
 
 // Quick clicks on a navigation button: the first leaves the window, whose deletion is
 // pending; the others reach its button all the same and must not open a second window.
 void WindowSetTest::quickClicksOpenOneSheetWindow() {
-    ProgramFixture program;
+    Program program;
     QAbstractButton* back = buttonCaptioned(program.sheet(), QStringLiteral("かけ算にもどる"));
     QVERIFY(back);
     QTest::mouseClick(back, Qt::LeftButton);
@@ -232,7 +231,7 @@ void WindowSetTest::quickClicksOpenOneSheetWindow() {
     QVERIFY(go);
     for (int i = 0; i < 3; ++i) QTest::mouseClick(go, Qt::LeftButton);
     QTest::qWait(50);
-    ProgramFixture::settle();
+    Program::settle();
     QCOMPARE(visibleWindows(), QStringList{QStringLiteral("Form1")});
     QCOMPARE(program.sheet()->objectName(), QStringLiteral("Form1"));
     int sheets = 0;
@@ -243,7 +242,7 @@ void WindowSetTest::quickClicksOpenOneSheetWindow() {
 // Presses and releases already in the event queue for the old window's button when the
 // first of them takes the child on.
 void WindowSetTest::clicksQueuedForALeftWindowDoNothing() {
-    ProgramFixture program;
+    Program program;
     QAbstractButton* back = buttonCaptioned(program.sheet(), QStringLiteral("かけ算にもどる"));
     QVERIFY(back);
     const QPointF at = QRectF(back->rect()).center();
@@ -293,16 +292,16 @@ void WindowSetTest::clickBurstOnNavigationActsOnce() {
     QFETCH(double, across);
     QFETCH(int, gap);
     QFETCH(int, clicks);
-    ProgramFixture program;
-    program.open(from);
+    Program program;
+    program.goTo(from);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
     QSignalSpy ended(&program.windows, &WindowSet::ended);
-    QWidget* b = program.button(button.toLatin1().constData());
+    QWidget* b = program.named(button);
     const QPoint at = b->mapToGlobal(QPoint(int(b->width() * across), b->height() / 2));
     QVERIFY(xdotool(moveTo(at) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks)
                                << QStringLiteral("--delay") << QString::number(gap) << QStringLiteral("1")));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    ProgramFixture::settle();
+    Program::settle();
     QCOMPARE(ended.count(), 0);
     QVERIFY(program.sheet());
     QCOMPARE(program.sheet()->objectName(), to);
@@ -321,22 +320,22 @@ void WindowSetTest::clickRightAfterNavigationActs() {
     QFETCH(QString, from);
     QFETCH(QString, button);
     QFETCH(QString, to);
-    ProgramFixture program;
-    program.open(from);
+    Program program;
+    program.goTo(from);
     QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
-    QWidget* b = program.button(button.toLatin1().constData());
+    QWidget* b = program.named(button);
     QVERIFY(xdotool(moveTo(b->mapToGlobal(b->rect().center())) << QStringLiteral("click") << QStringLiteral("1")));
     QElapsedTimer sinceClick;
     sinceClick.start();
     QTRY_VERIFY(program.sheet() && program.sheet()->objectName() == to);
     QWidget* sheet = program.sheet();
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
-    QLineEdit* third = program.box(to == QLatin1String("Form6") ? QStringLiteral("Text3(2)") : QStringLiteral("Text5"));
+    QLineEdit* third = program.answer(2);
     QVERIFY(
         xdotool(moveTo(third->mapToGlobal(third->rect().center())) << QStringLiteral("click") << QStringLiteral("1")));
     const qint64 after = sinceClick.elapsed();
     QTRY_COMPARE(QApplication::focusWidget(), third);
-    if (to != QLatin1String("Form6")) QCOMPARE(control<QLabel>(sheet, QStringLiteral("Label7"))->text(), u'3');
+    if (to != QLatin1String("Form6")) QCOMPARE(program.marker()->text(), u'3');
     if (after >= QGuiApplication::styleHints()->mouseDoubleClickInterval())
         qWarning("the second click came %lld ms after the first, past the double-click interval", after);
 }
@@ -355,30 +354,30 @@ void WindowSetTest::timeButtons_data() {
 void WindowSetTest::timeButtons() {
     QFETCH(QString, window);
     QFETCH(QString, button);
-    ProgramFixture program;
-    program.open(window);
+    Program program;
+    program.goTo(window);
     QVERIFY(!program.windows.studyTime());
     QWidget* sheet = program.sheet();
-    program.click(button.toLatin1().constData());
+    program.clickNamed(button);
     QVERIFY(program.windows.studyTime() && program.windows.studyTime()->isVisible());
     QCOMPARE(program.sheet(), sheet);  // a time button closes nothing
 }
 
 void WindowSetTest::additionWindowBringsBackTheStudyTime() {
-    ProgramFixture program;
-    program.open(Sheet::Addition);
+    Program program;
+    program.goTo(Sheet::Addition);
     QWidget* studyTime = program.windows.studyTime();
     QVERIFY(studyTime && studyTime->isVisible());
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
-    QTest::mouseClick(control<QAbstractButton>(studyTime, QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(studyStart(studyTime)->text(), QStringLiteral("9:30:00"));
+    QTest::mouseClick(studyHide(studyTime), Qt::LeftButton);
     QVERIFY(!studyTime->isVisible());
 
     program.clock.advance(300);
-    program.open(Sheet::Subtraction);
-    program.open(Sheet::Addition);
+    program.goTo(Sheet::Subtraction);
+    program.goTo(Sheet::Addition);
     QCOMPARE(program.windows.studyTime(), studyTime);
     QVERIFY(studyTime->isVisible());
-    QCOMPARE(control<QLabel>(studyTime, QStringLiteral("Label1"))->text(), QStringLiteral("9:30:00"));
+    QCOMPARE(studyStart(studyTime)->text(), QStringLiteral("9:30:00"));
 }
 
 void WindowSetTest::quitEndsWithEveryWindow_data() {
@@ -390,8 +389,8 @@ void WindowSetTest::quitEndsWithEveryWindow_data() {
 
 void WindowSetTest::quitEndsWithEveryWindow() {
     QFETCH(QString, window);
-    ProgramFixture program;
-    program.open(window);
+    Program program;
+    program.goTo(window);
     program.windows.openStudyTime();
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     program.click(Role::Quit);
@@ -400,21 +399,21 @@ void WindowSetTest::quitEndsWithEveryWindow() {
 }
 
 void WindowSetTest::platformCloseOfASheetEndsTheProgram() {
-    ProgramFixture program;
+    Program program;
     QSignalSpy ended(&program.windows, &WindowSet::ended);
     program.sheet()->close();
     QCOMPARE(ended.count(), 1);
 }
 
 void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
-    ProgramFixture program;
+    Program program;
     // A program whose browser module is not where it looks, then one whose module is
     // no module at all: the window goes on, and the log says why.
     const QTemporaryDir nowhere, broken;
     QStringList folders{nowhere.path()};
     program.windows.registerBrowser(
         [&folders](const QString& address) { return browser::openBrowserWindow(address, folders); });
-    program.open(Sheet::Subtraction);
+    program.goTo(Sheet::Subtraction);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no browser module in ")));
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 0);
@@ -428,7 +427,7 @@ void WindowSetTest::homePageWithoutBrowserLeavesTheWindowWorking() {
     program.click(Role::HomePage);
     QCOMPARE(program.windows.browsers().size(), 0);
     program.click(Role::Grade);
-    QCOMPARE(control<QLabel>(program.sheet(), QStringLiteral("Label3(0)"))->text(), QStringLiteral("×"));
+    QCOMPARE(program.mark(0)->text(), QStringLiteral("×"));
 }
 
 // The interface face is used without fallback faces: every character that a window
@@ -447,12 +446,12 @@ void WindowSetTest::everyCaptionHasItsGlyphs() {
                          qPrintable(QStringLiteral("%1 in %2 of %3").arg(ch, c->objectName(), window->objectName())));
         }
     };
-    ProgramFixture program;
+    Program program;
     program.windows.openStudyTime();
     check(program.windows.studyTime());
     for (const QString& name : {QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
                                 QStringLiteral("Form4"), QStringLiteral("Form6")}) {
-        program.open(name);
+        program.goTo(name);
         check(program.sheet());
     }
 }

@@ -1,46 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's windows inside a tool's own process (the screenshots, the benchmark):
-// set up as the program sets itself up, silent, on the offscreen platform unless
-// another one is asked for.
+// The benchmark's names for the program in its own process, kept while the benchmark
+// moves to support/Program.h itself: ProgramWindows is support::Program as main leaves
+// it (the first window opened, not activated), with the hand-moved clock at half past
+// nine and a sound that only counts.
 
-#include "app/Program.h"
-#include "core/Clock.h"
-#include "ui/AlertSound.h"
-#include "ui/Look.h"
-#include "ui/WindowSet.h"
+#include "support/Program.h"
 
 #include <QApplication>
 
 namespace tools {
 
-// Call first in main, then construct the QApplication and call keisan::setUpApplication().
-inline void prepareToolApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-}
+inline void prepareToolApplication() { keisan::support::preferOffscreen(); }
 
-class SilentSound final : public keisan::AlertSound {
-public:
-    void play() override {}
-};
-
-// Half past nine, always: the time the pictures of the windows show.
-class FixedClock final : public keisan::studytime::Clock {
-public:
-    QTime now() const override { return QTime(9, 30, 0); }
-};
-
-// Every window registered, the start-up window open.
-template <typename ClockType = keisan::studytime::SystemClock>
-struct ProgramWindows {
-    SilentSound sound;
-    ClockType clock;
-    keisan::WindowSet windows;
-
-    explicit ProgramWindows(const QString& homePage) : windows(homePage) {
-        keisan::registerWindows(windows, sound, clock);
-        windows.start();
-    }
+template <typename = void>
+struct ProgramWindows : keisan::support::Program {
+    explicit ProgramWindows(const QString& homePage) : Program(homePage, Start::Built) {}
 };
 
 }  // namespace tools
