@@ -35,8 +35,12 @@ struct ProgramFixture {
 
     explicit ProgramFixture(const QString& homePage = QStringLiteral("http://127.0.0.1:1/")) : windows(homePage) {
         registerWindows(windows, sound, clock);
-        windows.start();
-        activate(sheet());
+        start();
+    }
+    // The same with a printer and a recorder of the test's own in place of the program's.
+    ProgramFixture(SheetPrinter& printer, SheetRecorder& recorder) : windows(QStringLiteral("http://127.0.0.1:1/")) {
+        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
+        start();
     }
 
     QWidget* sheet() const { return windows.sheet(); }
@@ -147,6 +151,10 @@ struct ProgramFixture {
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private:
+    void start() {
+        windows.start();
+        activate(sheet());
+    }
     template <typename Wanted>
     QAbstractButton* buttonOf(Wanted wanted) const {
         for (const ButtonRow& row : design(current()).buttons)
