@@ -205,11 +205,7 @@ void DrillWindow::grade() {
     recorder_.graded(rows_->gradedSheet());
 }
 
-void DrillWindow::reset() {
-    using C = SheetRows::Column;
-    rows_->clear({C::Left, C::Right, C::Answer, C::Mark, C::Correct});
-    rows_->cleared();
-}
+void DrillWindow::reset() { rows_->reset(); }
 
 void DrillWindow::pressKey(const QString& key) {
     rows_->pressed();

@@ -125,10 +125,8 @@ void TimesTableWindow::grade() {
 }
 
 void TimesTableWindow::reset() {
-    using C = SheetRows::Column;
-    rows_->clear({C::Left, C::Right, C::Answer, C::Mark, C::Correct});
+    rows_->reset();
     reveal_->setEnabled(false);
-    rows_->cleared();
 }
 
 }  // namespace keisan::timestable

@@ -126,7 +126,8 @@ void SheetRows::filledBy(const QString& caption, int step) {
     changed_ = true;
 }
 
-void SheetRows::cleared() {
+void SheetRows::reset() {
+    clear({Column::Left, Column::Right, Column::Answer, Column::Mark, Column::Correct});
     filler_ = nullptr;
     filledBy_.clear();
     step_ = -1;

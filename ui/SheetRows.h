@@ -83,8 +83,8 @@ public:
     void filledBy(const void* by, const QString& caption, bool seeds);
     // The same with a step of the caller's own (the times table that 出題 set).
     void filledBy(const QString& caption, int step);
-    // Everything is cleared: nothing filled the sheet, and nothing was pressed.
-    void cleared();
+    // Clears every box and label: nothing filled the sheet, and nothing was pressed.
+    void reset();
     // A keypad key was pressed.
     void pressed();
     // The sheet as the last grading left it on the screen. The next one says it is
