@@ -258,5 +258,5 @@ void SheetTest::gradingHandsOnTheSheet() {
     QCOMPARE(program->sound.count - soundsBefore, wrongGradings);
 }
 
-QTEST_MAIN(SheetTest)
+KEISAN_TEST_MAIN(SheetTest)
 #include "tst_sheet.moc"
