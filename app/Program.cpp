@@ -9,6 +9,7 @@
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
 #include "ui/Look.h"
+#include "ui/SheetRecorder.h"
 #include "ui/WindowSet.h"
 
 #include <QApplication>
@@ -50,20 +51,27 @@ const drill::DrillDesign* drillDesign(Sheet sheet) {
     return nullptr;
 }
 
-void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
-                     const QStringList& qtOptions) {
+void registerWindows(WindowSet& windows, const Services& services, const QStringList& qtOptions) {
     for (Sheet sheet : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division}) {
         const drill::DrillDesign& design = *drillDesign(sheet);
-        windows.registerSheet(sheet,
-                              [&windows, &sound, &design] { return new drill::DrillWindow(design, windows, sound); });
+        windows.registerSheet(sheet, [&windows, services, &design] {
+            return new drill::DrillWindow(design, windows, services.sound, services.printer, services.recorder);
+        });
     }
-    windows.registerSheet(Sheet::TimesTable, [&windows] { return new timestable::TimesTableWindow(windows); });
+    windows.registerSheet(Sheet::TimesTable, [&windows, services] {
+        return new timestable::TimesTableWindow(windows, services.printer, services.recorder);
+    });
     windows.registerBrowserProcess(
         [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); });
-    windows.registerStudyTime([&clock] { return new studytime::StudyTimeWindow(clock); });
-    windows.registerPrinter([](QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
-        print::printSheet(window, sheet, request);
-    });
+    windows.registerStudyTime([&clock = services.clock] { return new studytime::StudyTimeWindow(clock); });
+}
+
+void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
+                     const QStringList& qtOptions) {
+    // One of each for the life of the process: the windows hold on to them.
+    static print::ModulePrinter printer;
+    static NoRecorder recorder;
+    registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder}, qtOptions);
 }
 
 namespace {
@@ -228,8 +236,10 @@ int runProgram(int argc, char* argv[]) {
 
     const auto sound = makeDesktopAlertSound();
     const studytime::SystemClock clock;
+    print::ModulePrinter printer;
+    NoRecorder recorder;
     WindowSet windows(homePageAddress());
-    registerWindows(windows, *sound, clock, qtOptions);
+    registerWindows(windows, {.sound = *sound, .clock = clock, .printer = printer, .recorder = recorder}, qtOptions);
     windows.start();
     return app.exec();
 }

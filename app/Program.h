@@ -8,6 +8,8 @@
 namespace keisan {
 
 class AlertSound;
+class SheetPrinter;
+class SheetRecorder;
 class WindowSet;
 enum class Sheet;
 namespace drill {
@@ -29,8 +31,21 @@ int runProgram(int argc, char* argv[]);
 // The design of a drill sheet's window; null for the times table.
 const drill::DrillDesign* drillDesign(Sheet sheet);
 
-// The sound and clock must outlive the window set. Each browser window runs in a process
-// of its own, which is given the program's Qt options.
+// What the windows are given when they are made: the alert sound, the clock of the
+// study-time window, and where a sheet window's printed and graded sheets go. Each must
+// outlive the window set.
+struct Services {
+    AlertSound& sound;
+    const studytime::Clock& clock;
+    SheetPrinter& printer;
+    SheetRecorder& recorder;
+};
+
+// Each browser window runs in a process of its own, which is given the program's Qt
+// options.
+void registerWindows(WindowSet& windows, const Services& services, const QStringList& qtOptions = {});
+// The same with the program's own printer (the print module, loaded on first use) and a
+// recorder that keeps nothing, for a program made in a test or a tool.
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
                      const QStringList& qtOptions = {});
 

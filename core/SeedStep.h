@@ -39,6 +39,11 @@ struct Level {
     Table divisor;
 };
 
+// Whether a press of the aid now writes its seeds (its deciding box is empty) rather than
+// adding its steps; the same for a level, which decides on the quotients.
+bool writesSeeds(const Aid& aid, const SixTexts& left, const SixTexts& right);
+bool writesSeeds(const SixTexts& quotients);
+
 // Writes the aid's seeds or adds its steps to the columns it fills.
 void press(const Aid& aid, SixTexts& left, SixTexts& right);
 

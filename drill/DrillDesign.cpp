@@ -94,6 +94,7 @@ const ButtonRow kDivisionButtons[] = {
 
 const DrillDesign& subtractionDesign() {
     static const DrillDesign d{
+        .sheet = Sheet::Subtraction,
         .window = {.name = "Form1", .caption = "引き算", .width = 7890, .height = 7920, .fill = sheetWindow},
         .computes = Operation::Subtract,
         .opensStudyTime = false,
@@ -127,6 +128,7 @@ const DrillDesign& subtractionDesign() {
 
 const DrillDesign& additionDesign() {
     static const DrillDesign d{
+        .sheet = Sheet::Addition,
         .window = {.name = "Form2", .caption = "足し算", .width = 7500, .height = 7800, .fill = sheetWindow},
         .computes = Operation::Add,
         .opensStudyTime = true,
@@ -160,6 +162,7 @@ const DrillDesign& additionDesign() {
 
 const DrillDesign& multiplicationDesign() {
     static const DrillDesign d{
+        .sheet = Sheet::Multiplication,
         .window = {.name = "Form3",
                    .caption = "掛け算",
                    .width = 8040,
@@ -198,6 +201,7 @@ const DrillDesign& multiplicationDesign() {
 
 const DrillDesign& divisionDesign() {
     static const DrillDesign d{
+        .sheet = Sheet::Division,
         .window = {.name = "Form4", .caption = "割り算", .width = 8025, .height = 7290, .fill = sheetWindow},
         .computes = std::nullopt,
         .opensStudyTime = false,

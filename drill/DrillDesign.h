@@ -28,6 +28,7 @@ struct Place {
 };
 
 struct DrillDesign {
+    Sheet sheet;
     WindowRow window;
     // What grading works out for a row before it marks it, enabling the reveal and
     // beeping at a wrong row; none: the level buttons write the correct answers, and

@@ -6,6 +6,8 @@
 #include "ui/AlertSound.h"
 #include "ui/Placement.h"
 #include "ui/PrintMenu.h"
+#include "ui/SheetRecorder.h"
+#include "ui/SheetRows.h"
 #include "ui/WindowSet.h"
 
 #include <QGroupBox>
@@ -51,8 +53,9 @@ ControlRow cell(const char* name, Kind kind, const char* caption, const Span& c,
 
 }  // namespace
 
-DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound)
-    : QWidget(nullptr, captionOnlyFlags()), design_(design), windows_(windows), sound_(sound) {
+DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound, SheetPrinter& printer,
+                         SheetRecorder& recorder)
+    : QWidget(nullptr, captionOnlyFlags()), design_(design), windows_(windows), sound_(sound), recorder_(recorder) {
     applyWindowDesign(this, design.window);
     {
         ControlRow f1 = placed("Frame1", Kind::Frame, "移動", design.navigationFrame);
@@ -80,8 +83,8 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
 
     buildKeypad();
     buildButtons(windows);
-    answers_[0]->setFocus();
-    offerPrinting(this, windows, [this] { return printedSheet(); });
+    rows_->answer(0)->setFocus();
+    offerPrinting(this, printer, [this] { return rows_->printedSheet(); });
 
     // Load
     if (!design.revealStartsEnabled) reveal_->setEnabled(false);
@@ -99,7 +102,6 @@ void DrillWindow::showEvent(QShowEvent* event) {
 void DrillWindow::buildSheet() {
     const DrillDesign& d = design_;
     const FontSpec boxFont{d.boxPoints, true};
-    const auto column = [this, &d](ControlRow row) { return buildColumn(this, row, kRows, d.firstRowTop, kRowPitch); };
 
     ControlRow operand = cell("Text1", Kind::Box, "", d.left, 495);
     operand.font = boxFont;
@@ -108,28 +110,22 @@ void DrillWindow::buildSheet() {
         operand.fill = colour::disabledOperand;
         operand.enabled = false;
     }
-    left_ = asArray<QLineEdit, kRows>(column(operand));
+    ControlRow right = operand;
+    right.name = "Text2";
+    right.x = d.right.x;
+    right.width = d.right.width;
 
     ControlRow sign = cell("Label1", Kind::Label, d.sign, d.signLabel, 495);
     sign.fill = colour::sheetWindow;
     sign.font = kSignFont;
-    column(sign);
-
-    operand.name = "Text2";
-    operand.x = d.right.x;
-    operand.width = d.right.width;
-    right_ = asArray<QLineEdit, kRows>(column(operand));
 
     ControlRow equals = cell("Label2", Kind::Label, "=", d.equals, 375);
     equals.fill = colour::sheetWindow;
     equals.font = kSignFont;
-    column(equals);
 
     ControlRow answer = cell("Text", Kind::Box, "", d.answer, 495);
     answer.font = boxFont;
     answer.align = Qt::AlignRight;
-    answers_ = asArray<AnswerBox, kRows>(
-        buildNumberedColumn(this, answer, 3, kRows, d.firstRowTop, kRowPitch, [] { return new AnswerBox; }));
 
     ControlRow mark = cell("Label3", Kind::Label, "", d.mark, 735);
     mark.y = -kMarkRise;
@@ -137,7 +133,6 @@ void DrillWindow::buildSheet() {
     mark.text = colour::markText;
     mark.font = kMarkFont;
     mark.border = true;
-    marks_ = asArray<QLabel, kRows>(column(mark));
 
     ControlRow correct = cell("Label4", Kind::Label, "", d.correct, 495);
     correct.fill = colour::mark;
@@ -146,11 +141,26 @@ void DrillWindow::buildSheet() {
     correct.align = Qt::AlignRight;
     correct.border = true;
     correct.visible = false;
-    correct_ = asArray<QLabel, kRows>(column(correct));
 
+    rows_ = new SheetRows(this, {.sheet = d.sheet,
+                                 .computes = d.computes,
+                                 .printedName = d.sheetName,
+                                 .heading = d.headingCaption,
+                                 .rows = kRows,
+                                 .top = d.firstRowTop,
+                                 .pitch = kRowPitch,
+                                 .left = operand,
+                                 .sign = sign,
+                                 .right = right,
+                                 .equals = equals,
+                                 .answer = answer,
+                                 .mark = mark,
+                                 .correct = correct,
+                                 .firstAnswerNumber = 3,
+                                 .makeAnswer = [] { return new AnswerBox; }});
     for (int i = 0; i < kRows; ++i) {
-        setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
-        connect(answers_[i], &AnswerBox::clicked, this, [this, i] { marker_->setText(QString::number(i + 1)); });
+        connect(static_cast<AnswerBox*>(rows_->answer(i)), &AnswerBox::clicked, this,
+                [this, i] { marker_->setText(QString::number(i + 1)); });
     }
 }
 
@@ -175,55 +185,34 @@ void DrillWindow::buildKeypad() {
 }
 
 void DrillWindow::buildButtons(WindowSet& windows) {
-    reveal_ = keisan::buildButtons(this, design_.buttons, windows,
-                                   {.grade = [this] { grade(); },
-                                    .reset = [this] { reset(); },
-                                    .aid = [this](const aids::Aid& aid) { pressAid(aid); },
-                                    .level = [this](const aids::Level& level) { pressLevel(level); }},
-                                   QList<QWidget*>(correct_.begin(), correct_.end()));
+    reveal_ = keisan::buildButtons(
+        this, design_.buttons, windows,
+        {.grade = [this] { grade(); },
+         .reset = [this] { reset(); },
+         .aid = [this](const aids::Aid& aid, const QString& caption) { pressAid(aid, caption); },
+         .level = [this](const aids::Level& level, const QString& caption) { pressLevel(level, caption); }},
+        rows_->correctLabels());
 }
 
+// The marks and correct answers go on the screen first; the sheet is then handed on as
+// they stand there.
 void DrillWindow::grade() {
-    const std::optional<Operation> op = design_.computes;
-    if (op) {
-        for (int i = 0; i < kRows; ++i) correct_[i]->setText(answerText(*op, left_[i]->text(), right_[i]->text()));
+    const bool anyWrong = rows_->grade();
+    if (design_.computes) {
+        reveal_->setEnabled(true);
+        if (anyWrong) sound_.play();
     }
-    bool anyWrong = false;
-    for (int i = 0; i < kRows; ++i) {
-        marks_[i]->setText(markFor(correct_[i]->text(), answers_[i]->text()));
-        anyWrong = anyWrong || marks_[i]->text() == wrongMark();
-    }
-    if (!op) return;
-    reveal_->setEnabled(true);
-    if (anyWrong) sound_.play();
+    recorder_.graded(rows_->gradedSheet());
 }
 
-PrintedSheet DrillWindow::printedSheet() const {
-    PrintedSheet sheet{.name = QString::fromUtf8(design_.sheetName),
-                       .heading = QString::fromUtf8(design_.headingCaption),
-                       .sign = QString::fromUtf8(design_.sign),
-                       .rows = {}};
-    for (int i = 0; i < kRows; ++i) {
-        const QString left = left_[i]->text(), right = right_[i]->text();
-        const QString answer = design_.computes ? answerText(*design_.computes, left, right) : correct_[i]->text();
-        sheet.rows << printedRow(left, right, answer);
-    }
-    return sheet;
-}
-
-void DrillWindow::reset() {
-    for (auto* boxes : {&left_, &right_})
-        for (QLineEdit* box : *boxes) box->clear();
-    for (AnswerBox* box : answers_) box->clear();
-    for (auto* labels : {&marks_, &correct_})
-        for (QLabel* label : *labels) label->clear();
-}
+void DrillWindow::reset() { rows_->reset(); }
 
 void DrillWindow::pressKey(const QString& key) {
+    rows_->pressed();
     const QString marker = marker_->text();
     for (int row = 0; row < kRows; ++row) {
         if (!sameText(marker, QString::number(row + 1))) continue;
-        AnswerBox* box = answers_[row];
+        auto* box = static_cast<AnswerBox*>(rows_->answer(row));
         box->restoreCaret();  // the key has the focus; the box kept the child's caret
         if (key == QLatin1String("C"))
             box->clear();
@@ -233,30 +222,31 @@ void DrillWindow::pressKey(const QString& key) {
     }
 }
 
-void DrillWindow::clearAnswersAndMarks() {
-    for (AnswerBox* box : answers_) box->clear();
-    for (QLabel* mark : marks_) mark->clear();
-}
-
-void DrillWindow::pressAid(const aids::Aid& aid) {
-    clearAnswersAndMarks();
-    aids::SixTexts left = textsOf(left_);
-    aids::SixTexts right = textsOf(right_);
+void DrillWindow::pressAid(const aids::Aid& aid, const QString& caption) {
+    using C = SheetRows::Column;
+    rows_->clear({C::Answer, C::Mark});
+    aids::SixTexts left = rows_->texts<kRows>(C::Left);
+    aids::SixTexts right = rows_->texts<kRows>(C::Right);
+    const bool seeds = aids::writesSeeds(aid, left, right);
     aids::press(aid, left, right);
-    setTexts(left_, left);
-    setTexts(right_, right);
+    rows_->setTexts(C::Left, left);
+    rows_->setTexts(C::Right, right);
     reveal_->setEnabled(false);
+    rows_->filledBy(&aid, caption, seeds);
 }
 
-void DrillWindow::pressLevel(const aids::Level& level) {
-    clearAnswersAndMarks();
-    aids::SixTexts dividends = textsOf(left_);
-    aids::SixTexts divisors = textsOf(right_);
-    aids::SixTexts quotients = textsOf(correct_);
+void DrillWindow::pressLevel(const aids::Level& level, const QString& caption) {
+    using C = SheetRows::Column;
+    rows_->clear({C::Answer, C::Mark});
+    aids::SixTexts dividends = rows_->texts<kRows>(C::Left);
+    aids::SixTexts divisors = rows_->texts<kRows>(C::Right);
+    aids::SixTexts quotients = rows_->texts<kRows>(C::Correct);
+    const bool seeds = aids::writesSeeds(quotients);
     aids::press(level, dividends, divisors, quotients);
-    setTexts(correct_, quotients);
-    setTexts(right_, divisors);
-    setTexts(left_, dividends);
+    rows_->setTexts(C::Correct, quotients);
+    rows_->setTexts(C::Right, divisors);
+    rows_->setTexts(C::Left, dividends);
+    rows_->filledBy(&level, caption, seeds);
 }
 
 }  // namespace keisan::drill

@@ -3,43 +3,40 @@
 // The drill window: the subtraction, addition, multiplication and division windows
 // are this one class, each built from its design table. It holds a sheet of six rows,
 // the keypad with its active-row marker, grading, reveal and reset, and the
-// problem-setting aids of its design.
+// problem-setting aids of its design. A graded sheet goes to the window's recorder,
+// a sheet to print to its printer.
 
 #include "DrillDesign.h"
 #include "core/SeedStep.h"
-#include "ui/PrintedSheet.h"
 
 #include <QWidget>
 
-#include <array>
-
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace keisan {
 class AlertSound;
+class SheetPrinter;
+class SheetRecorder;
+class SheetRows;
 class WindowSet;
 }  // namespace keisan
 
 namespace keisan::drill {
 
-class AnswerBox;
 constexpr int kRows = aids::kRows;
 
 class DrillWindow final : public QWidget {
     Q_OBJECT
 public:
-    DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound);
+    DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound, SheetPrinter& printer,
+                SheetRecorder& recorder);
 
     void grade();
     void reset();
     void pressKey(const QString& key);  // "0" to "9" or "C"
-    void pressAid(const aids::Aid& aid);
-    void pressLevel(const aids::Level& level);
-    // The sheet as it stands, with the answers grading gives (the division window's are
-    // those its level wrote).
-    PrintedSheet printedSheet() const;
+    void pressAid(const aids::Aid& aid, const QString& caption);
+    void pressLevel(const aids::Level& level, const QString& caption);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,17 +45,13 @@ private:
     void buildSheet();
     void buildKeypad();
     void buildButtons(WindowSet& windows);
-    void clearAnswersAndMarks();
 
     const DrillDesign& design_;
     WindowSet& windows_;
     AlertSound& sound_;
+    SheetRecorder& recorder_;
     bool opened_ = false;
-    std::array<QLineEdit*, kRows> left_{};
-    std::array<QLineEdit*, kRows> right_{};
-    std::array<AnswerBox*, kRows> answers_{};
-    std::array<QLabel*, kRows> marks_{};
-    std::array<QLabel*, kRows> correct_{};
+    SheetRows* rows_ = nullptr;
     QLabel* marker_ = nullptr;  // Label7
     QPushButton* reveal_ = nullptr;
 };

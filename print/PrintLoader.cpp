@@ -49,8 +49,8 @@ QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) {
 
 QString printTitle(const PrintedSheet& sheet, const QDate& day) { return sheet.name + day.toString(u" yyyy-MM-dd"); }
 
-void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request, const QStringList& folders) {
-    PrintDialogs* dialogs = printDialogs(folders);
+void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
+    PrintDialogs* dialogs = printDialogs(ownFolders_ ? folders_ : moduleFolders());
     if (!dialogs) return;
     const QDate today = QDate::currentDate();
     const SheetJob job{printTitle(sheet, today),

@@ -2,11 +2,12 @@
 #pragma once
 // Printing as the program does it: the module loaded on first use, Qt's own Japanese
 // translation installed with it (its dialogs then speak Japanese), and the sheet's
-// pages painted for it.
+// pages painted for it. The program makes one ModulePrinter and gives it to every sheet
+// window.
 
 #include "PrintDialogs.h"
 #include "ui/Modules.h"
-#include "ui/PrintedSheet.h"
+#include "ui/SheetPrinter.h"
 
 #include <QDate>
 #include <QStringList>
@@ -28,8 +29,19 @@ QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day = QDate::cur
 // The title of a sheet's print job and PDF: the sheet and the day ("たし算 2026-12-24").
 QString printTitle(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
-// Carries out the parent's request over the sheet's window.
-void printSheet(QWidget* window, const PrintedSheet& sheet, PrintRequest request,
-                const QStringList& folders = moduleFolders());
+// Carries out the parent's request over the sheet's window with the print module, which
+// it looks for in the given folders (by default the program's module folders, asked at
+// the first print); nothing when the module cannot be loaded.
+class ModulePrinter final : public SheetPrinter {
+public:
+    ModulePrinter() = default;
+    explicit ModulePrinter(QStringList folders) : folders_(std::move(folders)), ownFolders_(true) {}
+
+    void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) override;
+
+private:
+    QStringList folders_;
+    bool ownFolders_ = false;
+};
 
 }  // namespace keisan::print

@@ -4,7 +4,7 @@
 // box, and the answers. Laid out anew for paper from the sheet's texts (never a picture
 // of the window), in the Japanese face and in black, with the numbers in large type.
 
-#include "ui/PrintedSheet.h"
+#include "core/PrintedSheet.h"
 
 #include <QFont>
 #include <QLineF>

@@ -49,8 +49,11 @@ bool sheetNamed(const QString& name, Sheet* sheet) {
     return false;
 }
 
-Program::Program(const QString& homePage, Start start) : windows(homePage) {
-    registerWindows(windows, sound, clock);
+Program::Program(const QString& homePage, Start start, Paper paper) : windows(homePage) {
+    if (paper == Paper::Printed)
+        registerWindows(windows, sound, clock);
+    else
+        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program inside a test's or a tool's own process, started as main starts it,
-// with a clock moved by hand, a sound that only counts and a recorder that collects the
-// graded sheets; driven as a child or a parent drives it: clicks on buttons found by
+// with a clock moved by hand, a sound that only counts, a printer that keeps what it is
+// asked to print (or the program's own, for a test of the paper) and a recorder that
+// collects the graded sheets; driven as a child or a parent drives it: clicks on buttons found by
 // what they do (read from the rows the windows were built from), clicks into boxes and
 // keys to whatever has the focus then. A sheet's rows are reached by index, whichever
 // window is open; a control's design name is for the tests about that control.
@@ -12,6 +13,7 @@
 #include "core/Sheet.h"
 #include "ui/AlertSound.h"
 #include "ui/SheetButtons.h"
+#include "ui/SheetPrinter.h"
 #include "ui/SheetRecorder.h"
 #include "ui/WindowSet.h"
 
@@ -57,6 +59,21 @@ public:
     QString child;
 };
 
+// Keeps every sheet a window asked to print, with the window and the request, so that what
+// a page carries is checked without paper.
+class RecordingPrinter final : public SheetPrinter {
+public:
+    struct Print {
+        QWidget* window;
+        PrintedSheet sheet;
+        PrintRequest request;
+    };
+    void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) override {
+        prints.append({window, sheet, request});
+    }
+    QList<Print> prints;
+};
+
 // Controls of a window by design name; a warning where there is none.
 template <typename T = QWidget>
 T* control(const QWidget* window, const QString& name) {
@@ -90,13 +107,15 @@ struct Program {
 
     ManualClock clock;
     CountingSound sound;
-    CollectingRecorder recorder;  // handed to the windows once registerWindows takes a recorder
-    // The recording printer goes here, beside the sound, once the sheet windows are
-    // handed a printer (ui/SheetPrinter.h's SheetPrinter): it keeps each PrintedSheet
-    // with its PrintRequest, so that what a page carries is checked without paper.
+    CollectingRecorder recorder;
+    RecordingPrinter printer;
     WindowSet windows;
 
-    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active);
+    enum class Paper {
+        Recorded,  // the recording printer above
+        Printed,   // the program's own printer, the print module loaded on first use
+    };
+    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

@@ -177,7 +177,9 @@ class PrintTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void init() { program = std::make_unique<Program>(); }
+    void init() {
+        program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Printed);
+    }
     void cleanup();
     void cleanupTestCase() { cups.reset(); }
 
@@ -510,7 +512,7 @@ void PrintTest::menuOnlyOnTheFill() {
 // The program starts, and every sheet window opens, without Qt PrintSupport, the CUPS
 // libraries or the print module.
 void PrintTest::nothingOfPrintingAtStart() {
-    Program program;
+    Program program(Program::kNoHomePage, Program::Start::Active, Program::Paper::Printed);
     for (Sheet sheet : {Sheet::Multiplication, Sheet::Subtraction, Sheet::Addition, Sheet::Division})
         program.goTo(sheet);
     for (const char* library : {"libQt6PrintSupport", "libcups", "keisan-print"})

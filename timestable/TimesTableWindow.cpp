@@ -5,10 +5,13 @@
 #include "ui/Design.h"
 #include "ui/Placement.h"
 #include "ui/PrintMenu.h"
+#include "ui/SheetRecorder.h"
+#include "ui/SheetRows.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace keisan::timestable {
 namespace {
@@ -61,77 +64,68 @@ constexpr ButtonRow kButtons[] = {
 };
 // clang-format on
 
-template <typename T>
-std::array<T*, kRows> column(QWidget* parent, const ControlRow& row) {
-    return asArray<T, kRows>(buildColumn(parent, row, kRows, kRowTop, kRowPitch));
-}
-
 }  // namespace
 
 const WindowRow& windowRow() { return kWindow; }
 std::span<const ButtonRow> buttonRows() { return kButtons; }
 
-TimesTableWindow::TimesTableWindow(WindowSet& windows) : QWidget(nullptr, captionOnlyFlags()) {
+TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder)
+    : QWidget(nullptr, captionOnlyFlags()), recorder_(recorder) {
     applyWindowDesign(this, kWindow);
-    left_ = column<QLineEdit>(this, kLeft);
-    column<QLabel>(this, kSign);
-    right_ = column<QLineEdit>(this, kRight);
-    column<QLabel>(this, kEquals);
-    answers_ = column<QLineEdit>(this, kAnswer);
-    marks_ = column<QLabel>(this, kMark);
-    correct_ = column<QLabel>(this, kCorrect);
+    rows_ = new SheetRows(this, {.sheet = Sheet::TimesTable,
+                                 .computes = Operation::Multiply,
+                                 .printedName = "九九",
+                                 .heading = kLabels[0].caption,
+                                 .rows = kRows,
+                                 .top = kRowTop,
+                                 .pitch = kRowPitch,
+                                 .left = kLeft,
+                                 .sign = kSign,
+                                 .right = kRight,
+                                 .equals = kEquals,
+                                 .answer = kAnswer,
+                                 .mark = kMark,
+                                 .correct = kCorrect});
     for (const ControlRow& row : kLabels) buildControl(this, row);
-
-    for (int i = 0; i < kRows; ++i) {
-        setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
-        answers_[i]->setAttribute(Qt::WA_InputMethodEnabled, false);  // like the operands: plain digits
-    }
+    for (int i = 0; i < kRows; ++i)
+        rows_->answer(i)->setAttribute(Qt::WA_InputMethodEnabled, false);  // like the operands: plain digits
 
     reveal_ = buildButtons(
         this, kButtons, windows,
         {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
-        QList<QWidget*>(correct_.begin(), correct_.end()));
-    answers_[0]->setFocus();
-    offerPrinting(this, windows, [this] { return printedSheet(); });
+        rows_->correctLabels());
+    rows_->answer(0)->setFocus();
+    offerPrinting(this, printer, [this] { return rows_->printedSheet(); });
 
     // Load
     reveal_->setEnabled(false);
 }
 
 void TimesTableWindow::setQuestions() {
-    NineTexts left = textsOf(left_);
-    NineTexts right = textsOf(right_);
+    using C = SheetRows::Column;
+    NineTexts left = rows_->texts<kRows>(C::Left);
+    NineTexts right = rows_->texts<kRows>(C::Right);
     if (!setNextTable(left, right)) return;
-    setTexts(left_, left);
-    setTexts(right_, right);
-    for (QLabel* mark : marks_) mark->clear();
+    rows_->setTexts(C::Left, left);
+    rows_->setTexts(C::Right, right);
+    rows_->clear({C::Mark});
     reveal_->setEnabled(false);
+    // The caption as its button shows it, and the table set.
+    const auto questions = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                        [](const ButtonRow& b) { return b.role == Role::Questions; });
+    rows_->filledBy(QString::fromUtf8(questions->control.caption), int(textValue(left[0])));
 }
 
+// The marks and correct answers go on the screen first; the sheet is then handed on as
+// they stand there.
 void TimesTableWindow::grade() {
-    for (int i = 0; i < kRows; ++i)
-        correct_[i]->setText(answerText(Operation::Multiply, left_[i]->text(), right_[i]->text()));
-    for (int i = 0; i < kRows; ++i) marks_[i]->setText(markFor(correct_[i]->text(), answers_[i]->text()));
+    rows_->grade();
     reveal_->setEnabled(true);
-}
-
-PrintedSheet TimesTableWindow::printedSheet() const {
-    PrintedSheet sheet{.name = QStringLiteral("九九"),
-                       .heading = QString::fromUtf8(kLabels[0].caption),
-                       .sign = QString::fromUtf8(kSign.caption),
-                       .rows = {}};
-    for (int i = 0; i < kRows; ++i) {
-        const QString left = left_[i]->text(), right = right_[i]->text();
-        sheet.rows << printedRow(left, right, answerText(Operation::Multiply, left, right));
-    }
-    return sheet;
+    recorder_.graded(rows_->gradedSheet());
 }
 
 void TimesTableWindow::reset() {
-    for (auto* boxes : {&left_, &right_, &answers_})
-        for (QLineEdit* box : *boxes) box->clear();
-    for (QLabel* mark : marks_) mark->clear();
-    for (QLabel* label : correct_) label->clear();
+    rows_->reset();
     reveal_->setEnabled(false);
 }
 

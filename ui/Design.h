@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -86,26 +85,6 @@ QList<QWidget*> buildColumn(QWidget* parent, ControlRow prototype, int count, in
 // The same for controls named by number instead of index: "Text3" to "Text8".
 QList<QWidget*> buildNumberedColumn(QWidget* parent, ControlRow prototype, int firstNumber, int count, int y0,
                                     int pitch, const std::function<QWidget*()>& make = {});
-
-// The texts of a column of controls, and the same written back.
-template <std::size_t N, typename T>
-std::array<QString, N> textsOf(const std::array<T*, N>& controls) {
-    std::array<QString, N> texts;
-    for (std::size_t i = 0; i < N; ++i) texts[i] = controls[i]->text();
-    return texts;
-}
-template <std::size_t N, typename T>
-void setTexts(const std::array<T*, N>& controls, const std::array<QString, N>& texts) {
-    for (std::size_t i = 0; i < N; ++i) controls[i]->setText(texts[i]);
-}
-
-template <typename T, std::size_t N>
-std::array<T*, N> asArray(const QList<QWidget*>& widgets) {
-    std::array<T*, N> a{};
-    for (std::size_t i = 0; i < N && i < std::size_t(widgets.size()); ++i)
-        a[i] = static_cast<T*>(widgets[qsizetype(i)]);
-    return a;
-}
 
 // A top-level design window: its objectName, caption, client size, fill and font.
 struct WindowRow {

@@ -2,7 +2,6 @@
 #include "PrintMenu.h"
 
 #include "ClickGuard.h"
-#include "WindowSet.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -67,8 +66,8 @@ private:
 
 }  // namespace
 
-void offerPrinting(QWidget* window, WindowSet& windows, std::function<PrintedSheet()> sheet) {
-    const auto print = [window, &windows, sheet](PrintRequest request) { windows.print(window, sheet(), request); };
+void offerPrinting(QWidget* window, SheetPrinter& printer, std::function<PrintedSheet()> sheet) {
+    const auto print = [window, &printer, sheet](PrintRequest request) { printer.print(window, sheet(), request); };
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window);
     QObject::connect(shortcut, &QShortcut::activated, window, [print] { print(PrintRequest::Preview); });
 

@@ -2,9 +2,10 @@
 #pragma once
 // How a parent prints a sheet window: Ctrl+P opens the print preview, and a right click
 // on the window's own fill (or a label or frame on it) opens a small menu, "印刷..." and
-// "PDFで保存...". A box keeps its own edit menu and a button none.
+// "PDFで保存...", each carried out by the window's printer. A box keeps its own edit menu
+// and a button none.
 
-#include "ui/PrintedSheet.h"
+#include "ui/SheetPrinter.h"
 
 #include <functional>
 
@@ -12,8 +13,7 @@ class QWidget;
 
 namespace keisan {
 
-class WindowSet;
-
-void offerPrinting(QWidget* window, WindowSet& windows, std::function<PrintedSheet()> sheet);
+// `sheet` makes the printed sheet from what the window holds at the moment of asking.
+void offerPrinting(QWidget* window, SheetPrinter& printer, std::function<PrintedSheet()> sheet);
 
 }  // namespace keisan

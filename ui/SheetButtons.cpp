@@ -16,12 +16,15 @@ QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, Wind
         const auto onClick = [window, button](auto&& handler) {
             QObject::connect(button, &QPushButton::clicked, window, handler);
         };
+        const auto caption = [&row] { return QString::fromUtf8(row.control.caption); };
         switch (row.role) {
         case Role::Grade: onClick(actions.grade); break;
         case Role::Reset: onClick(actions.reset); break;
         case Role::Questions: onClick(actions.questions); break;
-        case Role::Aid: onClick([aid = row.aid, act = actions.aid] { act(*aid); }); break;
-        case Role::Level: onClick([level = row.level, act = actions.level] { act(*level); }); break;
+        case Role::Aid: onClick([aid = row.aid, act = actions.aid, caption = caption()] { act(*aid, caption); }); break;
+        case Role::Level:
+            onClick([level = row.level, act = actions.level, caption = caption()] { act(*level, caption); });
+            break;
         case Role::Reveal:
             reveal = button;
             new HoldToReveal(button, revealed);

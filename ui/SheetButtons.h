@@ -37,8 +37,9 @@ struct ButtonRow {
 // does not have.
 struct SheetActions {
     std::function<void()> grade{}, reset{}, questions{};
-    std::function<void(const aids::Aid&)> aid{};
-    std::function<void(const aids::Level&)> level{};
+    // An aid or level, with its button's caption.
+    std::function<void(const aids::Aid&, const QString& caption)> aid{};
+    std::function<void(const aids::Level&, const QString& caption)> level{};
 };
 
 // Builds a sheet window's buttons from their rows and connects each by its role: to the

@@ -48,12 +48,6 @@ void WindowSet::start() {
     open(Sheet::TimesTable);
 }
 
-void WindowSet::registerPrinter(Printer printer) { printer_ = std::move(printer); }
-
-void WindowSet::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
-    if (printer_ && !ending_) printer_(window, sheet, request);
-}
-
 // The first paint of a sheet window pays costs that are the process's, not the
 // window's: the image-format plugins that the style loads for a group-box frame, the
 // font engines and glyphs of sizes not yet used, the style's cached bevels. Paid on a

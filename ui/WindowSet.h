@@ -6,7 +6,6 @@
 // window asks for "the addition window" without knowing its class.
 
 #include "core/Sheet.h"
-#include "ui/PrintedSheet.h"
 
 #include <QList>
 #include <QObject>
@@ -29,7 +28,6 @@ public:
     using Factory = std::function<QWidget*()>;
     using BrowserFactory = std::function<QWidget*(const QString& startingAddress)>;
     using BrowserProcessStarter = std::function<QProcess*(const QString& startingAddress)>;
-    using Printer = std::function<void(QWidget* window, const PrintedSheet& sheet, PrintRequest request)>;
 
     explicit WindowSet(QString homePage, QObject* parent = nullptr);
     ~WindowSet() override;
@@ -40,7 +38,6 @@ public:
     // its own by a starter; the one registered last is used.
     void registerBrowser(BrowserFactory factory);
     void registerBrowserProcess(BrowserProcessStarter starter);
-    void registerPrinter(Printer printer);
 
     // Opens the times-table window, the start-up window. Once it has been painted,
     // every other sheet window is built and rendered once, unseen, and dropped.
@@ -53,8 +50,6 @@ public:
     void openStudyTime();
     // One more browser window at the home-page address; nothing when none can be made.
     void openBrowser();
-    // Prints the sheet of a window as asked, over that window; nothing without a printer.
-    void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request);
     // Ends the program at once, with every window.
     void quit();
 
@@ -63,7 +58,6 @@ public:
     QList<QWidget*> browsers() const;
     // The browser processes still running, each with its one window.
     QList<QProcess*> browserProcesses() const;
-    QString homePage() const { return homePage_; }
 
 Q_SIGNALS:
     void ended();
@@ -81,7 +75,6 @@ private:
     Factory studyTimeFactory_;
     BrowserFactory browserFactory_;
     BrowserProcessStarter browserStarter_;
-    Printer printer_;
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;

@@ -13,6 +13,7 @@ struct PrintedSheet {
     struct Row {
         QString left, right;
         QString answer;  // empty for a row to write in by hand
+        friend bool operator==(const Row&, const Row&) = default;
     };
     QString name;     // as a file name says it: "たし算", "九九"
     QString heading;  // "ロプタのたし算"
@@ -26,9 +27,5 @@ inline PrintedSheet::Row printedRow(const QString& left, const QString& right, c
     if (left.isEmpty() || right.isEmpty()) return {left, right, {}};
     return {left, right, answer};
 }
-
-// What the parent asked for: the print preview (with the print dialog behind it) or a
-// PDF file.
-enum class PrintRequest { Preview, Pdf };
 
 }  // namespace keisan

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SheetRows.h"
+
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace keisan {
+namespace {
+
+template <typename T>
+QList<T*> typed(const QList<QWidget*>& widgets) {
+    QList<T*> list;
+    list.reserve(widgets.size());
+    for (QWidget* w : widgets) list.append(static_cast<T*>(w));
+    return list;
+}
+
+}  // namespace
+
+SheetRows::SheetRows(QWidget* window, SheetTable table) : QObject(window), table_(std::move(table)) {
+    const SheetTable& t = table_;
+    const auto column = [&](const ControlRow& row) { return buildColumn(window, row, t.rows, t.top, t.pitch); };
+    left_ = typed<QLineEdit>(column(t.left));
+    column(t.sign);
+    right_ = typed<QLineEdit>(column(t.right));
+    column(t.equals);
+    answers_ = typed<QLineEdit>(
+        t.firstAnswerNumber != 0
+            ? buildNumberedColumn(window, t.answer, t.firstAnswerNumber, t.rows, t.top, t.pitch, t.makeAnswer)
+            : buildColumn(window, t.answer, t.rows, t.top, t.pitch, t.makeAnswer));
+    marks_ = typed<QLabel>(column(t.mark));
+    correct_ = typed<QLabel>(column(t.correct));
+
+    for (int i = 0; i < count(); ++i) {
+        setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
+        for (QLineEdit* box : {left_[i], right_[i], answers_[i]}) {
+            box->installEventFilter(this);
+            connect(box, &QLineEdit::textChanged, this, [this] { changed_ = true; });
+        }
+        // Operands typed over what an aid wrote make a sheet of the parent's own.
+        for (QLineEdit* operand : {left_[i], right_[i]}) {
+            connect(operand, &QLineEdit::textEdited, this, [this] {
+                filler_ = nullptr;
+                filledBy_.clear();
+                step_ = -1;
+            });
+        }
+    }
+}
+
+QList<QWidget*> SheetRows::correctLabels() const { return QList<QWidget*>(correct_.begin(), correct_.end()); }
+
+QString SheetRows::text(Column column, int row) const {
+    switch (column) {
+    case Column::Left: return left_[row]->text();
+    case Column::Right: return right_[row]->text();
+    case Column::Answer: return answers_[row]->text();
+    case Column::Mark: return marks_[row]->text();
+    case Column::Correct: return correct_[row]->text();
+    }
+    return {};
+}
+
+void SheetRows::setText(Column column, int row, const QString& text) {
+    switch (column) {
+    case Column::Left: left_[row]->setText(text); break;
+    case Column::Right: right_[row]->setText(text); break;
+    case Column::Answer: answers_[row]->setText(text); break;
+    case Column::Mark: marks_[row]->setText(text); break;
+    case Column::Correct: correct_[row]->setText(text); break;
+    }
+}
+
+void SheetRows::clear(std::initializer_list<Column> columns) {
+    for (Column column : columns) {
+        for (int i = 0; i < count(); ++i) {
+            switch (column) {
+            case Column::Left: left_[i]->clear(); break;
+            case Column::Right: right_[i]->clear(); break;
+            case Column::Answer: answers_[i]->clear(); break;
+            case Column::Mark: marks_[i]->clear(); break;
+            case Column::Correct: correct_[i]->clear(); break;
+            }
+        }
+    }
+}
+
+bool SheetRows::grade() {
+    if (const std::optional<Operation> op = table_.computes) {
+        for (int i = 0; i < count(); ++i) correct_[i]->setText(answerText(*op, left_[i]->text(), right_[i]->text()));
+    }
+    bool anyWrong = false;
+    for (int i = 0; i < count(); ++i) {
+        marks_[i]->setText(markFor(correct_[i]->text(), answers_[i]->text()));
+        anyWrong = anyWrong || marks_[i]->text() == wrongMark();
+    }
+    return anyWrong;
+}
+
+PrintedSheet SheetRows::printedSheet() const {
+    PrintedSheet sheet{.name = QString::fromUtf8(table_.printedName),
+                       .heading = QString::fromUtf8(table_.heading),
+                       .sign = QString::fromUtf8(table_.sign.caption),
+                       .rows = {}};
+    const std::optional<Operation> op = table_.computes;
+    for (int i = 0; i < count(); ++i) {
+        const QString left = left_[i]->text(), right = right_[i]->text();
+        sheet.rows << printedRow(left, right, op ? answerText(*op, left, right) : correct_[i]->text());
+    }
+    return sheet;
+}
+
+void SheetRows::filledBy(const void* by, const QString& caption, bool seeds) {
+    const int step = seeds ? 0 : (by == filler_ && step_ >= 0 ? step_ + 1 : -1);
+    filledBy(caption, step);
+    filler_ = by;
+}
+
+void SheetRows::filledBy(const QString& caption, int step) {
+    filler_ = nullptr;
+    filledBy_ = caption;
+    step_ = step;
+    sinceFirstInput_.invalidate();
+    changed_ = true;
+}
+
+void SheetRows::reset() {
+    clear({Column::Left, Column::Right, Column::Answer, Column::Mark, Column::Correct});
+    filler_ = nullptr;
+    filledBy_.clear();
+    step_ = -1;
+    sinceFirstInput_.invalidate();
+    changed_ = true;
+}
+
+void SheetRows::pressed() {
+    if (!sinceFirstInput_.isValid()) sinceFirstInput_.start();
+}
+
+GradedSheet SheetRows::gradedSheet() {
+    GradedSheet graded{.sheet = table_.sheet,
+                       .filledBy = filledBy_,
+                       .step = step_,
+                       .rows = {},
+                       .millisecondsFromFirstInput = sinceFirstInput_.isValid() ? sinceFirstInput_.elapsed() : -1,
+                       .changedSinceLastGrading = changed_};
+    graded.rows.reserve(count());
+    for (int i = 0; i < count(); ++i) {
+        graded.rows << SheetRow{.left = left_[i]->text(),
+                                .right = right_[i]->text(),
+                                .answer = answers_[i]->text(),
+                                .mark = marks_[i]->text(),
+                                .correct = correct_[i]->text()};
+    }
+    changed_ = false;
+    return graded;
+}
+
+// A key pressed in a box, or text an input method commits to it, is the sheet's input.
+bool SheetRows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress ||
+        (event->type() == QEvent::InputMethod && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()))
+        pressed();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace keisan

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The rows of a sheet window: left operand, sign, right operand, "=", answer, mark and
+// correct answer, one control of each per row, built from the sheet's column table.
+// The texts live in the controls alone; grading, clearing, the printed sheet and the
+// graded sheet are read from them and written into them here, the same for every sheet.
+// What filled the sheet and since when the child has been at it are kept beside them,
+// for the graded sheet.
+
+#include "core/NumericText.h"
+#include "core/PrintedSheet.h"
+#include "core/Sheet.h"
+#include "ui/Design.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace keisan {
+
+// A sheet's columns as design rows, each a prototype whose name is its column's and whose
+// y is the offset from the row's top, and what the sheet is.
+struct SheetTable {
+    Sheet sheet;
+    // What grading works out for a row before it marks it; none: the window writes the
+    // correct answers itself, and grading only marks.
+    std::optional<Operation> computes;
+    const char* printedName;  // as a printed sheet's file is named: "たし算"
+    const char* heading;      // the sheet's heading, "ロプタのたし算"
+    int rows, top, pitch;     // how many, the first one's top and the distance between them (twips)
+    ControlRow left, sign, right, equals, answer, mark, correct;
+    // Where not 0, the answer boxes are named by number from this one ("Text3" to
+    // "Text8"), else by index like the other columns ("Text3(0)").
+    int firstAnswerNumber = 0;
+    std::function<QWidget*()> makeAnswer{};  // a SheetBox of the window's own; none: a SheetBox
+};
+
+class SheetRows final : public QObject {
+public:
+    enum class Column { Left, Right, Answer, Mark, Correct };
+
+    // Builds the columns on the window, in the table's order, and sets up each row's boxes.
+    SheetRows(QWidget* window, SheetTable table);
+
+    int count() const { return int(left_.size()); }
+    QLineEdit* left(int row) const { return left_[row]; }
+    QLineEdit* right(int row) const { return right_[row]; }
+    QLineEdit* answer(int row) const { return answers_[row]; }
+    QLabel* mark(int row) const { return marks_[row]; }
+    QLabel* correct(int row) const { return correct_[row]; }
+    QList<QWidget*> correctLabels() const;
+
+    // The texts of a column, rows 0 on, and the same written back (N is the sheet's rows).
+    template <std::size_t N>
+    std::array<QString, N> texts(Column column) const {
+        std::array<QString, N> t;
+        for (std::size_t i = 0; i < N; ++i) t[i] = text(column, int(i));
+        return t;
+    }
+    template <std::size_t N>
+    void setTexts(Column column, const std::array<QString, N>& texts) {
+        for (std::size_t i = 0; i < N; ++i) setText(column, int(i), texts[i]);
+    }
+    void clear(std::initializer_list<Column> columns);
+
+    // Works out the correct answers where the sheet computes them and marks every row;
+    // true when a row is marked wrong.
+    bool grade();
+    // The sheet as it stands, with the answers grading gives it.
+    PrintedSheet printedSheet() const;
+
+    // What filled the operands: an aid or level (`by`, its caption), writing its seeds or
+    // stepping on from what the boxes held. The steps are counted from the seeds while
+    // the same aid goes on filling the sheet.
+    void filledBy(const void* by, const QString& caption, bool seeds);
+    // The same with a step of the caller's own (the times table that 出題 set).
+    void filledBy(const QString& caption, int step);
+    // Clears every box and label: nothing filled the sheet, and nothing was pressed.
+    void reset();
+    // A keypad key was pressed.
+    void pressed();
+    // The sheet as the last grading left it on the screen. The next one says it is
+    // unchanged unless something is typed, filled or cleared in between.
+    GradedSheet gradedSheet();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString text(Column column, int row) const;
+    void setText(Column column, int row, const QString& text);
+
+    SheetTable table_;
+    QList<QLineEdit*> left_, right_, answers_;
+    QList<QLabel*> marks_, correct_;
+    const void* filler_ = nullptr;
+    QString filledBy_;
+    int step_ = -1;
+    QElapsedTimer sinceFirstInput_;  // invalid until the first press
+    bool changed_ = true;
+};
+
+}  // namespace keisan
