@@ -44,7 +44,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     QString file_;
     QStringList folders_;
     bool existedAtStart_ = false;

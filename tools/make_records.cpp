@@ -39,9 +39,13 @@ GradedSheet makeSheet(Sheet kind, Sequence& random) {
         int left = 0, right = 0, answer = 0;
         switch (kind) {
         case Sheet::TimesTable: left = table, right = i + 1, answer = left * right; break;
-        case Sheet::Multiplication: left = 1 + random.below(9), right = 1 + random.below(9), answer = left * right; break;
+        case Sheet::Multiplication:
+            left = 1 + random.below(9), right = 1 + random.below(9), answer = left * right;
+            break;
         case Sheet::Addition: left = random.below(10), right = random.below(10), answer = left + right; break;
-        case Sheet::Subtraction: right = random.below(10), left = right + random.below(10), answer = left - right; break;
+        case Sheet::Subtraction:
+            right = random.below(10), left = right + random.below(10), answer = left - right;
+            break;
         case Sheet::Division: right = 1 + random.below(9), answer = 1 + random.below(9), left = right * answer; break;
         }
         // Some facts are harder than others: 7s and 8s go wrong more often.

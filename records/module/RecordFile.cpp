@@ -134,6 +134,9 @@ QString csvField(const QString& text) {
 
 int errorCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
 
+// A text as the file keeps it: never NULL, an empty text for none.
+QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
 // What the first bytes of the file say: nothing wrong, or why it cannot be a whole
 // database. A database is "SQLite format 3" and at least as long as its header says,
 // unless a write-ahead log beside it holds pages still to be copied in.
@@ -165,12 +168,15 @@ QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
 RecordFile::RecordFile(const QString& file)
     : file_(file), connection_(QStringLiteral("keisan-records-") + QUuid::createUuid().toString(QUuid::Id128)) {
-    if (QFileInfo::exists(file_)) open();
+    // A file that cannot be opened now was made by turning recording on: sheets wait
+    // for it, and are dropped if it turns out the parent has turned recording off.
+    if (QFileInfo::exists(file_) && !open() && !newer_) recording_ = true;
 }
 
 RecordFile::~RecordFile() {
     if (checkpointer_) checkpointer_->wait();
     close();
+    QSqlDatabase::removeDatabase(connection_);
 }
 
 // Copies the log's pages into the file on a connection of its own, in its own thread;
@@ -187,7 +193,8 @@ void RecordFile::checkpoint() {
             if (db.open()) {
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
-                    qCWarning(recordLog, "copying the log into %s: %s", qPrintable(file), qPrintable(q.lastError().text()));
+                    qCWarning(recordLog, "copying the log into %s: %s", qPrintable(file),
+                              qPrintable(q.lastError().text()));
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -196,13 +203,7 @@ void RecordFile::checkpoint() {
 }
 
 void RecordFile::close() {
-    if (QSqlDatabase::contains(connection_)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(connection_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection_);
-    }
+    if (QSqlDatabase::contains(connection_)) QSqlDatabase::database(connection_, false).close();
     open_ = false;
 }
 
@@ -215,7 +216,9 @@ bool RecordFile::open() {
         moveAside(fault);
         return makeFile();
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(file_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
     if (!db.open()) {
@@ -240,8 +243,9 @@ bool RecordFile::open() {
         // A later program's file: read nothing more, write nothing at all.
         close();
         newer_ = true;
-        problem_ = QStringLiteral("記録のファイルがこのけいさんより新しい版で作られているので、"
-                                  "けいさんを新しい版にしてください。");
+        problem_ = QStringLiteral(
+            "記録のファイルがこのけいさんより新しい版で作られているので、"
+            "けいさんを新しい版にしてください。");
         qCWarning(recordLog, "%s has schema version %d, newer than %d; recording is off", qPrintable(file_), version,
                   kSchemaVersion);
         return false;
@@ -272,15 +276,15 @@ bool RecordFile::open() {
 bool RecordFile::stepSchema(int from) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     for (int version = from; version < kSchemaVersion; ++version) {
-        if (!db.transaction()) return false;
         QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
         bool ok = true;
         for (const QString& statement : kSteps[version]) ok = ok && q.exec(statement);
         ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version + 1));
-        if (!ok || !db.commit()) {
+        if (!ok || !q.exec(QStringLiteral("COMMIT"))) {
             qCWarning(recordLog, "stepping %s from version %d failed: %s", qPrintable(file_), version,
                       qPrintable(q.lastError().text()));
-            db.rollback();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return false;
         }
     }
@@ -301,9 +305,10 @@ bool RecordFile::makeFile() {
     const int fd = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int why = errno;
-        problem_ = why == ENOSPC
-                       ? QStringLiteral("ディスクがいっぱいで記録を書きこめないので、ディスクに空きを作ってください。")
-                       : QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folder);
+        problem_ =
+            why == ENOSPC
+                ? QStringLiteral("ディスクがいっぱいで記録を書きこめないので、ディスクに空きを作ってください。")
+                : QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folder);
         return false;
     }
     ::fchmod(fd, 0600);
@@ -336,7 +341,8 @@ void RecordFile::moveAside(const QString& why) {
         return;
     }
     for (const char* log : {"-wal", "-shm"}) {
-        if (QFileInfo::exists(file_ + QLatin1String(log))) QFile::rename(file_ + QLatin1String(log), aside + QLatin1String(log));
+        if (QFileInfo::exists(file_ + QLatin1String(log)))
+            QFile::rename(file_ + QLatin1String(log), aside + QLatin1String(log));
     }
     qCWarning(recordLog, "%s was damaged (%s); it is now %s, and a new record begins", qPrintable(file_),
               qPrintable(why), qPrintable(aside));
@@ -359,11 +365,13 @@ RecordFile::Outcome RecordFile::judge(const QSqlError& error) {
         break;
     case kBusy:
     case kLocked:
-        problem_ = QStringLiteral("ほかのけいさんが記録のファイルを使っているので、しばらくしてからもう一度ためしてください。");
+        problem_ = QStringLiteral(
+            "ほかのけいさんが記録のファイルを使っているので、しばらくしてからもう一度ためしてください。");
         break;
     case kReadOnly:
     case kCantOpen:
-        problem_ = QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folderOf(file_));
+        problem_ =
+            QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folderOf(file_));
         break;
     case kIoError:
     default:
@@ -393,7 +401,7 @@ void RecordFile::readSettings() {
     if (!names.isEmpty()) {
         children_ = names;
         current_ = names.contains(settings.value(QStringLiteral("current"))) ? settings.value(QStringLiteral("current"))
-                                                                            : names.first();
+                                                                             : names.first();
         recording_ = settings.value(QStringLiteral("recording")) == u'1';
     }
 }
@@ -401,8 +409,9 @@ void RecordFile::readSettings() {
 bool RecordFile::writeSetting(const QString& key, const QString& value) {
     if (!open_) return false;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("INSERT INTO settings(key, value) VALUES(?, ?) "
-                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    q.prepare(
+        QStringLiteral("INSERT INTO settings(key, value) VALUES(?, ?) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
     q.addBindValue(key);
     q.addBindValue(value);
     if (q.exec()) return true;
@@ -494,11 +503,11 @@ bool RecordFile::deleteRecords(const QString& child) {
     if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
     const int id = childId(child);
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.transaction()) {
-        judge(db.lastError());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        judge(q.lastError());
         return false;
     }
-    QSqlQuery q(db);
     bool ok = true;
     for (const QString& statement :
          {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
@@ -508,9 +517,9 @@ bool RecordFile::deleteRecords(const QString& child) {
         q.addBindValue(id);
         ok = ok && q.exec();
     }
-    if (ok && db.commit()) return true;
-    judge(q.lastError().isValid() ? q.lastError() : db.lastError());
-    db.rollback();
+    if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
+    judge(q.lastError());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return false;
 }
 
@@ -520,8 +529,8 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
     if (!recording()) return;
     for (const auto& [sheet, at] : sheets) {
         if (!sheet.changedSinceLastGrading) continue;
-        const bool typed =
-            std::any_of(sheet.rows.begin(), sheet.rows.end(), [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
+        const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
+                                       [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
         if (typed) waiting_.append({sheet, at, current_});
     }
     writeWaiting();
@@ -532,23 +541,34 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
 void RecordFile::writeWaiting() {
     if (waiting_.isEmpty()) return;
     if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) return;
+    if (!recording_) {  // the file says the parent turned recording off
+        waiting_.clear();
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.transaction()) {
-        if (judge(db.lastError()) == Outcome::Damaged) moveAside(QStringLiteral("unreadable"));
+    // Taking the write lock first: a second program's commit then makes this wait (up
+    // to kBusyMilliseconds), where a read turned write would fail at once.
+    QSqlQuery transaction(db);
+    if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (judge(transaction.lastError()) == Outcome::Damaged) {
+            transaction = QSqlQuery();
+            moveAside(QStringLiteral("unreadable"));
+        }
         return;
     }
     Outcome outcome = Outcome::Done;
     for (const Waiting& w : std::as_const(waiting_)) {
         if ((outcome = insert(w)) != Outcome::Done) break;
     }
-    if (outcome == Outcome::Done && db.commit()) {
+    if (outcome == Outcome::Done && transaction.exec(QStringLiteral("COMMIT"))) {
         waiting_.clear();
         problem_.clear();
         if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
         return;
     }
-    if (outcome == Outcome::Done) outcome = judge(db.lastError());
-    db.rollback();
+    if (outcome == Outcome::Done) outcome = judge(transaction.lastError());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    transaction = QSqlQuery();
     if (outcome == Outcome::Damaged) {
         moveAside(QStringLiteral("unreadable"));
         if (makeFile()) writeWaiting();
@@ -567,17 +587,19 @@ RecordFile::Outcome RecordFile::insert(const Waiting& w) {
     }
     const GradedSheet& s = w.sheet;
     const int markedRows = int(std::count_if(s.rows.begin(), s.rows.end(), marked));
-    const int right = int(std::count_if(s.rows.begin(), s.rows.end(), [](const SheetRow& r) { return r.mark == kRight; }));
+    const int right =
+        int(std::count_if(s.rows.begin(), s.rows.end(), [](const SheetRow& r) { return r.mark == kRight; }));
     const double secondsPerRow =
         s.millisecondsFromFirstInput >= 0 && markedRows > 0 ? s.millisecondsFromFirstInput / 1000.0 / markedRows : -1;
-    q.prepare(QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
-                             "marked, right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
+                       "marked, right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(child);
     q.addBindValue(w.at.toMSecsSinceEpoch());
     q.addBindValue(w.at.offsetFromUtc());
     q.addBindValue(w.at.date().toString(Qt::ISODate));
     q.addBindValue(int(s.sheet));
-    q.addBindValue(s.filledBy);
+    q.addBindValue(text(s.filledBy));
     q.addBindValue(s.step);
     q.addBindValue(s.millisecondsFromFirstInput);
     q.addBindValue(markedRows);
@@ -587,21 +609,23 @@ RecordFile::Outcome RecordFile::insert(const Waiting& w) {
     q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
     q.addBindValue(child);
     if (!q.exec()) return judge(q.lastError());
-    q.prepare(QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct) "
-                             "VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < s.rows.size(); ++i) {
         const SheetRow& r = s.rows[i];
         q.addBindValue(sheetId);
         q.addBindValue(i);
-        q.addBindValue(r.left);
-        q.addBindValue(r.right);
-        q.addBindValue(r.answer);
-        q.addBindValue(r.mark);
-        q.addBindValue(r.correct);
+        q.addBindValue(text(r.left));
+        q.addBindValue(text(r.right));
+        q.addBindValue(text(r.answer));
+        q.addBindValue(text(r.mark));
+        q.addBindValue(text(r.correct));
         if (!q.exec()) return judge(q.lastError());
     }
     q.prepare(QStringLiteral(
-        "INSERT INTO facts(child, kind, left, right, attempts, wrong, last, seconds_per_row) VALUES(?, ?, ?, ?, 1, ?, ?, ?) "
+        "INSERT INTO facts(child, kind, left, right, attempts, wrong, last, seconds_per_row) VALUES(?, ?, ?, ?, 1, ?, "
+        "?, ?) "
         "ON CONFLICT(child, kind, left, right) DO UPDATE SET attempts = attempts + 1, wrong = wrong + excluded.wrong, "
         "last = substr(last || excluded.last, -5), seconds_per_row = excluded.seconds_per_row"));
     for (const SheetRow& r : s.rows) {
@@ -632,7 +656,8 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
 
-    q.prepare(QStringLiteral("SELECT kind, left, right, attempts, wrong, last, seconds_per_row FROM facts WHERE child = ?"));
+    q.prepare(
+        QStringLiteral("SELECT kind, left, right, attempts, wrong, last, seconds_per_row FROM facts WHERE child = ?"));
     q.addBindValue(id);
     if (q.exec()) {
         while (q.next()) {
@@ -650,8 +675,9 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     const QString from35 = today.addDays(-34).toString(Qt::ISODate);
     const QString from30 = today.addDays(-29).toString(Qt::ISODate);
     const QString until = today.toString(Qt::ISODate);
-    q.prepare(QStringLiteral("SELECT day, at, utc_offset, kind, marked, right, milliseconds FROM sheets "
-                             "WHERE child = ? AND day >= ? AND day <= ? ORDER BY day, at"));
+    q.prepare(
+        QStringLiteral("SELECT day, at, utc_offset, kind, marked, right, milliseconds FROM sheets "
+                       "WHERE child = ? AND day >= ? AND day <= ? ORDER BY day, at"));
     q.addBindValue(id);
     q.addBindValue(from35);
     q.addBindValue(until);
@@ -669,7 +695,8 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
             if (day < today.addDays(-29)) continue;
             const qint64 ms = q.value(6).toLongLong();
             summary.lastThirtyDays.append(SheetPoint{
-                .gradedAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC, q.value(2).toInt()),
+                .gradedAt =
+                    QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC, q.value(2).toInt()),
                 .sheet = Sheet(q.value(3).toInt()),
                 .rows = rows,
                 .right = right,
@@ -681,9 +708,10 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
                      [](const SheetPoint& a, const SheetPoint& b) { return a.gradedAt < b.gradedAt; });
 
     // The facts most often wrong in the last thirty days, as a sheet shows them.
-    q.prepare(QStringLiteral("SELECT s.kind, r.left, r.right, SUM(r.mark = ?), COUNT(*) FROM sheets s "
-                             "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
-                             "AND r.mark IN (?, ?) GROUP BY s.kind, r.left, r.right"));
+    q.prepare(
+        QStringLiteral("SELECT s.kind, r.left, r.right, SUM(r.mark = ?), COUNT(*) FROM sheets s "
+                       "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
+                       "AND r.mark IN (?, ?) GROUP BY s.kind, r.left, r.right"));
     q.addBindValue(kWrong);
     q.addBindValue(id);
     q.addBindValue(from30);
@@ -728,9 +756,10 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, QString* wh
     if (id >= 0) {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT s.at, s.utc_offset, s.kind, s.filled_by, s.step, s.milliseconds, r.position, "
-                                 "r.left, r.right, r.answer, r.mark, r.correct FROM sheets s JOIN rows r ON r.sheet = s.id "
-                                 "WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
+        q.prepare(
+            QStringLiteral("SELECT s.at, s.utc_offset, s.kind, s.filled_by, s.step, s.milliseconds, r.position, "
+                           "r.left, r.right, r.answer, r.mark, r.correct FROM sheets s JOIN rows r ON r.sheet = s.id "
+                           "WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
         q.addBindValue(id);
         if (!q.exec()) {
             out.cancelWriting();
@@ -738,7 +767,8 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, QString* wh
         }
         const QString name = csvField(child);
         while (q.next()) {
-            const QDateTime at = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::OffsetFromUTC, q.value(1).toInt());
+            const QDateTime at =
+                QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::OffsetFromUTC, q.value(1).toInt());
             const qint64 ms = q.value(5).toLongLong();
             const int step = q.value(4).toInt();
             QStringList fields{at.toString(Qt::ISODate),
