@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -582,6 +583,26 @@ private slots:
         QCOMPARE(recorder.store()->problem(), QString());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 400);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT sheets FROM children")).toInt(), 400);
+    }
+
+    // A program that holds the file longer than a sheet waits for it: the sheet waits in
+    // memory, the drill goes on, and it is written a little later.
+    void aFileHeldLongIsWrittenLater() {
+        { recording(); }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        Peek holder(file());
+        QVERIFY(holder.lines(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
+        QElapsedTimer waited;
+        waited.start();
+        recorder.graded(addition());
+        QVERIFY(waited.elapsed() < 1500);
+        QCOMPARE(recorder.store()->waitingSheets(), 1);
+        QVERIFY(recorder.store()->problem().contains(QStringLiteral("ほかのけいさん")));
+        QVERIFY(holder.lines(QStringLiteral("COMMIT")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.store()->waitingSheets(), 0, 5000);
+        QCOMPARE(recorder.store()->problem(), QString());
+        QCOMPARE(holder.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
     // Killed right after grading returns, the program has lost no sheet.

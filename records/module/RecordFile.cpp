@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,9 +31,10 @@ Q_LOGGING_CATEGORY(recordLog, "keisan.records")
 constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 11, kFull = 13, kCantOpen = 14,
               kNotADatabase = 26;
 
-// A second program holding the file waits this long for it before a write gives up (and
-// the sheet waits in memory).
-constexpr int kBusyMilliseconds = 3000;
+// A second program holding the file waits this long for it before a write gives up; the
+// sheet then waits in memory, and is tried again kRetryMilliseconds later.
+constexpr int kBusyMilliseconds = 1000;
+constexpr int kRetryMilliseconds = 2000;
 
 // The log is copied into the file after this many sheets (a few hundred kilobytes).
 constexpr int kCommitsPerCheckpoint = 50;
@@ -171,6 +173,8 @@ RecordFile::RecordFile(const QString& file)
     // A file that cannot be opened now was made by turning recording on: sheets wait
     // for it, and are dropped if it turns out the parent has turned recording off.
     if (QFileInfo::exists(file_) && !open() && !newer_) recording_ = true;
+    retry_.setSingleShot(true);
+    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { writeWaiting(); });
 }
 
 RecordFile::~RecordFile() {
@@ -540,7 +544,10 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
 // returns; on failure they go on waiting.
 void RecordFile::writeWaiting() {
     if (waiting_.isEmpty()) return;
-    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) return;
+    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) {
+        if (!newer_ && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
+        return;
+    }
     if (!recording_) {  // the file says the parent turned recording off
         waiting_.clear();
         return;
@@ -553,6 +560,9 @@ void RecordFile::writeWaiting() {
         if (judge(transaction.lastError()) == Outcome::Damaged) {
             transaction = QSqlQuery();
             moveAside(QStringLiteral("unreadable"));
+            if (makeFile()) writeWaiting();
+        } else if (QCoreApplication::instance()) {
+            retry_.start(kRetryMilliseconds);
         }
         return;
     }
@@ -569,6 +579,7 @@ void RecordFile::writeWaiting() {
     if (outcome == Outcome::Done) outcome = judge(transaction.lastError());
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     transaction = QSqlQuery();
+    if (outcome == Outcome::Retry && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
     if (outcome == Outcome::Damaged) {
         moveAside(QStringLiteral("unreadable"));
         if (makeFile()) writeWaiting();

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -75,6 +76,7 @@ private:
     QString problem_;
     int commitsSinceCheckpoint_ = 0;
     std::unique_ptr<QThread> checkpointer_;
+    QTimer retry_;        // writes the waiting sheets again a little later
     QString movedAside_;  // said for as long as the program runs
 };
 

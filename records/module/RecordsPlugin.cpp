@@ -3,6 +3,9 @@
 // parents' window over it.
 #include "records/RecordModule.h"
 #include "records/module/RecordFile.h"
+#ifdef KEISAN_PARENTS_WINDOW
+#include "records/module/ParentsWindow.h"
+#endif
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,7 +17,12 @@
 namespace keisan::records {
 namespace {
 
-// The parents' window: recording on or off, and what is wrong, if anything.
+#ifdef KEISAN_PARENTS_WINDOW
+// The window outlives the sheet window it was opened over, which a navigation deletes.
+QWidget* makeWindow(RecordBook& book, QWidget*) { return new ParentsWindow(book); }
+void refresh(QWidget* window) { static_cast<ParentsWindow*>(window)->refresh(); }
+#else
+// Without the parents' window in the build: recording on or off, and what is wrong.
 class SettingsWindow final : public QWidget {
 public:
     SettingsWindow(RecordBook& book, QWidget* over) : QWidget(over, Qt::Window) {
@@ -36,6 +44,9 @@ public:
         });
     }
 };
+QWidget* makeWindow(RecordBook& book, QWidget*) { return new SettingsWindow(book, nullptr); }
+void refresh(QWidget*) {}
+#endif
 
 class RecordsPlugin final : public QObject, public RecordModule {
     Q_OBJECT
@@ -46,14 +57,13 @@ public:
     std::unique_ptr<RecordStore> openStore(const QString& file) override { return std::make_unique<RecordFile>(file); }
 
     void openParentsWindow(RecordBook& book, QWidget* over) override {
-        if (window_) {
-            window_->show();
-            window_->raise();
-            window_->activateWindow();
-            return;
-        }
-        window_ = new SettingsWindow(book, over);
-        window_->show();
+        if (!window_)
+            window_ = makeWindow(book, over);
+        else
+            refresh(window_);
+        window_->showNormal();
+        window_->raise();
+        window_->activateWindow();
     }
 
 private:
