@@ -122,6 +122,17 @@ QList<QStringList> readCsv(const QString& file) {
 
 bool root() { return geteuid() == 0; }
 
+// The sockets the process holds open.
+int socketCount() {
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0) count += QByteArray(target).startsWith("socket:");
+    }
+    return count;
+}
+
 }  // namespace
 
 class TestRecords : public QObject {
@@ -192,6 +203,7 @@ private slots:
     // Opened and edited without recording on, the record makes no file; turned on, it
     // makes the folder 0700 and the file 0600 with what the parent set.
     void theFileComesWithRecording() {
+        const int sockets = socketCount();
         Recorder recorder;
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
@@ -212,6 +224,8 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(folder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
+        recorder.graded(addition());
+        QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
 
         // A new program finds it all again.
         Recorder again;
@@ -224,7 +238,7 @@ private slots:
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
-        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 0);
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
     // With a file, the module loads after the first paint, not before it.
