@@ -52,6 +52,9 @@ bool Recorder::loadNow() const {
     if (!module_) module_ = qobject_cast<RecordModule*>(loadModule(kRecords, folders_));
     if (!module_) return false;
     store_ = module_->openStore(file_);
+    // The store closes its file with the application object, while Qt SQL is still there.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && store_)
+        connect(app, &QObject::destroyed, this, [this] { store_.reset(); });
     return store_ != nullptr;
 }
 
