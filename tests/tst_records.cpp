@@ -128,7 +128,8 @@ int socketCount() {
     for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System)) {
         char target[64] = {};
         const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
-        if (::readlink(link.constData(), target, sizeof target - 1) > 0) count += QByteArray(target).startsWith("socket:");
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
+            count += QByteArray(target).startsWith("socket:");
     }
     return count;
 }
