@@ -66,11 +66,11 @@ GradedSheet makeSheet(Sheet kind, Sequence& random) {
 
 double milliseconds(QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
-void describe(const char* what, QList<double> times) {
+void describe(const char* what, QList<double> times, double budget) {
     std::sort(times.begin(), times.end());
-    const auto over2 = std::count_if(times.begin(), times.end(), [](double t) { return t > 2; });
-    std::printf("%-44s median %7.3f ms, slowest %7.3f ms, %lld of %lld over 2 ms\n", what, times[times.size() / 2],
-                times.back(), qlonglong(over2), qlonglong(times.size()));
+    const auto over = std::count_if(times.begin(), times.end(), [budget](double t) { return t > budget; });
+    std::printf("%-44s median %7.3f ms, slowest %7.3f ms, %lld of %lld over %g ms\n", what, times[times.size() / 2],
+                times.back(), qlonglong(over), qlonglong(times.size()), budget);
 }
 
 int measure(const QString& original) {
@@ -96,7 +96,7 @@ int measure(const QString& original) {
         times << milliseconds(timer);
     }
     std::printf("%d sheets in the record, %lld bytes\n", sheets, QFileInfo(original).size());
-    describe("summary() of the child", times);
+    describe("summary() of the child", times, 100);
     store.setRecording(true);
     Sequence random;
     times.clear();
@@ -106,7 +106,7 @@ int measure(const QString& original) {
         recorder.graded(sheet);
         times << milliseconds(timer);
     }
-    describe("graded(): one sheet recorded, committed", times);
+    describe("graded(): one sheet recorded, committed", times, 2);
     return store.problem().isEmpty() ? 0 : 1;
 }
 
