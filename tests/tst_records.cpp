@@ -256,6 +256,17 @@ private slots:
         QVERIFY(recorder.store()->recording());
     }
 
+    // A sheet graded before that paint loads the module and is kept.
+    void aSheetBeforeTheModuleLoadsIsKept() {
+        { recording(); }
+        Recorder recorder;
+        recorder.loadAfterFirstPaint();
+        QVERIFY(!recorder.store());
+        recorder.graded(addition());
+        QVERIFY(recorder.store());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+    }
+
     // Sheets graded in order, and which of them the file keeps.
     void recordsExactlyTheSheets_data() {
         QTest::addColumn<QList<GradedSheet>>("graded");
