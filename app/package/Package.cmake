@@ -30,10 +30,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Used at run time without being linked: the Japanese face, the alert sound and the
 # library that plays it (opened on first use), the window-system plugins and Qt's
-# Japanese translation (for the print dialogs). The web engine's packages, its helper
-# process among them, and Qt PrintSupport's come from the modules' libraries.
+# Japanese translation (for the print dialogs), Qt SQL's SQLite driver (for the parents'
+# record). The web engine's packages, its helper process among them, and Qt PrintSupport's
+# and Qt SQL's come from the modules' libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic, sound-theme-freedesktop, libcanberra0, qt6-qpa-plugins, qt6-translations-l10n")
+    "fonts-ipafont-gothic, sound-theme-freedesktop, libcanberra0, qt6-qpa-plugins, qt6-translations-l10n, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "arithmetic drill for young children, with a Japanese interface
 A child works through sheets of six sums (subtraction, addition,
 multiplication, division) or nine (one times table), types the answers with

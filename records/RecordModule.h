@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the records module offers the program: a store over one record file, and the
+// parents' window over a store. The module holds Qt SQL; the program links none of it.
+
+#include "core/Sheet.h"
+#include "records/RecordBook.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+class QWidget;
+
+namespace keisan::records {
+
+// The record as the program keeps it: a RecordBook for the parents' window, and the
+// sheets as grading hands them on.
+class RecordStore : public RecordBook {
+public:
+    // Keeps the sheet for the current child while recording is on, committed before it
+    // returns: a sheet with no answer typed, or graded again unchanged, adds nothing. A
+    // sheet the file cannot take now is kept in memory and written with the next one.
+    virtual void record(const GradedSheet& sheet, const QDateTime& gradedAt) = 0;
+    // Many sheets for the current child in one transaction, as the same rules keep them
+    // (the record tool's).
+    virtual void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) = 0;
+    // The child whose sheets are recorded now; empty while recording is off.
+    virtual QString recordingChild() const = 0;
+    // Sheets kept in memory because the file could not take them yet.
+    virtual int waitingSheets() const = 0;
+};
+
+class RecordModule {
+public:
+    virtual ~RecordModule() = default;
+    // The store over the file; the file is made (its folder 0700, itself 0600) only when
+    // recording is turned on.
+    virtual std::unique_ptr<RecordStore> openStore(const QString& file) = 0;
+    // The parents' window over a store that outlives it, shown over `over`.
+    virtual void openParentsWindow(RecordBook& book, QWidget* over) = 0;
+};
+
+}  // namespace keisan::records
+
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/1"
+Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Recorder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace keisan::records {
+namespace {
+
+Q_LOGGING_CATEGORY(recorderLog, "keisan.records")
+const Module kRecords{"keisan-records", "records", recorderLog()};
+
+bool exists(const QString& file) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0;
+}
+
+}  // namespace
+
+QString recordFilePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("keisan/records.sqlite"));
+}
+
+Recorder::Recorder(const QString& file, const QStringList& folders)
+    : file_(file), folders_(folders), existedAtStart_(exists(file)) {}
+
+Recorder::~Recorder() = default;
+
+void Recorder::loadAfterFirstPaint() {
+    if (existedAtStart_ && !store_) QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool Recorder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // After this paint is on the screen.
+        QTimer::singleShot(0, this, [this] { loadNow(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool Recorder::loadNow() const {
+    if (store_) return true;
+    if (!module_) module_ = qobject_cast<RecordModule*>(loadModule(kRecords, folders_));
+    if (!module_) return false;
+    store_ = module_->openStore(file_);
+    // The store closes its file with the application object, while Qt SQL is still there.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && store_)
+        connect(app, &QObject::destroyed, this, [this] { store_.reset(); });
+    return store_ != nullptr;
+}
+
+void Recorder::graded(const GradedSheet& sheet) {
+    const QDateTime at = QDateTime::currentDateTime();
+    // Without the module, only a file made since (by another keisan) holds a record.
+    if (!store_ && (!exists(file_) || !loadNow())) return;
+    store_->record(sheet, at);
+}
+
+void Recorder::openParentsWindow(QWidget* over) {
+    if (loadNow()) module_->openParentsWindow(*store_, over);
+}
+
+QString Recorder::childName() const {
+    if (!store_ && (!existedAtStart_ || !loadNow())) return {};
+    return store_->recordingChild();
+}
+
+}  // namespace keisan::records

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The program's recorder of graded sheets. At start it only looks whether the record
+// file exists (one stat); the records module, with Qt SQL, loads after the first paint
+// when it does, and otherwise only when the parents' window is opened. A sheet graded
+// before the module is loaded loads it, when there is a file to keep it in.
+
+#include "records/RecordModule.h"
+#include "ui/Modules.h"
+#include "ui/SheetRecorder.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace keisan::records {
+
+// Where the record is kept: `keisan/records.sqlite` under the user's data folder
+// (XDG_DATA_HOME, by default ~/.local/share).
+QString recordFilePath();
+
+class Recorder final : public QObject, public SheetRecorder {
+public:
+    explicit Recorder(const QString& file = recordFilePath(), const QStringList& folders = moduleFolders());
+    ~Recorder() override;
+
+    // Loads the module just after the first paint of any window, when the file existed
+    // at start; call once the application object exists.
+    void loadAfterFirstPaint();
+
+    void graded(const GradedSheet& sheet) override;
+    void openParentsWindow(QWidget* over) override;
+    QString childName() const override;
+
+    // Loads the module and opens the store now, if it is not yet; false when the module
+    // cannot be loaded.
+    bool loadNow() const;
+    // The store, once the module is loaded; null before.
+    RecordStore* store() const { return store_.get(); }
+    bool fileExistedAtStart() const { return existedAtStart_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString file_;
+    QStringList folders_;
+    bool existedAtStart_ = false;
+    mutable RecordModule* module_ = nullptr;
+    mutable std::unique_ptr<RecordStore> store_;
+};
+
+}  // namespace keisan::records

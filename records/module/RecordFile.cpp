@@ -1,0 +1,804 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace keisan::records {
+namespace {
+
+Q_LOGGING_CATEGORY(recordLog, "keisan.records")
+
+// SQLite's primary result codes, as Qt's driver gives them (QSqlError::nativeErrorCode).
+constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 11, kFull = 13, kCantOpen = 14,
+              kNotADatabase = 26;
+
+// A second program holding the file waits this long for it before a write gives up; the
+// sheet then waits in memory, and is tried again kRetryMilliseconds later.
+constexpr int kBusyMilliseconds = 1000;
+constexpr int kRetryMilliseconds = 2000;
+
+// The log is copied into the file after this many sheets (a few hundred kilobytes).
+constexpr int kCommitsPerCheckpoint = 50;
+
+// Schema steps: step[v] takes a file of version v to v + 1. Version 0 is a file that
+// holds nothing of ours yet (a new, empty database).
+const QStringList kStepFromEmpty{
+    QStringLiteral("CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID"),
+    // A child, and the count of the child's sheets, kept as they are recorded.
+    QStringLiteral("CREATE TABLE children(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
+                   "sheets INTEGER NOT NULL DEFAULT 0)"),
+    // A sheet: when (milliseconds since the epoch, UTC, and the offset of the local time
+    // then), its local day, the window, what filled it, the time from the first input,
+    // and the count of its marked rows and of those marked ○.
+    QStringLiteral("CREATE TABLE sheets(id INTEGER PRIMARY KEY, child INTEGER NOT NULL, at INTEGER NOT NULL, "
+                   "utc_offset INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT NULL, filled_by TEXT NOT NULL, "
+                   "step INTEGER NOT NULL, milliseconds INTEGER NOT NULL, marked INTEGER NOT NULL, "
+                   "right INTEGER NOT NULL)"),
+    QStringLiteral("CREATE INDEX sheets_by_day ON sheets(child, day, at)"),
+    QStringLiteral("CREATE TABLE rows(sheet INTEGER NOT NULL, position INTEGER NOT NULL, left TEXT NOT NULL, "
+                   "right TEXT NOT NULL, answer TEXT NOT NULL, mark TEXT NOT NULL, correct TEXT NOT NULL, "
+                   "PRIMARY KEY(sheet, position)) WITHOUT ROWID"),
+    // Each fact's counts so far, kept as sheets are recorded: the maps read these.
+    QStringLiteral("CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left INTEGER NOT NULL, "
+                   "right INTEGER NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
+                   "seconds_per_row REAL NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+};
+const QList<QStringList> kSteps{kStepFromEmpty};
+static_assert(kSchemaVersion == 1, "a new version needs its step in kSteps");
+
+const QString kRight = QStringLiteral("○");
+const QString kWrong = QStringLiteral("×");
+
+QString sheetName(Sheet sheet) {
+    switch (sheet) {
+    case Sheet::Subtraction: return QStringLiteral("ひき算");
+    case Sheet::Addition: return QStringLiteral("たし算");
+    case Sheet::Multiplication: return QStringLiteral("かけ算");
+    case Sheet::Division: return QStringLiteral("わり算");
+    case Sheet::TimesTable: return QStringLiteral("九九");
+    }
+    return {};
+}
+
+QString operatorOf(Sheet sheet) {
+    switch (sheet) {
+    case Sheet::Subtraction: return QStringLiteral("−");
+    case Sheet::Addition: return QStringLiteral("+");
+    case Sheet::Division: return QStringLiteral("÷");
+    case Sheet::Multiplication:
+    case Sheet::TimesTable: break;
+    }
+    return QStringLiteral("×");
+}
+
+// A whole number of one or two digits, as typed (full-width digits read as ASCII ones).
+std::optional<int> smallNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 2) return std::nullopt;
+    int value = 0;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'０' && u <= u'９' ? u - u'０' : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// The map a marked row belongs to, if it is one of their facts.
+std::optional<std::pair<FactKind, FactKey>> factOf(Sheet sheet, const SheetRow& row) {
+    const auto left = smallNumber(row.left), right = smallNumber(row.right);
+    if (!left || !right) return std::nullopt;
+    const int l = *left, r = *right;
+    switch (sheet) {
+    case Sheet::TimesTable:
+    case Sheet::Multiplication:
+        if (l >= 1 && l <= 9 && r >= 1 && r <= 9) return std::pair{FactKind::TimesTable, FactKey{l, r}};
+        break;
+    case Sheet::Addition:
+        if (l <= 9 && r <= 9) return std::pair{FactKind::Addition, FactKey{l, r}};
+        break;
+    case Sheet::Subtraction:
+        if (l <= 18 && r <= 9 && l - r >= 0 && l - r <= 9) return std::pair{FactKind::Subtraction, FactKey{l, r}};
+        break;
+    case Sheet::Division: break;
+    }
+    return std::nullopt;
+}
+
+bool marked(const SheetRow& row) { return row.mark == kRight || row.mark == kWrong; }
+
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+int errorCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
+
+// A text as the file keeps it: never NULL, an empty text for none.
+QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+// What the first bytes of the file say: nothing wrong, or why it cannot be a whole
+// database. A database is "SQLite format 3" and at least as long as its header says,
+// unless a write-ahead log beside it holds pages still to be copied in.
+QString headerFault(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};  // opening says why
+    const qint64 size = in.size();
+    if (size == 0) return {};  // a new, empty database
+    const QByteArray header = in.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("not a database");
+    auto number = [&header](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | quint8(header[at + i]);
+        return value;
+    };
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    const bool pagesValid = number(24, 4) == number(92, 4);
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && (!wal.exists() || wal.size() == 0))
+        return QStringLiteral("shorter than its header says");
+    return {};
+}
+
+QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+}  // namespace
+
+RecordFile::RecordFile(const QString& file)
+    : file_(file), connection_(QStringLiteral("keisan-records-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    // A file that cannot be opened now was made by turning recording on: sheets wait
+    // for it, and are dropped if it turns out the parent has turned recording off.
+    if (QFileInfo::exists(file_) && !open() && !newer_) recording_ = true;
+    retry_.setSingleShot(true);
+    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { writeWaiting(); });
+}
+
+RecordFile::~RecordFile() {
+    if (checkpointer_) checkpointer_->wait();
+    close();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+// Copies the log's pages into the file on a connection of its own, in its own thread;
+// the program's connection goes on committing meanwhile.
+void RecordFile::checkpoint() {
+    if (checkpointer_ && !checkpointer_->isFinished()) return;
+    commitsSinceCheckpoint_ = 0;
+    if (checkpointer_) checkpointer_->wait();
+    checkpointer_.reset(QThread::create([file = file_, name = connection_ + QStringLiteral("-checkpoint")] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                    qCWarning(recordLog, "copying the log into %s: %s", qPrintable(file),
+                              qPrintable(q.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }));
+    checkpointer_->start(QThread::LowPriority);
+}
+
+void RecordFile::close() {
+    if (QSqlDatabase::contains(connection_)) QSqlDatabase::database(connection_, false).close();
+    open_ = false;
+}
+
+// Opens the file and steps its schema up; false, with the problem said, when it cannot
+// be used now. A damaged file is moved aside and a fresh one made.
+bool RecordFile::open() {
+    if (open_) return true;
+    if (newer_) return false;
+    if (const QString fault = headerFault(file_); !fault.isEmpty()) {
+        moveAside(fault);
+        return makeFile();
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(file_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    if (!db.open()) {
+        judge(db.lastError());
+        close();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        const Outcome outcome = judge(q.lastError());
+        q = QSqlQuery();
+        close();
+        if (outcome == Outcome::Damaged) {
+            moveAside(QStringLiteral("unreadable"));
+            return makeFile();
+        }
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q = QSqlQuery();
+    if (version > kSchemaVersion) {
+        // A later program's file: read nothing more, write nothing at all.
+        close();
+        newer_ = true;
+        problem_ = QStringLiteral(
+            "記録のファイルがこのけいさんより新しい版で作られているので、"
+            "けいさんを新しい版にしてください。");
+        qCWarning(recordLog, "%s has schema version %d, newer than %d; recording is off", qPrintable(file_), version,
+                  kSchemaVersion);
+        return false;
+    }
+    QSqlQuery pragma(db);
+    // Commits go to the log; the log is copied into the file by a thread of its own
+    // (checkpoint()), so that a sheet recorded never waits for that copy.
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+        !pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) || !stepSchema(version)) {
+        const Outcome outcome = judge(pragma.lastError().isValid() ? pragma.lastError() : db.lastError());
+        pragma = QSqlQuery();
+        close();
+        if (outcome == Outcome::Damaged) {
+            moveAside(QStringLiteral("unreadable"));
+            return makeFile();
+        }
+        return false;
+    }
+    pragma = QSqlQuery();
+    open_ = true;
+    readSettings();
+    if (open_) problem_.clear();
+    return open_;
+}
+
+// Steps a file of the given version up to this program's, each step one transaction.
+bool RecordFile::stepSchema(int from) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    for (int version = from; version < kSchemaVersion; ++version) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+        bool ok = true;
+        for (const QString& statement : kSteps[version]) ok = ok && q.exec(statement);
+        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version + 1));
+        if (!ok || !q.exec(QStringLiteral("COMMIT"))) {
+            qCWarning(recordLog, "stepping %s from version %d failed: %s", qPrintable(file_), version,
+                      qPrintable(q.lastError().text()));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the folder (0700) and the file (0600), then opens it as a new record holding
+// the children and the setting known so far.
+bool RecordFile::makeFile() {
+    const QString folder = folderOf(file_);
+    // A folder of the record's own is the user's alone; one that was there stays as it was.
+    const bool madeFolder = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) {
+        problem_ = QStringLiteral("記録のフォルダ %1 を作れないので、書きこめるようにしてください。").arg(folder);
+        return false;
+    }
+    if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const int fd = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int why = errno;
+        problem_ =
+            why == ENOSPC
+                ? QStringLiteral("ディスクがいっぱいで記録を書きこめないので、ディスクに空きを作ってください。")
+                : QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folder);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    const bool wasRecording = recording_;
+    if (!open()) return false;
+    bool ok = writeChildren();
+    ok = writeSetting(QStringLiteral("current"), current_) && ok;
+    ok = writeSetting(QStringLiteral("recording"), wasRecording ? QStringLiteral("1") : QStringLiteral("0")) && ok;
+    recording_ = wasRecording;
+    return ok;
+}
+
+// Moves the damaged file (and its log) aside, named with the date and time; nothing of
+// it is deleted.
+void RecordFile::moveAside(const QString& why) {
+    close();
+    const QFileInfo info(file_);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = info.dir().filePath(info.completeBaseName() + QStringLiteral("-damaged-") + stamp +
+                                    (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + u'.' + info.suffix());
+        if (!QFileInfo::exists(aside)) break;
+    }
+    if (!QFile::rename(file_, aside)) {
+        problem_ = QStringLiteral("記録のファイルがこわれていて、わきに移すこともできないので、%1 を確かめてください。")
+                       .arg(folderOf(file_));
+        newer_ = true;  // touch it no more
+        return;
+    }
+    for (const char* log : {"-wal", "-shm"}) {
+        if (QFileInfo::exists(file_ + QLatin1String(log)))
+            QFile::rename(file_ + QLatin1String(log), aside + QLatin1String(log));
+    }
+    qCWarning(recordLog, "%s was damaged (%s); it is now %s, and a new record begins", qPrintable(file_),
+              qPrintable(why), qPrintable(aside));
+    movedAside_ = QStringLiteral("記録のファイルがこわれていたので %1 として残し、新しいファイルに記録しています。")
+                      .arg(QFileInfo(aside).fileName());
+    // The damaged file was a record the parent kept: recording goes on in the new one.
+    recording_ = true;
+}
+
+// What a failed statement means: try again later (the problem said), or the file is
+// damaged.
+RecordFile::Outcome RecordFile::judge(const QSqlError& error) {
+    const int code = errorCode(error);
+    qCWarning(recordLog, "%s: %s (%d)", qPrintable(file_), qPrintable(error.text()), code);
+    switch (code) {
+    case kCorrupt:
+    case kNotADatabase: return Outcome::Damaged;
+    case kFull:
+        problem_ = QStringLiteral("ディスクがいっぱいで記録を書きこめないので、ディスクに空きを作ってください。");
+        break;
+    case kBusy:
+    case kLocked:
+        problem_ = QStringLiteral(
+            "ほかのけいさんが記録のファイルを使っているので、しばらくしてからもう一度ためしてください。");
+        break;
+    case kReadOnly:
+    case kCantOpen:
+        problem_ =
+            QStringLiteral("記録のフォルダ %1 に書きこめないので、書きこめるようにしてください。").arg(folderOf(file_));
+        break;
+    case kIoError:
+    default:
+        problem_ = QStringLiteral("記録のファイル %1 を読み書きできないので、ディスクを確かめてください。").arg(file_);
+        break;
+    }
+    return Outcome::Retry;
+}
+
+void RecordFile::readSettings() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QStringList names;
+    if (q.exec(QStringLiteral("SELECT name FROM children ORDER BY id"))) {
+        while (q.next()) names << q.value(0).toString();
+    }
+    QHash<QString, QString> settings;
+    if (q.exec(QStringLiteral("SELECT key, value FROM settings"))) {
+        while (q.next()) settings.insert(q.value(0).toString(), q.value(1).toString());
+    }
+    if (q.lastError().isValid() && judge(q.lastError()) == Outcome::Damaged) {
+        q = QSqlQuery();
+        moveAside(QStringLiteral("unreadable"));
+        makeFile();
+        return;
+    }
+    if (!names.isEmpty()) {
+        children_ = names;
+        current_ = names.contains(settings.value(QStringLiteral("current"))) ? settings.value(QStringLiteral("current"))
+                                                                             : names.first();
+        recording_ = settings.value(QStringLiteral("recording")) == u'1';
+    }
+}
+
+bool RecordFile::writeSetting(const QString& key, const QString& value) {
+    if (!open_) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("INSERT INTO settings(key, value) VALUES(?, ?) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (q.exec()) return true;
+    judge(q.lastError());
+    return false;
+}
+
+// The children known in memory, written into a file that holds none yet.
+bool RecordFile::writeChildren() {
+    if (!open_) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    for (const QString& name : std::as_const(children_)) {
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO children(name) VALUES(?)"));
+        q.addBindValue(name);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+int RecordFile::childId(const QString& name) const {
+    if (!open_) return -1;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT id FROM children WHERE name = ?"));
+    q.addBindValue(name);
+    if (q.exec() && q.next()) return q.value(0).toInt();
+    return -1;
+}
+
+void RecordFile::setRecording(bool on) {
+    if (newer_) return;
+    recording_ = on;
+    if (!open_ && !(QFileInfo::exists(file_) ? open() : on && makeFile())) return;
+    writeSetting(QStringLiteral("recording"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (on) writeWaiting();
+}
+
+void RecordFile::setCurrentChild(const QString& name) {
+    if (!children_.contains(name) || newer_) return;
+    current_ = name;
+    if (open_ || (QFileInfo::exists(file_) && open())) writeSetting(QStringLiteral("current"), name);
+}
+
+bool RecordFile::addChild(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty() || children_.contains(n) || newer_) return false;
+    if (open_ || (QFileInfo::exists(file_) && open())) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("INSERT INTO children(name) VALUES(?)"));
+        q.addBindValue(n);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    children_ << n;
+    return true;
+}
+
+bool RecordFile::renameChild(const QString& from, const QString& to) {
+    const QString n = to.trimmed();
+    if (n.isEmpty() || !children_.contains(from) || children_.contains(n) || newer_) return false;
+    if (open_ || (QFileInfo::exists(file_) && open())) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("UPDATE children SET name = ? WHERE name = ?"));
+        q.addBindValue(n);
+        q.addBindValue(from);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    children_[children_.indexOf(from)] = n;
+    for (Waiting& w : waiting_) {
+        if (w.child == from) w.child = n;
+    }
+    if (current_ == from) {
+        current_ = n;
+        writeSetting(QStringLiteral("current"), n);
+    }
+    return true;
+}
+
+bool RecordFile::deleteRecords(const QString& child) {
+    if (!children_.contains(child) || newer_) return false;
+    waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
+    const int id = childId(child);
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        judge(q.lastError());
+        return false;
+    }
+    bool ok = true;
+    for (const QString& statement :
+         {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
+          QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
+          QStringLiteral("UPDATE children SET sheets = 0 WHERE id = ?")}) {
+        q.prepare(statement);
+        q.addBindValue(id);
+        ok = ok && q.exec();
+    }
+    if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
+    judge(q.lastError());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { recordMany({{sheet, gradedAt}}); }
+
+void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) {
+    if (!recording()) return;
+    for (const auto& [sheet, at] : sheets) {
+        if (!sheet.changedSinceLastGrading) continue;
+        const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
+                                       [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
+        if (typed) waiting_.append({sheet, at, current_});
+    }
+    writeWaiting();
+}
+
+// Writes the sheets waiting in memory, all in one transaction, committed before it
+// returns; on failure they go on waiting.
+void RecordFile::writeWaiting() {
+    if (waiting_.isEmpty()) return;
+    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) {
+        if (!newer_ && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
+        return;
+    }
+    if (!recording_) {  // the file says the parent turned recording off
+        waiting_.clear();
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // Taking the write lock first: a second program's commit then makes this wait (up
+    // to kBusyMilliseconds), where a read turned write would fail at once.
+    QSqlQuery transaction(db);
+    if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (judge(transaction.lastError()) == Outcome::Damaged) {
+            transaction = QSqlQuery();
+            moveAside(QStringLiteral("unreadable"));
+            if (makeFile()) writeWaiting();
+        } else if (QCoreApplication::instance()) {
+            retry_.start(kRetryMilliseconds);
+        }
+        return;
+    }
+    Outcome outcome = Outcome::Done;
+    for (const Waiting& w : std::as_const(waiting_)) {
+        if ((outcome = insert(w)) != Outcome::Done) break;
+    }
+    if (outcome == Outcome::Done && transaction.exec(QStringLiteral("COMMIT"))) {
+        waiting_.clear();
+        problem_.clear();
+        if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
+        return;
+    }
+    if (outcome == Outcome::Done) outcome = judge(transaction.lastError());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    transaction = QSqlQuery();
+    if (outcome == Outcome::Retry && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
+    if (outcome == Outcome::Damaged) {
+        moveAside(QStringLiteral("unreadable"));
+        if (makeFile()) writeWaiting();
+    }
+}
+
+RecordFile::Outcome RecordFile::insert(const Waiting& w) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    int child = childId(w.child);
+    QSqlQuery q(db);
+    if (child < 0) {  // a child the file lost to a rename elsewhere: added again
+        q.prepare(QStringLiteral("INSERT INTO children(name) VALUES(?)"));
+        q.addBindValue(w.child);
+        if (!q.exec()) return judge(q.lastError());
+        child = q.lastInsertId().toInt();
+    }
+    const GradedSheet& s = w.sheet;
+    const int markedRows = int(std::count_if(s.rows.begin(), s.rows.end(), marked));
+    const int right =
+        int(std::count_if(s.rows.begin(), s.rows.end(), [](const SheetRow& r) { return r.mark == kRight; }));
+    const double secondsPerRow =
+        s.millisecondsFromFirstInput >= 0 && markedRows > 0 ? s.millisecondsFromFirstInput / 1000.0 / markedRows : -1;
+    q.prepare(
+        QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
+                       "marked, right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(child);
+    q.addBindValue(w.at.toMSecsSinceEpoch());
+    q.addBindValue(w.at.offsetFromUtc());
+    q.addBindValue(w.at.date().toString(Qt::ISODate));
+    q.addBindValue(int(s.sheet));
+    q.addBindValue(text(s.filledBy));
+    q.addBindValue(s.step);
+    q.addBindValue(s.millisecondsFromFirstInput);
+    q.addBindValue(markedRows);
+    q.addBindValue(right);
+    if (!q.exec()) return judge(q.lastError());
+    const qint64 sheetId = q.lastInsertId().toLongLong();
+    q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
+    q.addBindValue(child);
+    if (!q.exec()) return judge(q.lastError());
+    q.prepare(
+        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < s.rows.size(); ++i) {
+        const SheetRow& r = s.rows[i];
+        q.addBindValue(sheetId);
+        q.addBindValue(i);
+        q.addBindValue(text(r.left));
+        q.addBindValue(text(r.right));
+        q.addBindValue(text(r.answer));
+        q.addBindValue(text(r.mark));
+        q.addBindValue(text(r.correct));
+        if (!q.exec()) return judge(q.lastError());
+    }
+    q.prepare(QStringLiteral(
+        "INSERT INTO facts(child, kind, left, right, attempts, wrong, last, seconds_per_row) VALUES(?, ?, ?, ?, 1, ?, "
+        "?, ?) "
+        "ON CONFLICT(child, kind, left, right) DO UPDATE SET attempts = attempts + 1, wrong = wrong + excluded.wrong, "
+        "last = substr(last || excluded.last, -5), seconds_per_row = excluded.seconds_per_row"));
+    for (const SheetRow& r : s.rows) {
+        if (!marked(r)) continue;
+        const auto fact = factOf(s.sheet, r);
+        if (!fact) continue;
+        const bool ok = r.mark == kRight;
+        q.addBindValue(child);
+        q.addBindValue(int(fact->first));
+        q.addBindValue(fact->second.left);
+        q.addBindValue(fact->second.right);
+        q.addBindValue(ok ? 0 : 1);
+        q.addBindValue(ok ? QStringLiteral("1") : QStringLiteral("0"));
+        q.addBindValue(secondsPerRow);
+        if (!q.exec()) return judge(q.lastError());
+    }
+    return Outcome::Done;
+}
+
+ChildSummary RecordFile::summary(const QString& child, const QDate& today) const {
+    ChildSummary summary;
+    summary.child = child;
+    summary.today = today;
+    for (int k = 0; k < kFactKindCount; ++k) summary.maps[k].kind = FactKind(k);
+    for (int i = 34; i >= 0; --i) summary.lastFiveWeeks.append(Day{.date = today.addDays(-i)});
+    const int id = childId(child);
+    if (id < 0) return summary;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+
+    q.prepare(
+        QStringLiteral("SELECT kind, left, right, attempts, wrong, last, seconds_per_row FROM facts WHERE child = ?"));
+    q.addBindValue(id);
+    if (q.exec()) {
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            if (kind < 0 || kind >= kFactKindCount) continue;
+            FactStats stats;
+            for (QChar c : q.value(5).toString()) stats.lastAttempts << (c == u'1');
+            stats.attempts = q.value(3).toInt();
+            stats.wrong = q.value(4).toInt();
+            stats.secondsPerRow = q.value(6).toDouble();
+            summary.maps[kind].facts.insert(FactKey{q.value(1).toInt(), q.value(2).toInt()}, stats);
+        }
+    }
+
+    const QString from35 = today.addDays(-34).toString(Qt::ISODate);
+    const QString from30 = today.addDays(-29).toString(Qt::ISODate);
+    const QString until = today.toString(Qt::ISODate);
+    q.prepare(
+        QStringLiteral("SELECT day, at, utc_offset, kind, marked, right, milliseconds FROM sheets "
+                       "WHERE child = ? AND day >= ? AND day <= ? ORDER BY day, at"));
+    q.addBindValue(id);
+    q.addBindValue(from35);
+    q.addBindValue(until);
+    if (q.exec()) {
+        while (q.next()) {
+            const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+            const int index = int(today.addDays(-34).daysTo(day));
+            const int rows = q.value(4).toInt(), right = q.value(5).toInt();
+            if (index >= 0 && index < summary.lastFiveWeeks.size()) {
+                Day& d = summary.lastFiveWeeks[index];
+                ++d.sheets;
+                d.rows += rows;
+                d.right += right;
+            }
+            if (day < today.addDays(-29)) continue;
+            const qint64 ms = q.value(6).toLongLong();
+            summary.lastThirtyDays.append(SheetPoint{
+                .gradedAt =
+                    QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC, q.value(2).toInt()),
+                .sheet = Sheet(q.value(3).toInt()),
+                .rows = rows,
+                .right = right,
+                .secondsPerRow = ms >= 0 && rows > 0 ? ms / 1000.0 / rows : -1,
+            });
+        }
+    }
+    std::stable_sort(summary.lastThirtyDays.begin(), summary.lastThirtyDays.end(),
+                     [](const SheetPoint& a, const SheetPoint& b) { return a.gradedAt < b.gradedAt; });
+
+    // The facts most often wrong in the last thirty days, as a sheet shows them.
+    q.prepare(
+        QStringLiteral("SELECT s.kind, r.left, r.right, SUM(r.mark = ?), COUNT(*) FROM sheets s "
+                       "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
+                       "AND r.mark IN (?, ?) GROUP BY s.kind, r.left, r.right"));
+    q.addBindValue(kWrong);
+    q.addBindValue(id);
+    q.addBindValue(from30);
+    q.addBindValue(until);
+    q.addBindValue(kRight);
+    q.addBindValue(kWrong);
+    if (q.exec()) {
+        std::map<QString, Weakness> byText;
+        while (q.next()) {
+            const QString text = q.value(1).toString().trimmed() + u' ' + operatorOf(Sheet(q.value(0).toInt())) + u' ' +
+                                 q.value(2).toString().trimmed();
+            Weakness& w = byText[text];
+            w.fact = text;
+            w.wrong += q.value(3).toInt();
+            w.attempts += q.value(4).toInt();
+        }
+        for (auto& [text, w] : byText) {
+            if (w.wrong > 0) summary.weakest.append(w);
+        }
+        std::stable_sort(summary.weakest.begin(), summary.weakest.end(), [](const Weakness& a, const Weakness& b) {
+            return a.wrong != b.wrong ? a.wrong > b.wrong : a.attempts < b.attempts;
+        });
+        if (summary.weakest.size() > 10) summary.weakest.resize(10);
+    }
+
+    q.prepare(QStringLiteral("SELECT sheets FROM children WHERE id = ?"));
+    q.addBindValue(id);
+    if (q.exec() && q.next()) summary.sheetsEver = q.value(0).toInt();
+    return summary;
+}
+
+bool RecordFile::writeCsv(const QString& child, const QString& path, QString* why) const {
+    auto fail = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("%1 に保存できないので、ほかのフォルダを選んでください。").arg(path));
+    out.write("日時,こども,シート,出題,ステップ,かかった秒,行,左,右,こたえ,しるし,正しいこたえ\n");
+    const int id = childId(child);
+    if (id >= 0) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT s.at, s.utc_offset, s.kind, s.filled_by, s.step, s.milliseconds, r.position, "
+                           "r.left, r.right, r.answer, r.mark, r.correct FROM sheets s JOIN rows r ON r.sheet = s.id "
+                           "WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
+        q.addBindValue(id);
+        if (!q.exec()) {
+            out.cancelWriting();
+            return fail(QStringLiteral("記録を読めなかったので、もう一度ためしてください。"));
+        }
+        const QString name = csvField(child);
+        while (q.next()) {
+            const QDateTime at =
+                QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::OffsetFromUTC, q.value(1).toInt());
+            const qint64 ms = q.value(5).toLongLong();
+            const int step = q.value(4).toInt();
+            QStringList fields{at.toString(Qt::ISODate),
+                               name,
+                               sheetName(Sheet(q.value(2).toInt())),
+                               csvField(q.value(3).toString()),
+                               step >= 0 ? QString::number(step) : QString(),
+                               ms >= 0 ? QString::number(ms / 1000.0, 'f', 1) : QString(),
+                               QString::number(q.value(6).toInt() + 1)};
+            for (int c = 7; c <= 11; ++c) fields << csvField(q.value(c).toString());
+            out.write((fields.join(u',') + u'\n').toUtf8());
+        }
+    }
+    if (out.error() != QFileDevice::NoError || !out.commit()) {
+        const bool full = out.error() == QFileDevice::ResourceError;
+        return fail(full ? QStringLiteral("ディスクがいっぱいで保存できないので、ディスクに空きを作ってください。")
+                         : QStringLiteral("%1 に保存できないので、ほかのフォルダを選んでください。").arg(path));
+    }
+    return true;
+}
+
+}  // namespace keisan::records

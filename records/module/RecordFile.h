@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The record file: one SQLite database in WAL mode, its schema stepped up from every
+// earlier version, the children, the recording setting, every graded sheet with its
+// rows, and the fact counts kept beside them so that a child's summary reads a few
+// hundred rows however long the record grows. A file it cannot use is never written:
+// a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
+// left as it is, and a sheet the file cannot take now waits in memory for the next.
+
+#include "records/RecordModule.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace keisan::records {
+
+// The schema version this program writes; steps lead from each earlier one to it.
+constexpr int kSchemaVersion = 1;
+
+class RecordFile final : public RecordStore {
+public:
+    explicit RecordFile(const QString& file);
+    ~RecordFile() override;
+
+    bool recording() const override { return recording_ && !newer_; }
+    void setRecording(bool on) override;
+    QStringList children() const override { return children_; }
+    QString currentChild() const override { return current_; }
+    void setCurrentChild(const QString& name) override;
+    bool addChild(const QString& name) override;
+    bool renameChild(const QString& from, const QString& to) override;
+    bool deleteRecords(const QString& child) override;
+    ChildSummary summary(const QString& child, const QDate& today) const override;
+    bool writeCsv(const QString& child, const QString& path, QString* why) const override;
+    QString problem() const override { return problem_.isEmpty() ? movedAside_ : problem_; }
+
+    void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
+    void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) override;
+    QString recordingChild() const override { return recording() ? current_ : QString(); }
+    int waitingSheets() const override { return int(waiting_.size()); }
+
+private:
+    struct Waiting {
+        GradedSheet sheet;
+        QDateTime at;
+        QString child;
+    };
+    enum class Outcome { Done, Retry, Damaged };
+
+    bool open();
+    void close();
+    bool makeFile();
+    bool stepSchema(int from);
+    void readSettings();
+    bool writeSetting(const QString& key, const QString& value);
+    bool writeChildren();
+    void writeWaiting();
+    Outcome insert(const Waiting& sheet);
+    Outcome judge(const class QSqlError& error);
+    void moveAside(const QString& why);
+    int childId(const QString& name) const;
+    void checkpoint();
+
+    QString file_;
+    QString connection_;
+    bool open_ = false;
+    bool newer_ = false;
+    bool recording_ = false;
+    QStringList children_{QStringLiteral("こども")};
+    QString current_ = QStringLiteral("こども");
+    QList<Waiting> waiting_;
+    QString problem_;
+    int commitsSinceCheckpoint_ = 0;
+    std::unique_ptr<QThread> checkpointer_;
+    QTimer retry_;        // writes the waiting sheets again a little later
+    QString movedAside_;  // said for as long as the program runs
+};
+
+}  // namespace keisan::records

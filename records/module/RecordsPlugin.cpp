@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The records module: the record file behind the RecordModule interface, and the
+// parents' window over it.
+#include "records/RecordModule.h"
+#include "records/module/RecordFile.h"
+#ifdef KEISAN_PARENTS_WINDOW
+#include "records/module/ParentsWindow.h"
+#endif
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace keisan::records {
+namespace {
+
+#ifdef KEISAN_PARENTS_WINDOW
+// The window outlives the sheet window it was opened over, which a navigation deletes.
+QWidget* makeWindow(RecordBook& book, QWidget*) { return new ParentsWindow(book); }
+void refresh(QWidget* window) { static_cast<ParentsWindow*>(window)->refresh(); }
+#else
+// Without the parents' window in the build: recording on or off, and what is wrong.
+class SettingsWindow final : public QWidget {
+public:
+    SettingsWindow(RecordBook& book, QWidget* over) : QWidget(over, Qt::Window) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("おうちの人へ"));
+        auto* layout = new QVBoxLayout(this);
+        auto* on = new QCheckBox(QStringLiteral("記録をつける"), this);
+        on->setObjectName(QStringLiteral("recording"));
+        on->setChecked(book.recording());
+        auto* problem = new QLabel(book.problem(), this);
+        problem->setObjectName(QStringLiteral("problem"));
+        problem->setWordWrap(true);
+        layout->addWidget(on);
+        layout->addWidget(problem);
+        connect(on, &QCheckBox::toggled, this, [&book, on, problem](bool checked) {
+            book.setRecording(checked);
+            on->setChecked(book.recording());
+            problem->setText(book.problem());
+        });
+    }
+};
+QWidget* makeWindow(RecordBook& book, QWidget*) { return new SettingsWindow(book, nullptr); }
+void refresh(QWidget*) {}
+#endif
+
+class RecordsPlugin final : public QObject, public RecordModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KEISAN_RECORD_MODULE_IID)
+    Q_INTERFACES(keisan::records::RecordModule)
+
+public:
+    std::unique_ptr<RecordStore> openStore(const QString& file) override { return std::make_unique<RecordFile>(file); }
+
+    void openParentsWindow(RecordBook& book, QWidget* over) override {
+        if (!window_)
+            window_ = makeWindow(book, over);
+        else
+            refresh(window_);
+        window_->showNormal();
+        window_->raise();
+        window_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+}  // namespace keisan::records
+
+#include "RecordsPlugin.moc"

@@ -1,0 +1,682 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parents' record on real SQLite, in a data folder of the test's own: what a graded
+// sheet leaves in the file, children kept apart, the CSV read back, the schema step, and
+// the faults made for real (a filesystem that fills or turns read-only, a file of random
+// bytes, a truncated one, a newer one, a second program, a kill right after grading).
+#include "records/Recorder.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+using namespace keisan;
+Q_DECLARE_METATYPE(keisan::GradedSheet)
+using keisan::records::Recorder;
+using keisan::records::RecordStore;
+
+namespace {
+
+SheetRow row(const char* left, const char* right, const char* answer, const char* mark, const char* correct) {
+    return {QString::fromUtf8(left), QString::fromUtf8(right), QString::fromUtf8(answer), QString::fromUtf8(mark),
+            QString::fromUtf8(correct)};
+}
+
+GradedSheet addition(int n = 0) {
+    GradedSheet s;
+    s.sheet = Sheet::Addition;
+    s.filledBy = QStringLiteral("1桁-左");
+    s.step = n;
+    s.rows = {row("3", "4", "7", "○", "7"), row("8", "7", "14", "×", "15"), row("2", "2", "4", "○", "4")};
+    s.millisecondsFromFirstInput = 9000 + n;
+    return s;
+}
+
+QByteArray hashOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The record file read as it lies on disk, with a connection of the test's own.
+struct Peek {
+    explicit Peek(const QString& file) : name(QStringLiteral("peek%1").arg(++count)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~Peek() {
+        QSqlDatabase::database(name).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVariant value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name));
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+    QStringList lines(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name));
+        QStringList out;
+        if (!q.exec(sql)) return {q.lastError().text()};
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+    QString name;
+    static inline int count = 0;
+};
+
+// CSV fields as a spreadsheet reads them: quotes around a field with a comma, a quote or a
+// line break, doubled quotes inside.
+QList<QStringList> readCsv(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    QList<QStringList> lines{{}};
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += u'"', ++i;
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            lines.last() << field, field.clear();
+        } else if (c == u'\n') {
+            lines.last() << field, field.clear();
+            lines.append(QStringList());
+        } else {
+            field += c;
+        }
+    }
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool root() { return geteuid() == 0; }
+
+// The sockets the process holds open.
+int socketCount() {
+    int count = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
+            count += QByteArray(target).startsWith("socket:");
+    }
+    return count;
+}
+
+}  // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> data;
+    bool ownMounts = false;
+
+    QString folder() const { return QDir(data->path()).filePath(QStringLiteral("keisan")); }
+    QString file() const { return records::recordFilePath(); }
+
+    // A recorder over the test's file with recording turned on, as a parent turns it on.
+    std::unique_ptr<Recorder> recording() {
+        auto recorder = std::make_unique<Recorder>();
+        if (!recorder->loadNow()) return nullptr;
+        recorder->store()->setRecording(true);
+        return recorder;
+    }
+
+    // A small filesystem of its own for the data folder (root only, in this process's own
+    // mount namespace, so that it goes with the test).
+    bool mountSmall(const char* size) {
+        if (!ownMounts) return false;
+        const QByteArray options = QByteArray("size=") + size + ",mode=0755";
+        return ::mount("tmpfs", QFile::encodeName(data->path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    bool remount(const QByteArray& options) {
+        return ::mount("tmpfs", QFile::encodeName(data->path()).constData(), "tmpfs", MS_REMOUNT,
+                       options.constData()) == 0 ||
+               ::mount(nullptr, QFile::encodeName(data->path()).constData(), nullptr,
+                       MS_REMOUNT | (options.contains("ro") ? MS_RDONLY : 0), options.constData()) == 0;
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QStringLiteral("keisan"));
+        if (root() && ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+            ownMounts = true;
+    }
+
+    void init() {
+        data = std::make_unique<QTemporaryDir>();
+        QVERIFY(data->isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data->path()));
+    }
+
+    void cleanup() {
+        ::umount2(QFile::encodeName(data->path()).constData(), MNT_DETACH);
+        data.reset();
+    }
+
+    // First, while nothing of the module is in the process: without a file, grading
+    // loads nothing, reads nothing and makes no file.
+    void nothingLoadsWithoutAFile() {
+        Recorder recorder;
+        QVERIFY(!recorder.fileExistedAtStart());
+        recorder.graded(addition());
+        QVERIFY(!recorder.store());
+        QCOMPARE(recorder.childName(), QString());
+        QVERIFY(!QFileInfo::exists(folder()));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("keisan-records"));
+        QVERIFY(!mapped.contains("libqsqlite"));
+    }
+
+    // Opened and edited without recording on, the record makes no file; turned on, it
+    // makes the folder 0700 and the file 0600 with what the parent set.
+    void theFileComesWithRecording() {
+        const int sockets = socketCount();
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QCOMPARE(store.children(), QStringList{QStringLiteral("こども")});
+        QVERIFY(store.addChild(QStringLiteral("はなこ")));
+        QVERIFY(!store.addChild(QStringLiteral("はなこ")));
+        QVERIFY(!store.addChild(QStringLiteral("  ")));
+        store.setCurrentChild(QStringLiteral("はなこ"));
+        recorder.graded(addition());
+        QVERIFY(!QFileInfo::exists(folder()));
+        store.setRecording(true);
+        QCOMPARE(QFileInfo(folder()).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                                 QFileDevice::WriteUser | QFileDevice::ExeUser);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(file()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        QCOMPARE(::stat(QFile::encodeName(folder()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
+        recorder.graded(addition());
+        QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
+
+        // A new program finds it all again.
+        Recorder again;
+        QVERIFY(again.fileExistedAtStart());
+        QCOMPARE(again.childName(), QStringLiteral("はなこ"));
+        QCOMPARE(again.store()->children(), (QStringList{QStringLiteral("こども"), QStringLiteral("はなこ")}));
+        QVERIFY(again.store()->recording());
+        again.store()->setRecording(false);
+        QCOMPARE(again.childName(), QString());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+    }
+
+    // With a file, the module loads after the first paint, not before it.
+    void aFileLoadsTheModuleAfterTheFirstPaint() {
+        { recording(); }
+        Recorder recorder;
+        recorder.loadAfterFirstPaint();
+        QCoreApplication::processEvents();
+        QVERIFY(!recorder.store());
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QTRY_VERIFY(recorder.store());
+        QVERIFY(recorder.store()->recording());
+    }
+
+    // A sheet graded before that paint loads the module and is kept.
+    void aSheetBeforeTheModuleLoadsIsKept() {
+        { recording(); }
+        Recorder recorder;
+        recorder.loadAfterFirstPaint();
+        QVERIFY(!recorder.store());
+        recorder.graded(addition());
+        QVERIFY(recorder.store());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+    }
+
+    // Sheets graded in order, and which of them the file keeps.
+    void recordsExactlyTheSheets_data() {
+        QTest::addColumn<QList<GradedSheet>>("graded");
+        QTest::addColumn<QList<int>>("kept");
+
+        GradedSheet typed = addition();
+        GradedSheet empty = addition();
+        for (SheetRow& r : empty.rows) r.answer.clear(), r.mark = QStringLiteral("×");
+        GradedSheet unchanged = typed;
+        unchanged.changedSinceLastGrading = false;
+        GradedSheet times;
+        times.sheet = Sheet::TimesTable;
+        times.filledBy = QStringLiteral("出題");
+        times.step = 7;
+        for (int i = 1; i <= 9; ++i) {
+            const QString right = QString::number(i), correct = QString::number(7 * i);
+            times.rows << SheetRow{QStringLiteral("7"), right, i == 8 ? QStringLiteral("54") : correct,
+                                   i == 8 ? QStringLiteral("×") : QStringLiteral("○"), correct};
+        }
+        times.millisecondsFromFirstInput = 27000;
+        GradedSheet division;
+        division.sheet = Sheet::Division;
+        division.filledBy = QStringLiteral("初級");
+        division.step = 3;
+        division.rows = {row("12", "4", "3", "○", "3"), row("", "", "", "", ""),
+                         row("9", "0", "1", "×", "数が大きすぎます")};
+        division.millisecondsFromFirstInput = -1;
+        GradedSheet typedByParent = addition();
+        typedByParent.filledBy.clear();
+        typedByParent.step = -1;
+        typedByParent.rows = {row("1,5", "\"2\"", "３", "×", "3.5")};
+        GradedSheet blanks = typed;
+        for (SheetRow& r : blanks.rows) r.answer = QStringLiteral(" ");
+
+        QTest::newRow("a typed sheet") << QList{typed} << QList{0};
+        QTest::newRow("nothing typed") << QList{empty} << QList<int>{};
+        QTest::newRow("only spaces typed") << QList{blanks} << QList<int>{};
+        QTest::newRow("graded again unchanged") << QList{typed, unchanged, unchanged} << QList{0};
+        QTest::newRow("changed and graded again") << QList{typed, unchanged, typed} << QList{0, 2};
+        QTest::newRow("empty, then typed") << QList{empty, typed} << QList{1};
+        QTest::newRow("times table set, one wrong") << QList{times} << QList{0};
+        QTest::newRow("division level, an empty and a failed row") << QList{division} << QList{0};
+        QTest::newRow("operands the parent typed") << QList{typedByParent} << QList{0};
+    }
+    void recordsExactlyTheSheets() {
+        QFETCH(QList<GradedSheet>, graded);
+        QFETCH(QList<int>, kept);
+        auto recorder = recording();
+        QVERIFY(recorder);
+        for (const GradedSheet& s : graded) recorder->graded(s);
+        QCOMPARE(recorder->store()->problem(), QString());
+        Peek peek(file());
+        QStringList expected;
+        for (int i : kept) {
+            const GradedSheet& s = graded[i];
+            QStringList rows;
+            for (const SheetRow& r : s.rows)
+                rows << QStringList{r.left, r.right, r.answer, r.mark, r.correct}.join(u'/');
+            expected << QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(int(s.sheet))
+                            .arg(s.filledBy)
+                            .arg(s.step)
+                            .arg(s.millisecondsFromFirstInput)
+                            .arg(rows.join(u';'));
+        }
+        QCOMPARE(peek.lines(QStringLiteral("SELECT s.kind, s.filled_by, s.step, s.milliseconds, "
+                                           "group_concat(r.left || '/' || r.right || '/' || r.answer || '/' || r.mark "
+                                           "|| '/' || r.correct, ';') FROM sheets s JOIN rows r ON r.sheet = s.id "
+                                           "GROUP BY s.id ORDER BY s.id")),
+                 expected);
+        QCOMPARE(recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver,
+                 int(kept.size()));
+    }
+
+    // What the summary makes of a times-table sheet and an addition sheet.
+    void summaryOfTheFacts() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        GradedSheet times;
+        times.sheet = Sheet::TimesTable;
+        times.filledBy = QStringLiteral("出題");
+        times.rows = {row("7", "8", "54", "×", "56"), row("7", "9", "63", "○", "63")};
+        times.millisecondsFromFirstInput = 10000;
+        GradedSheet multiplication;
+        multiplication.sheet = Sheet::Multiplication;
+        multiplication.rows = {row("7", "8", "56", "○", "56"), row("12", "3", "36", "○", "36")};
+        recorder->graded(times);
+        recorder->graded(multiplication);
+        recorder->graded(addition());
+        const auto summary = recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate());
+        const auto& nine = summary.maps[int(records::FactKind::TimesTable)].facts;
+        QCOMPARE(nine.size(), 2);  // 12 × 3 is not one of the 九九
+        QCOMPARE(nine.value({7, 8}).lastAttempts, (QList<bool>{false, true}));
+        QCOMPARE(nine.value({7, 8}).attempts, 2);
+        QCOMPARE(nine.value({7, 8}).wrong, 1);
+        QCOMPARE(nine.value({7, 9}).secondsPerRow, 5.0);
+        QVERIFY(!nine.contains({1, 1}));
+        QCOMPARE(summary.maps[int(records::FactKind::Addition)].facts.value({8, 7}).wrong, 1);
+        QCOMPARE(summary.lastFiveWeeks.size(), 35);
+        QCOMPARE(summary.lastFiveWeeks.last().date, QDate::currentDate());
+        QCOMPARE(summary.lastFiveWeeks.last().sheets, 3);
+        QCOMPARE(summary.lastFiveWeeks.last().rows, 7);
+        QCOMPARE(summary.lastFiveWeeks.last().right, 5);
+        QCOMPARE(summary.lastThirtyDays.size(), 3);
+        QCOMPARE(summary.lastThirtyDays.first().secondsPerRow, 5.0);
+        QCOMPARE(summary.weakest.size(), 2);
+        QCOMPARE(summary.weakest.first().wrong, 1);
+        QVERIFY(summary.weakest.first().fact == QStringLiteral("7 × 8") ||
+                summary.weakest.first().fact == QStringLiteral("8 + 7"));
+        QCOMPARE(summary.weakest.first().fact == QStringLiteral("7 × 8") ? summary.weakest.first().attempts : 2, 2);
+    }
+
+    // Two children's sheets never mix, in the summary, the CSV or a deletion.
+    void childrenNeverMix() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        RecordStore& store = *recorder->store();
+        QVERIFY(store.addChild(QStringLiteral("たろう")));
+        recorder->graded(addition(1));
+        store.setCurrentChild(QStringLiteral("たろう"));
+        QCOMPARE(recorder->childName(), QStringLiteral("たろう"));
+        recorder->graded(addition(2));
+        recorder->graded(addition(3));
+        QVERIFY(store.renameChild(QStringLiteral("たろう"), QStringLiteral("太郎")));
+        QVERIFY(!store.renameChild(QStringLiteral("太郎"), QStringLiteral("こども")));
+        recorder->graded(addition(4));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
+        QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 3);
+        QCOMPARE(store.summary(QStringLiteral("太郎"), today)
+                     .maps[int(records::FactKind::Addition)]
+                     .facts.value({3, 4})
+                     .attempts,
+                 3);
+        const QString csv = QDir(data->path()).filePath(QStringLiteral("taro.csv"));
+        QVERIFY(store.writeCsv(QStringLiteral("太郎"), csv, nullptr));
+        const auto lines = readCsv(csv);
+        QCOMPARE(lines.size(), 1 + 3 * 3);
+        for (const QStringList& line : lines.mid(1)) QCOMPARE(line.value(1), QStringLiteral("太郎"));
+        QVERIFY(store.deleteRecords(QStringLiteral("太郎")));
+        QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 0);
+        QVERIFY(store.summary(QStringLiteral("太郎"), today).maps[int(records::FactKind::Addition)].facts.isEmpty());
+        QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
+        QCOMPARE(store.children(), (QStringList{QStringLiteral("こども"), QStringLiteral("太郎")}));
+    }
+
+    // The CSV as a spreadsheet reads it back: a header, one line per row, ISO dates, the
+    // texts as typed.
+    void csvReadBack() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        GradedSheet typed;
+        typed.sheet = Sheet::Subtraction;
+        typed.filledBy = QStringLiteral("2桁, \"右\"");
+        typed.step = 0;
+        typed.rows = {row("1,000", "1", "999", "○", "999"), row("15", "9", "７", "×", "6")};
+        typed.millisecondsFromFirstInput = 12345;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        recorder->graded(typed);
+        const QString csv = QDir(data->path()).filePath(QStringLiteral("out.csv"));
+        QString why;
+        QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), qPrintable(why));
+        const auto lines = readCsv(csv);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].size(), 12);
+        const QStringList& first = lines[1];
+        const QDateTime at = QDateTime::fromString(first[0], Qt::ISODate);
+        QVERIFY2(at.isValid() && at >= before && at <= QDateTime::currentDateTime(), qPrintable(first[0]));
+        QCOMPARE(first.mid(1),
+                 (QStringList{QStringLiteral("こども"), QStringLiteral("ひき算"), typed.filledBy, QStringLiteral("0"),
+                              QStringLiteral("12.3"), QStringLiteral("1"), QStringLiteral("1,000"), QStringLiteral("1"),
+                              QStringLiteral("999"), QStringLiteral("○"), QStringLiteral("999")}));
+        QCOMPARE(lines[2].mid(6), (QStringList{QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("9"),
+                                               QStringLiteral("７"), QStringLiteral("×"), QStringLiteral("6")}));
+        QVERIFY(!recorder->store()->writeCsv(QStringLiteral("こども"), QStringLiteral("/nonexistent/x.csv"), &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    // A file of version 0 (an empty database, or one with nothing of ours) is stepped up
+    // to this version and takes sheets.
+    void schemaStepFromVersionZero_data() {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("an empty file") << true;
+        QTest::newRow("a database of version 0") << false;
+    }
+    void schemaStepFromVersionZero() {
+        QFETCH(bool, emptyFile);
+        QVERIFY(QDir().mkpath(folder()));
+        if (emptyFile) {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            Peek peek(file());
+            QVERIFY(peek.lines(QStringLiteral("CREATE TABLE notes(x)")).isEmpty());
+            QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        QCOMPARE(recorder.store()->problem(), QString());
+        recorder.store()->setRecording(true);
+        recorder.graded(addition());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
+        QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes'")).toInt(),
+                 emptyFile ? 0 : 1);
+    }
+
+    // A file from a newer program is read no further and written not at all.
+    void newerFileIsLeftAlone() {
+        {
+            auto recorder = recording();
+            recorder->graded(addition());
+        }
+        {
+            Peek peek(file());
+            peek.value(QStringLiteral("PRAGMA user_version=7"));
+        }
+        const QByteArray before = hashOf(file());
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QVERIFY(!store.recording());
+        QVERIFY(store.problem().contains(QStringLiteral("新しい版")));
+        store.setRecording(true);
+        recorder.graded(addition(1));
+        QVERIFY(!store.addChild(QStringLiteral("たろう")));
+        QVERIFY(!store.deleteRecords(QStringLiteral("こども")));
+        QCOMPARE(recorder.childName(), QString());
+        QCOMPARE(hashOf(file()), before);
+    }
+
+    // Damaged files are moved aside whole, with the date in the name, and a new record
+    // begins.
+    void damagedFileIsMovedAside_data() {
+        QTest::addColumn<bool>("truncate");
+        QTest::newRow("random bytes") << false;
+        QTest::newRow("truncated") << true;
+    }
+    void damagedFileIsMovedAside() {
+        QFETCH(bool, truncate);
+        if (truncate) {
+            auto recorder = recording();
+            for (int i = 0; i < 300; ++i) recorder->graded(addition(i));
+        }
+        QVERIFY(QDir().mkpath(folder()));
+        {
+            QFile f(file());
+            if (truncate) {
+                QVERIFY(f.size() > 40000);
+                QVERIFY(f.resize(f.size() / 2));
+            } else {
+                std::mt19937 random(25);
+                QByteArray bytes(65536, Qt::Uninitialized);
+                for (char& b : bytes) b = char(random());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+        }
+        QVERIFY(!QFileInfo::exists(file() + QStringLiteral("-wal")));
+        const QByteArray damaged = hashOf(file());
+        Recorder recorder;
+        recorder.graded(addition());
+        QVERIFY(recorder.store());
+        const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(aside[0].contains(QDate::currentDate().toString(Qt::ISODate)));
+        QCOMPARE(hashOf(QDir(folder()).filePath(aside[0])), damaged);
+        QVERIFY(recorder.store()->problem().contains(aside[0]));
+        QVERIFY(recorder.store()->recording());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+    }
+
+    // A full disk keeps what is recorded and the sheets graded meanwhile; with room
+    // again, they are all written.
+    void fullDisk() {
+        if (!mountSmall("400k")) QSKIP("needs root, for a filesystem of its own");
+        auto recorder = recording();
+        QVERIFY(recorder);
+        int graded = 0;
+        while (recorder->store()->problem().isEmpty() && graded < 5000) recorder->graded(addition(graded++));
+        QVERIFY(recorder->store()->problem().contains(QStringLiteral("ディスクがいっぱい")));
+        const int kept = graded - recorder->store()->waitingSheets();
+        QVERIFY2(kept > 10, qPrintable(QString::number(kept)));
+        recorder->graded(addition(graded++));
+        QVERIFY(recorder->store()->waitingSheets() >= 2);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), kept);
+        QVERIFY(remount("size=8m"));
+        recorder->graded(addition(graded++));
+        QCOMPARE(recorder->store()->problem(), QString());
+        QCOMPARE(recorder->store()->waitingSheets(), 0);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), graded);
+    }
+
+    // A folder that cannot be written: the sheets wait, the file stays as it was, and
+    // once it can be written they are all there.
+    void readOnlyFolder() {
+        const bool mounted = mountSmall("4m");
+        if (root() && !mounted) QSKIP("root passes chmod; needs a filesystem of its own to make read-only");
+        {
+            auto recorder = recording();
+            recorder->graded(addition());
+        }
+        const QByteArray before = hashOf(file());
+        if (mounted)
+            QVERIFY(remount("ro"));
+        else
+            QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        Recorder recorder;
+        recorder.graded(addition(1));
+        recorder.graded(addition(2));
+        QVERIFY(recorder.store());
+        QVERIFY2(recorder.store()->problem().contains(QStringLiteral("書きこめない")),
+                 qPrintable(recorder.store()->problem()));
+        QCOMPARE(recorder.store()->waitingSheets(), 2);
+        QCOMPARE(hashOf(file()), before);
+        if (mounted)
+            QVERIFY(remount("rw"));
+        else
+            QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        recorder.graded(addition(3));
+        QCOMPARE(recorder.store()->problem(), QString());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
+    }
+
+    // Two programs recording at once both keep every sheet.
+    void twoProgramsBothRecord() {
+        { recording(); }
+        QProcess other;
+        other.setProgram(QCoreApplication::applicationFilePath());
+        other.setArguments({QStringLiteral("--record"), QStringLiteral("200")});
+        other.start();
+        QVERIFY(other.waitForStarted());
+        Recorder recorder;
+        for (int i = 0; i < 200; ++i) recorder.graded(addition(i));
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(recorder.store()->problem(), QString());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 400);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT sheets FROM children")).toInt(), 400);
+    }
+
+    // A program that holds the file longer than a sheet waits for it: the sheet waits in
+    // memory, the drill goes on, and it is written a little later.
+    void aFileHeldLongIsWrittenLater() {
+        { recording(); }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        Peek holder(file());
+        QVERIFY(holder.lines(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
+        QElapsedTimer waited;
+        waited.start();
+        recorder.graded(addition());
+        QVERIFY(waited.elapsed() < 1500);
+        QCOMPARE(recorder.store()->waitingSheets(), 1);
+        QVERIFY(recorder.store()->problem().contains(QStringLiteral("ほかのけいさん")));
+        QVERIFY(holder.lines(QStringLiteral("COMMIT")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.store()->waitingSheets(), 0, 5000);
+        QCOMPARE(recorder.store()->problem(), QString());
+        QCOMPARE(holder.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+    }
+
+    // Killed right after grading returns, the program has lost no sheet.
+    void killedRightAfterGrading() {
+        { recording(); }
+        QProcess other;
+        other.setProgram(QCoreApplication::applicationFilePath());
+        other.setArguments({QStringLiteral("--record-and-wait"), QStringLiteral("25")});
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start();
+        QVERIFY(other.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).contains("graded"), 20000);
+        ::kill(pid_t(other.processId()), SIGKILL);
+        QVERIFY(other.waitForFinished());
+        QCOMPARE(other.exitStatus(), QProcess::CrashExit);
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 25);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 75);
+    }
+};
+
+// The test's second program: records sheets into the same file, then ends, or says so
+// and waits to be killed.
+static int otherProgram(const QString& mode, int sheets) {
+    Recorder recorder;
+    for (int i = 0; i < sheets; ++i) recorder.graded(addition(1000 + i));
+    if (!recorder.store() || !recorder.store()->problem().isEmpty()) return 1;
+    if (mode == QLatin1String("--record-and-wait")) {
+        std::fputs("graded\n", stdout);
+        std::fflush(stdout);
+        ::pause();
+    }
+    return 0;
+}
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]).startsWith("--record")) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("keisan"));
+        return otherProgram(QString::fromLatin1(argv[1]), QByteArray(argv[2]).toInt());
+    }
+    QApplication app(argc, argv);
+    TestRecords tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_records.moc"

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// keisan-make-records YEARS FILE [LAST-DAY]: writes a record file of YEARS years of
+// practice, twenty sheets a day up to LAST-DAY (yyyy-MM-dd, by default today), every
+// window in turn, for one child "こども". The same arguments give the same record.
+// keisan-make-records --measure FILE: on a copy of FILE, the time to open the record,
+// a child's summary, and one graded sheet recorded (the main thread's cost).
+#include "records/Recorder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace keisan;
+
+namespace {
+
+// A small fixed generator: the same sheets on every run.
+struct Sequence {
+    quint64 state = 0x2545F4914F6CDD1DULL;
+    int below(int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(n));
+    }
+};
+
+GradedSheet makeSheet(Sheet kind, Sequence& random) {
+    GradedSheet sheet;
+    sheet.sheet = kind;
+    const int rows = kind == Sheet::TimesTable ? 9 : 6;
+    const int table = 1 + random.below(9);
+    for (int i = 0; i < rows; ++i) {
+        int left = 0, right = 0, answer = 0;
+        switch (kind) {
+        case Sheet::TimesTable: left = table, right = i + 1, answer = left * right; break;
+        case Sheet::Multiplication:
+            left = 1 + random.below(9), right = 1 + random.below(9), answer = left * right;
+            break;
+        case Sheet::Addition: left = random.below(10), right = random.below(10), answer = left + right; break;
+        case Sheet::Subtraction:
+            right = random.below(10), left = right + random.below(10), answer = left - right;
+            break;
+        case Sheet::Division: right = 1 + random.below(9), answer = 1 + random.below(9), left = right * answer; break;
+        }
+        // Some facts are harder than others: 7s and 8s go wrong more often.
+        const bool hard = left % 10 >= 7 || right >= 7;
+        const bool right_ = random.below(100) >= (hard ? 25 : 8);
+        const int typed = right_ ? answer : answer + 1 + random.below(3);
+        sheet.rows.append(SheetRow{.left = QString::number(left),
+                                   .right = QString::number(right),
+                                   .answer = QString::number(typed),
+                                   .mark = right_ ? QStringLiteral("○") : QStringLiteral("×"),
+                                   .correct = QString::number(answer)});
+    }
+    sheet.filledBy = kind == Sheet::TimesTable ? QStringLiteral("出題") : QStringLiteral("1桁-左");
+    sheet.step = kind == Sheet::TimesTable ? table : random.below(40);
+    sheet.millisecondsFromFirstInput = rows * (2500 + random.below(6000));
+    return sheet;
+}
+
+double milliseconds(QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+
+void describe(const char* what, QList<double> times, double budget) {
+    std::sort(times.begin(), times.end());
+    const auto over = std::count_if(times.begin(), times.end(), [budget](double t) { return t > budget; });
+    std::printf("%-44s median %7.3f ms, slowest %7.3f ms, %lld of %lld over %g ms\n", what, times[times.size() / 2],
+                times.back(), qlonglong(over), qlonglong(times.size()), budget);
+}
+
+int measure(const QString& original) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("records.sqlite"));
+    if (!QFile::copy(original, file)) {
+        std::fprintf(stderr, "keisan-make-records: cannot copy %s\n", qPrintable(original));
+        return 1;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer timer;
+    timer.start();
+    records::Recorder recorder(file);
+    if (!recorder.loadNow()) return 1;
+    std::printf("%-44s %7.3f ms\n", "module loaded and the record opened", milliseconds(timer));
+    records::RecordStore& store = *recorder.store();
+    const QString child = store.currentChild();
+    QList<double> times;
+    int sheets = 0;
+    for (int i = 0; i < 30; ++i) {
+        timer.restart();
+        sheets = store.summary(child, QDate::currentDate()).sheetsEver;
+        times << milliseconds(timer);
+    }
+    std::printf("%d sheets in the record, %lld bytes\n", sheets, QFileInfo(original).size());
+    describe("summary() of the child", times, 100);
+    store.setRecording(true);
+    Sequence random;
+    times.clear();
+    for (int i = 0; i < 300; ++i) {
+        const GradedSheet sheet = makeSheet(i % 2 ? Sheet::TimesTable : Sheet::Addition, random);
+        timer.restart();
+        recorder.graded(sheet);
+        times << milliseconds(timer);
+    }
+    describe("graded(): one sheet recorded, committed", times, 2);
+    return store.problem().isEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--measure")) return measure(args[1]);
+    bool ok = false;
+    const int years = args.value(0).toInt(&ok);
+    const QDate last = args.size() > 2 ? QDate::fromString(args[2], Qt::ISODate) : QDate::currentDate();
+    if (args.size() < 2 || args.size() > 3 || !ok || years < 0 || !last.isValid()) {
+        std::fprintf(stderr, "usage: keisan-make-records YEARS FILE [LAST-DAY yyyy-MM-dd]\n");
+        return 2;
+    }
+    const QString file = QFileInfo(args[1]).absoluteFilePath();
+    if (QFileInfo::exists(file)) {
+        std::fprintf(stderr, "keisan-make-records: %s exists; it is never overwritten\n", qPrintable(file));
+        return 1;
+    }
+    records::Recorder recorder(file);
+    records::RecordStore* store = recorder.loadNow() ? recorder.store() : nullptr;
+    if (!store) {
+        std::fprintf(stderr, "keisan-make-records: the records module cannot be loaded\n");
+        return 1;
+    }
+    store->setRecording(true);
+    Sequence random;
+    const Sheet kinds[] = {Sheet::TimesTable,  Sheet::Multiplication, Sheet::Addition,
+                           Sheet::Subtraction, Sheet::Division,       Sheet::TimesTable};
+    QElapsedTimer timer;
+    timer.start();
+    const QDate first = last.addYears(-years).addDays(1);
+    QList<std::pair<GradedSheet, QDateTime>> batch;
+    int sheets = 0;
+    for (QDate day = first; day <= last && years > 0; day = day.addDays(1)) {
+        QDateTime at(day, QTime(16, 0), QTimeZone::systemTimeZone());
+        for (int i = 0; i < 20; ++i) {
+            const GradedSheet sheet = makeSheet(kinds[(sheets + day.dayOfYear()) % 6], random);
+            at = at.addMSecs(sheet.millisecondsFromFirstInput + 20000);
+            batch.append({sheet, at});
+            ++sheets;
+        }
+        if (batch.size() >= 2000 || day == last) {
+            store->recordMany(batch);
+            batch.clear();
+            if (!store->problem().isEmpty()) {
+                std::fprintf(stderr, "keisan-make-records: %s\n", qPrintable(store->problem()));
+                return 1;
+            }
+        }
+    }
+    std::printf("%s: %d sheets from %s to %s, %lld bytes, in %.1f s\n", qPrintable(file), sheets,
+                qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)),
+                QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size(), timer.elapsed() / 1000.0);
+    return 0;
+}
