@@ -90,28 +90,23 @@ void browserFigures(XServer& x, Figures& figures, const QString& page) {
         if (round % 2 == 1) program(rounds[round]);
         bare(false, rounds[round]);
     }
+    const auto click = [](const Round& r) { return Pair{r.ownMs, r.ownProcessFloorMs}; };
     figures.ratio(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(kBrowserRounds),
-                  pairs(rounds,
-                        [](const Round& r) {
-                            return Pair{r.ownMs, r.ownProcessFloorMs};
-                        }),
-                  1.00, "ms", 1, true);
-    const auto ratios =
-        column(rounds, [](const Round& r) { return r.inProcessFloorMs > 0 ? r.ownMs / r.inProcessFloorMs : 0; });
+                  pairs(rounds, click), 1.00, "ms", 1, true);
+    const auto own = [](const Round& r) { return r.ownMs; };
+    const auto inProcess = [](const Round& r) { return r.inProcessFloorMs; };
+    const auto ratio = [](const Round& r) { return r.inProcessFloorMs > 0 ? r.ownMs / r.inProcessFloorMs : 0; };
     figures.add(QStringLiteral("X: the same against a bare view inside the bare program's process"),
                 QStringLiteral("%1 ms vs %2 ms; rounds' median %3×")
-                    .arg(ms(median(column(rounds, [](const Round& r) { return r.ownMs; }))),
-                         ms(median(column(rounds, [](const Round& r) { return r.inProcessFloorMs; }))))
-                    .arg(median(ratios), 0, 'f', 2),
+                    .arg(ms(median(column(rounds, own))), ms(median(column(rounds, inProcess))))
+                    .arg(median(column(rounds, ratio)), 0, 'f', 2),
                 QStringLiteral("(shown)"), true);
+    // The memory of the rounds whose browser window opened, closed and ended.
     std::vector<Round> closed;
     std::copy_if(rounds.begin(), rounds.end(), std::back_inserter(closed), [](const Round& r) { return r.closed; });
-    figures.ratio(QStringLiteral("X: memory 5 s after the last browser window closed"),
-                  pairs(closed,
-                        [](const Round& r) {
-                            return Pair{r.kibAfter, r.kibBefore};
-                        }),
-                  1.10, "MiB", 1024);
+    const auto memory = [](const Round& r) { return Pair{r.kibAfter, r.kibBefore}; };
+    figures.ratio(QStringLiteral("X: memory 5 s after the last browser window closed"), pairs(closed, memory), 1.10,
+                  "MiB", 1024);
 }
 
 }  // namespace bench

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Figures.h"
 
-#include <QStringLiteral>
-
 #include <algorithm>
 #include <cstdio>
 

@@ -72,20 +72,13 @@ std::vector<StartRound> startRounds(XServer& x, int rounds, int core) {
 
 template <typename Round>
 void pixelsAndCpu(Figures& figures, const QString& pixels, const std::vector<Round>& rounds) {
-    figures.ratio(pixels, pairs(rounds, [](const Round& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; }), 1.10);
+    const auto firstPixels = [](const Round& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; };
+    const auto mainCpu = [](const Round& r) { return Pair{r.own.mainCpuMs, r.floor.mainCpuMs}; };
+    const auto processCpu = [](const Round& r) { return Pair{r.own.processCpuMs, r.floor.processCpuMs}; };
+    figures.ratio(pixels, pairs(rounds, firstPixels), 1.10);
     // Processor time from launch to the first pixels.
-    figures.ratio(QStringLiteral("X: main-thread CPU from launch to first pixels"),
-                  pairs(rounds,
-                        [](const Round& r) {
-                            return Pair{r.own.mainCpuMs, r.floor.mainCpuMs};
-                        }),
-                  1.20);
-    figures.ratio(QStringLiteral("X: whole-process CPU from launch to first pixels"),
-                  pairs(rounds,
-                        [](const Round& r) {
-                            return Pair{r.own.processCpuMs, r.floor.processCpuMs};
-                        }),
-                  1.20);
+    figures.ratio(QStringLiteral("X: main-thread CPU from launch to first pixels"), pairs(rounds, mainCpu), 1.20);
+    figures.ratio(QStringLiteral("X: whole-process CPU from launch to first pixels"), pairs(rounds, processCpu), 1.20);
 }
 
 // The start-up rounds again with the program and its floor on one processor, which a
@@ -94,11 +87,8 @@ void oneBusyCore(XServer& x, Figures& figures) {
     constexpr int kCore = 0;
     const BusyLoop busy(kCore);
     const std::vector<StartRound> rounds = startRounds(x, kRounds, kCore);
-    figures.ratio(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
-                  pairs(rounds,
-                        [](const StartRound& r) {
-                            return Pair{r.own.pixelsMs, r.floor.pixelsMs};
-                        }),
+    const auto pixels = [](const StartRound& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; };
+    figures.ratio(QStringLiteral("X, one core shared with a busy loop: start to first pixels"), pairs(rounds, pixels),
                   1.10, "ms", 1, true);
 }
 
@@ -173,36 +163,29 @@ void startAndClickFigures(XServer& x, Figures& figures) {
     const auto medianOf = [&rounds](auto pick) { return bench::median(column(rounds, pick)); };
     const double mapped = medianOf([](const Round& r) { return r.own.mappedMs; });
     const double floorMapped = medianOf([](const Round& r) { return r.floor.mappedMs; });
+    const double clickMapped = medianOf([](const Round& r) { return r.click.mappedMs; });
+    const double pairMapped = medianOf([](const Round& r) { return r.pairClick.mappedMs; });
+    const double clickPixels = medianOf([](const Round& r) { return r.click.pixelsMs; });
+    const double pairPixels = medianOf([](const Round& r) { return r.pairClick.pixelsMs; });
+    const double clickCpu = medianOf([](const Round& r) { return r.click.cpuMs; });
+    const double pairCpu = medianOf([](const Round& r) { return r.pairClick.cpuMs; });
+    const auto memory = [](const Round& r) { return Pair{r.own.kib, r.floor.kib}; };
     figures.add(QStringLiteral("X: start to the first window mapped (median of %1)").arg(kRounds),
                 QStringLiteral("%1 ms vs floor %2 ms = %3×")
                     .arg(ms(mapped), ms(floorMapped))
                     .arg(mapped / floorMapped, 0, 'f', 2),
                 QStringLiteral("(shown)"), true);
     pixelsAndCpu(figures, QStringLiteral("X: start to its first pixels (XDamage)"), rounds);
-    figures.ratio(QStringLiteral("X: resident memory 2 s after mapping"),
-                  pairs(rounds,
-                        [](const Round& r) {
-                            return Pair{r.own.kib, r.floor.kib};
-                        }),
-                  1.10, "MiB", 1024);
-    const double clickMapped = medianOf([](const Round& r) { return r.click.mappedMs; });
-    const double clickPixels = medianOf([](const Round& r) { return r.click.pixelsMs; });
-    const double clickCpu = medianOf([](const Round& r) { return r.click.cpuMs; });
+    figures.ratio(QStringLiteral("X: resident memory 2 s after mapping"), pairs(rounds, memory), 1.10, "MiB", 1024);
     figures.add(QStringLiteral("X: click on かけ算にもどる to the new window mapped"),
-                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickMapped), ms(medianOf([](const Round& r) {
-                                                                   return r.pairClick.mappedMs;
-                                                               }))),
+                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickMapped), ms(pairMapped)),
                 QStringLiteral("(shown)"), true);
     figures.add(QStringLiteral("X: click on かけ算にもどる to its first pixels"),
-                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickPixels), ms(medianOf([](const Round& r) {
-                                                                   return r.pairClick.pixelsMs;
-                                                               }))),
+                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickPixels), ms(pairPixels)),
                 QStringLiteral("< 16.7 ms"), clickPixels > 0 && clickPixels < 16.7);
     figures.add(QStringLiteral("X: main-thread CPU from that click's release"),
-                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickCpu), ms(medianOf([](const Round& r) {
-                                                                   return r.pairClick.cpuMs;
-                                                               }))),
-                QStringLiteral("(shown)"), true);
+                QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickCpu), ms(pairCpu)), QStringLiteral("(shown)"),
+                true);
     oneBusyCore(x, figures);
     const double first = medianOf([](const Round& r) { return r.preview.firstMs; });
     const double again = medianOf([](const Round& r) { return r.preview.secondMs; });
