@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser rounds on the benchmark's X server.
+#include "Figures.h"
+#include "Processes.h"
+#include "XRounds.h"
+#include "ui/Look.h"
+
+#include <algorithm>
+#include <csignal>
+#include <iterator>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// Where the browser window's web view shows the page for parents' margin, in the
+// window's coordinates, and its colour.
+const QPoint kPagePoint(keisan::twips(50) + 2, keisan::twips(1215) + keisan::twips(3000));
+constexpr uint32_t kPageMargin = 0xc0c0ff;
+
+// A click on the button with this design geometry in a window, to the first drawing
+// after which the window it opened shows the page; 0 when none does.
+double openOnX(XServer& x, xcb_window_t from, QRect button, xcb_window_t* opened) {
+    const long long released = x.click(x.origin(from) + button.center(), 40);
+    xcb_window_t next = 0;
+    x.waitUntil([&] { return (next = x.firstShownSince(released)) != 0; }, 60000);
+    if (!next) return 0;
+    *opened = next;
+    return (x.window(next).pixelShown - released) / 1e6;
+}
+
+struct Round {
+    double ownMs = 0;              // the program's browser window
+    double ownProcessFloorMs = 0;  // a bare view in a process of its own
+    double inProcessFloorMs = 0;   // a bare view in the bare program's own process
+    bool closed = false;           // the program's browser window opened, closed and its process ended
+    double kibBefore = 0, kibAfter = 0;
+};
+
+}  // namespace
+
+// Opening a browser window in the running program: its multiplication window's
+// "ホームページ" clicked, to the page's first pixels; against the same click in a bare
+// program that starts a bare view with the same toolbar and address box in a process of
+// its own, as the program starts its browser windows (and, for scale, one that opens the
+// view in its own process, paying no process start at the click). Then the
+// browser window is closed, and the program's memory read 5 s after its process ended,
+// against its memory just before the click.
+void browserFigures(XServer& x, Figures& figures, const QString& page) {
+    constexpr int kBrowserRounds = 7;
+    const QRect back = backButton();
+    const QRect home(keisan::twips(5160), keisan::twips(4920), keisan::twips(1695), keisan::twips(375));
+    x.watchPixel(kPagePoint, kPageMargin);
+    std::vector<Round> rounds(kBrowserRounds);
+    const auto settle = [&x](int ms) { x.waitUntil([] { return false; }, ms); };
+    const auto program = [&](Round& r) {
+        const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+        const Navigation n = navigateOnX(x, s, back);
+        settle(1500);
+        const double kib = residentKiB(s.pid);
+        xcb_window_t browser = 0;
+        r.ownMs = n.window ? openOnX(x, n.window, home, &browser) : 0;
+        if (browser) {
+            settle(500);
+            x.close(browser);
+            x.waitUntil([&s] { return childrenOf(s.pid).isEmpty(); }, 20000);
+            settle(5000);
+            r.closed = true;
+            r.kibBefore = kib;
+            r.kibAfter = residentKiB(s.pid);
+        }
+        end(s.pid);
+    };
+    const auto bare = [&](bool ownProcess, Round& r) {
+        const Start s =
+            startOnX(x, bin("keisan-bare-webview"),
+                     ownProcess ? QStringList{QStringLiteral("--process"), page} : QStringList{page}, -1, false);
+        settle(1500);
+        xcb_window_t browser = 0;
+        (ownProcess ? r.ownProcessFloorMs : r.inProcessFloorMs) = s.window ? openOnX(x, s.window, home, &browser) : 0;
+        for (pid_t view : childrenOf(s.pid)) kill(view, SIGKILL);
+        end(s.pid);
+    };
+    // The program and the bare view in a process of its own take turns; the bare view in
+    // the bare program's own process follows, for scale.
+    for (int round = 0; round < kBrowserRounds; ++round) {
+        if (round % 2 == 0) program(rounds[round]);
+        bare(true, rounds[round]);
+        if (round % 2 == 1) program(rounds[round]);
+        bare(false, rounds[round]);
+    }
+    const auto click = [](const Round& r) { return Pair{r.ownMs, r.ownProcessFloorMs}; };
+    figures.ratio(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(kBrowserRounds),
+                  pairs(rounds, click), 1.00, "ms", 1, true);
+    const auto own = [](const Round& r) { return r.ownMs; };
+    const auto inProcess = [](const Round& r) { return r.inProcessFloorMs; };
+    const auto ratio = [](const Round& r) { return r.inProcessFloorMs > 0 ? r.ownMs / r.inProcessFloorMs : 0; };
+    figures.add(QStringLiteral("X: the same against a bare view inside the bare program's process"),
+                QStringLiteral("%1 ms vs %2 ms; rounds' median %3×")
+                    .arg(ms(median(column(rounds, own))), ms(median(column(rounds, inProcess))))
+                    .arg(median(column(rounds, ratio)), 0, 'f', 2),
+                QStringLiteral("(shown)"), true);
+    // The memory of the rounds whose browser window opened, closed and ended.
+    std::vector<Round> closed;
+    std::copy_if(rounds.begin(), rounds.end(), std::back_inserter(closed), [](const Round& r) { return r.closed; });
+    const auto memory = [](const Round& r) { return Pair{r.kibAfter, r.kibBefore}; };
+    figures.ratio(QStringLiteral("X: memory 5 s after the last browser window closed"), pairs(closed, memory), 1.10,
+                  "MiB", 1024);
+}
+
+}  // namespace bench

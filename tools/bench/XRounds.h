@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The rounds on the benchmark's own X server, timed from outside the programs: the
+// program's start, a click to another window, the print preview and a browser window,
+// each against a bare Qt floor. Program and floors take turns, and which goes first
+// alternates, so that a slower moment of the machine falls on all of them and none
+// always finds another's warm caches.
+
+#include "XServer.h"
+
+#include <QRect>
+#include <QString>
+
+namespace bench {
+
+class Figures;
+
+// A program's start: from its launch to its first window mapped and to the server's
+// first drawing into it, and its resident memory 2 s after the mapping.
+struct Start {
+    double mappedMs = 0, pixelsMs = 0, kib = 0;
+    double mainCpuMs = 0, processCpuMs = 0;  // from launch to the first pixels
+    pid_t pid = -1;
+    xcb_window_t window = 0;
+};
+
+// Launches a program as a user starts it. With a core, it runs on that processor alone;
+// the memory is read only when asked for.
+Start startOnX(XServer& x, const QString& program, const QStringList& args, int core = -1, bool memory = true);
+
+// A click, sent through XTest, to the first drawing of the window it opened.
+struct Navigation {
+    double mappedMs = 0, pixelsMs = 0, cpuMs = 0;
+    xcb_window_t window = 0;  // the window it opened
+};
+
+// The click on the button with this design geometry in the window that `s` opened.
+Navigation navigateOnX(XServer& x, const Start& s, QRect button);
+
+// かけ算にもどる's design geometry, in the times-table window and in the bare pair.
+QRect backButton();
+
+// The start, the click on かけ算にもどる and the print preview, against a bare window
+// and a bare pair of windows; then the start on one processor shared with a busy loop.
+void startAndClickFigures(XServer& x, Figures& figures);
+// The start-up rounds alone, many of them: what to look at while working on the start.
+void startFigures(XServer& x, Figures& figures, int rounds);
+// A browser window opened from the running program, against a bare view.
+void browserFigures(XServer& x, Figures& figures, const QString& page);
+
+}  // namespace bench
