@@ -5,15 +5,19 @@
 
 #include "core/Sheet.h"
 #include "records/RecordBook.h"
+#include "ui/OpenSheet.h"
+#include "ui/SheetPrinter.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
+class QPagedPaintDevice;
 class QWidget;
 
 namespace keisan::records {
@@ -35,6 +39,18 @@ public:
     virtual int waitingSheets() const = 0;
 };
 
+// What the parents' window is given by the program: paper, and the open sheet window.
+struct ParentsServices {
+    // A sheet on paper (a にがて sheet), through the printer the sheet windows are given.
+    SheetPrinter* sheetPrinter = nullptr;
+    // Pages the window paints (the report), shown in the print preview or saved as a PDF
+    // through the print module, over the window.
+    using PaintPages = std::function<bool(QPagedPaintDevice& device)>;
+    std::function<void(QWidget* over, const QString& title, const PaintPages& paint, PrintRequest request)> printPages;
+    // The sheet window open now; null when none is.
+    std::function<OpenSheet*()> openSheet;
+};
+
 class RecordModule {
 public:
     virtual ~RecordModule() = default;
@@ -42,10 +58,10 @@ public:
     // recording is turned on.
     virtual std::unique_ptr<RecordStore> openStore(const QString& file) = 0;
     // The parents' window over a store that outlives it, shown over `over`.
-    virtual void openParentsWindow(RecordBook& book, QWidget* over) = 0;
+    virtual void openParentsWindow(RecordBook& book, const ParentsServices& services, QWidget* over) = 0;
 };
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/1"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/2"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

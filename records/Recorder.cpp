@@ -66,7 +66,7 @@ void Recorder::graded(const GradedSheet& sheet) {
 }
 
 void Recorder::openParentsWindow(QWidget* over) {
-    if (loadNow()) module_->openParentsWindow(*store_, over);
+    if (loadNow()) module_->openParentsWindow(*store_, services_, over);
 }
 
 QString Recorder::childName() const {

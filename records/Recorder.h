@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace keisan::records {
 
@@ -28,6 +29,9 @@ public:
     // Loads the module just after the first paint of any window, when the file existed
     // at start; call once the application object exists.
     void loadAfterFirstPaint();
+
+    // What the parents' window is given; set before it is first opened.
+    void setParentsServices(ParentsServices services) { services_ = std::move(services); }
 
     void graded(const GradedSheet& sheet) override;
     void openParentsWindow(QWidget* over) override;
@@ -49,6 +53,7 @@ private:
     bool existedAtStart_ = false;
     mutable RecordModule* module_ = nullptr;
     mutable std::unique_ptr<RecordStore> store_;
+    ParentsServices services_;
 };
 
 }  // namespace keisan::records

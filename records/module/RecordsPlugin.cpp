@@ -56,7 +56,8 @@ class RecordsPlugin final : public QObject, public RecordModule {
 public:
     std::unique_ptr<RecordStore> openStore(const QString& file) override { return std::make_unique<RecordFile>(file); }
 
-    void openParentsWindow(RecordBook& book, QWidget* over) override {
+    void openParentsWindow(RecordBook& book, const ParentsServices& services, QWidget* over) override {
+        (void)services;
         if (!window_)
             window_ = makeWindow(book, over);
         else
