@@ -17,7 +17,9 @@ Q_DECLARE_METATYPE(Taker)
 class DrillTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { program = std::make_unique<Program>(); }
+    void init() {
+        program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Printed);
+    }
     void cleanup() { program.reset(); }
 
     void designState_data() { windows(); }
