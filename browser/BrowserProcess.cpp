@@ -3,7 +3,7 @@
 
 #include "BrowserWindow.h"
 #include "MemoryCeiling.h"
-#include "WebEngineLoader.h"
+#include "WebEngineViews.h"
 #include "ui/Look.h"
 
 #include <QApplication>

@@ -40,8 +40,9 @@ public:
     // done once the view may be deleted, which may be after the caller has returned.
     virtual void close(std::function<void()> done) { done(); }
 
-    // Set by the window; the view calls them.
-    std::function<void()> downloadFinished;
+    // Set by the window; the view calls them: navigationFinished when it has arrived at
+    // an address, loadEnded when a load has ended (arrived, or its page process gone).
+    std::function<void()> loadEnded;
     std::function<void(const QString& address)> navigationFinished;
 };
 

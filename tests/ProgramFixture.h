@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/Program.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 #include "drill/DrillDesign.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/SheetButtons.h"

@@ -6,7 +6,7 @@
 // loaded). The program's clock is a fixed one, so that the study-time window's start
 // time is the same in every picture.
 
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 #include "tools/ToolProgram.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WebEngineLoader.h"
+#include "WebEngineViews.h"
 
 #include "AddressPolicy.h"
 #include "BrowserWindow.h"
