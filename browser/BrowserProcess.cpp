@@ -3,7 +3,7 @@
 
 #include "BrowserWindow.h"
 #include "MemoryCeiling.h"
-#include "WebEngineLoader.h"
+#include "WebEngineViews.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -77,6 +80,13 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
 }
 
 int runBrowserProcess(int argc, char* argv[]) {
+    // The font configuration is read and the Japanese face found on a second thread
+    // while the application object connects to the display, as the program does, so
+    // that the window is built without waiting for them.
+    std::thread fontConfiguration([] {
+        FcInit();
+        findJapaneseFace();
+    });
     const qint64 ceiling = memoryCeiling();
     limitScriptHeap(ceiling);
     // The engine draws with OpenGL contexts that share one global context, which the
@@ -87,6 +97,7 @@ int runBrowserProcess(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("keisan"));
     const bool styleChosen = styleNamed(argc, argv);
     QApplication app(argc, argv);
+    fontConfiguration.join();
     QApplication::setDesktopFileName(QStringLiteral("org.keisan.Keisan"));
     setUpApplication(styleChosen ? QApplication::style()->name() : QString());
 

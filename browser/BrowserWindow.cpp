@@ -31,14 +31,16 @@ struct ToolbarButton {
     const char* tooltip;
     const char* themeIcon;
     QStyle::StandardPixmap fallback;
+    BrowserWindow::Step step;
 };
+using Step = BrowserWindow::Step;
 constexpr ToolbarButton kButtons[] = {
-    {"Back", "戻る", "go-previous", QStyle::SP_ArrowBack},
-    {"Forward", "進む", "go-next", QStyle::SP_ArrowForward},
-    {"Stop", "中止", "process-stop", QStyle::SP_BrowserStop},
-    {"Refresh", "再表示", "view-refresh", QStyle::SP_BrowserReload},
-    {"Home", "ﾎｰﾑ", "go-home", QStyle::SP_DirHomeIcon},
-    {"Search", "検索", "system-search", QStyle::SP_FileDialogContentsView},
+    {"Back", "戻る", "go-previous", QStyle::SP_ArrowBack, Step::Back},
+    {"Forward", "進む", "go-next", QStyle::SP_ArrowForward, Step::Forward},
+    {"Stop", "中止", "process-stop", QStyle::SP_BrowserStop, Step::Stop},
+    {"Refresh", "再表示", "view-refresh", QStyle::SP_BrowserReload, Step::Refresh},
+    {"Home", "ﾎｰﾑ", "go-home", QStyle::SP_DirHomeIcon, Step::Home},
+    {"Search", "検索", "system-search", QStyle::SP_FileDialogContentsView, Step::Search},
 };
 
 }  // namespace
@@ -61,9 +63,8 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
         action->setObjectName(QLatin1String(b.key));
         action->setData(QLatin1String(b.key));
         action->setToolTip(QString::fromUtf8(b.tooltip));
+        connect(action, &QAction::triggered, this, [this, step = b.step] { toolbarClick(step); });
     }
-    connect(toolbar_, &QToolBar::actionTriggered, this,
-            [this](QAction* action) { toolbarClick(action ? action->data().toString() : QString()); });
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("picAddress"));
@@ -90,7 +91,7 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
     if (makeView) view_ = makeView(this);
     if (view_) {
         viewWidget_ = view_->widget();
-        view_->downloadFinished = [this] { showTitle(); };
+        view_->loadEnded = [this] { showTitle(); };
         view_->navigationFinished = [this](const QString&) { updateHistory(); };
     }
     if (viewWidget_) {
@@ -115,7 +116,7 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView)
 BrowserWindow::~BrowserWindow() {
     timer_->stop();
     if (view_) {
-        view_->downloadFinished = nullptr;
+        view_->loadEnded = nullptr;
         view_->navigationFinished = nullptr;
     }
 }
@@ -222,24 +223,20 @@ void BrowserWindow::updateHistory() {
     const std::optional<QString> current = view_ ? view_->address() : std::nullopt;
     if (!current) return;
     const int found = address_->findText(*current, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    updatingList_ = true;
     if (found >= 0) address_->removeItem(found);
     address_->insertItem(0, *current);
     address_->setCurrentIndex(0);
-    listClick();  // a selection is a click; the flag makes it do nothing
-    updatingList_ = false;
 }
 
 void BrowserWindow::listClick() {
-    if (updatingList_) return;
     notice_->hide();
     timer_->start();
     if (view_ && !view_->navigate(address_->currentText())) refused();
 }
 
-void BrowserWindow::toolbarClick(const QString& key) {
+void BrowserWindow::toolbarClick(Step step) {
     timer_->start();
-    if (key == QLatin1String("Stop")) {
+    if (step == Step::Stop) {
         timer_->stop();
         if (view_) view_->stop();
         showTitle();
@@ -247,16 +244,18 @@ void BrowserWindow::toolbarClick(const QString& key) {
     }
     notice_->hide();
     if (!view_) return;
-    if (key == QLatin1String("Back"))
-        view_->goBack();
-    else if (key == QLatin1String("Forward"))
-        view_->goForward();
-    else if (key == QLatin1String("Refresh"))
-        view_->refresh();
-    else if (key == QLatin1String("Home") && !view_->goHome())
-        refused();
-    else if (key == QLatin1String("Search") && !view_->goSearch())
-        refused();
+    switch (step) {
+    case Step::Back: view_->goBack(); break;
+    case Step::Forward: view_->goForward(); break;
+    case Step::Refresh: view_->refresh(); break;
+    case Step::Home:
+        if (!view_->goHome()) refused();
+        break;
+    case Step::Search:
+        if (!view_->goSearch()) refused();
+        break;
+    case Step::Stop: break;
+    }
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {

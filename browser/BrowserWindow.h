@@ -24,6 +24,8 @@ class BrowserWindow final : public QWidget {
 public:
     // The window takes a view made for it (its widget a child of the window, or none).
     using ViewMaker = std::function<std::unique_ptr<WebView>(QWidget* parent)>;
+    // What a toolbar button does.
+    enum class Step { Back, Forward, Stop, Refresh, Home, Search };
     explicit BrowserWindow(const ViewMaker& makeView);
     ~BrowserWindow() override;
 
@@ -48,7 +50,7 @@ private:
     void busyTick();
     void listClick();
     void refused();
-    void toolbarClick(const QString& key);
+    void toolbarClick(Step step);
     void showEmptyCaptionEmpty();
     void layOut();
     void showTitle();
@@ -56,7 +58,6 @@ private:
 
     std::unique_ptr<WebView> view_;
     QString startingAddress_;
-    bool updatingList_ = false;
     bool closing_ = false;
     QToolBar* toolbar_ = nullptr;    // tbToolBar
     QWidget* panel_ = nullptr;       // picAddress

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MemoryCeiling.h"
 
+#include "ProcessTree.h"
+
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QList>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -20,11 +19,6 @@ Q_LOGGING_CATEGORY(memoryLog, "keisan.browser")
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-QByteArray procFile(qint64 pid, const char* name) {
-    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A "Name:   1234 kB" line of a /proc status file, in bytes; 0 without one.
 qint64 kibLine(const QByteArray& text, const QByteArray& name) {
     const qsizetype at = text.indexOf("\n" + name + ":");
@@ -34,44 +28,6 @@ qint64 kibLine(const QByteArray& text, const QByteArray& name) {
 }
 
 qint64 privateMemory(qint64 pid) { return kibLine(procFile(pid, "status"), "RssAnon"); }
-
-// The processes right under a process: from its threads' lists of children, which the
-// kernel keeps; where it keeps none, from every process's parent.
-QList<qint64> childrenOf(qint64 pid) {
-    QList<qint64> children;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    bool listed = false;
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile list(tasks.filePath(task + QStringLiteral("/children")));
-        if (!list.open(QIODevice::ReadOnly)) continue;
-        listed = true;
-        for (const QByteArray& child : list.readAll().split(' '))
-            if (const qint64 id = child.trimmed().toLongLong(); id > 0) children << id;
-    }
-    if (listed) return children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        const qint64 id = entry.toLongLong();
-        if (id <= 0) continue;
-        const QByteArray stat = procFile(id, "stat");
-        if (stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() == pid) children << id;
-    }
-    return children;
-}
-
-QList<qint64> treeOf(qint64 pid) {
-    QList<qint64> tree{pid};
-    for (qsizetype i = 0; i < tree.size(); ++i) tree << childrenOf(tree[i]);
-    return tree;
-}
-
-// The engine's page processes are forked by its zygote processes, the browser process's
-// children; a fork keeps the zygote's command line, so they are known by where they sit.
-QList<qint64> pageProcessesUnder(qint64 pid) {
-    QList<qint64> pages;
-    for (qint64 zygote : childrenOf(pid))
-        if (procFile(zygote, "cmdline").contains("--type=zygote")) pages << treeOf(zygote).mid(1);
-    return pages;
-}
 
 }  // namespace
 

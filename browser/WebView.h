@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the browser window asks of a web view, and nothing more. The window talks only
-// to this interface; the Qt WebEngine implementation lives in a module of its own,
-// loaded on the first home-page press, so that the program starts without the engine.
+// to this interface; the Qt WebEngine implementation lives in a module of its own
+// (browser/module/), loaded by the browser process, so that the program itself never
+// loads the engine.
 // Every operation reports whether it could be done; a failing one changes nothing.
 
 #include <QString>
@@ -40,8 +41,9 @@ public:
     // done once the view may be deleted, which may be after the caller has returned.
     virtual void close(std::function<void()> done) { done(); }
 
-    // Set by the window; the view calls them.
-    std::function<void()> downloadFinished;
+    // Set by the window; the view calls them: navigationFinished when it has arrived at
+    // an address, loadEnded when a load has ended (arrived, or its page process gone).
+    std::function<void()> loadEnded;
     std::function<void(const QString& address)> navigationFinished;
 };
 

@@ -2,7 +2,7 @@
 #include "Program.h"
 
 #include "PersonInput.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 #include "drill/DrillDesign.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/Look.h"

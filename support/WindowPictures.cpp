@@ -2,7 +2,7 @@
 #include "WindowPictures.h"
 
 #include "Program.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -5,7 +5,7 @@
 // browser and print modules it loaded and of the browser program a home-page press
 // starts, one a line.
 #include "browser/BrowserProcess.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 #include "print/PrintLoader.h"
 #include "print/SheetPages.h"
 

@@ -53,7 +53,7 @@ public:
         pageTitle = title;
         loading = false;
         navigationFinished(reported);
-        downloadFinished();
+        loadEnded();
     }
 
     QStringList navigations, calls;

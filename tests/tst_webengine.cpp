@@ -2,7 +2,7 @@
 // The browser window on the real Qt WebEngine module, against a web server on
 // 127.0.0.1. These prove the wiring; the window's logic is tested on a fake view.
 #include "TestSupport.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 
 #include <QAction>
 #include <QClipboard>

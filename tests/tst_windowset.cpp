@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
-#include "browser/WebEngineLoader.h"
+#include "browser/WebEngineViews.h"
 
 #include <QDir>
 #include <QElapsedTimer>

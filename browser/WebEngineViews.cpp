@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WebEngineLoader.h"
+#include "WebEngineViews.h"
 
 #include "AddressPolicy.h"
 #include "BrowserWindow.h"
@@ -31,10 +31,10 @@ void withoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& conte
 // The web engine draws its pages in OpenGL contexts that share with one global
 // context. Qt makes that context at start-up when Qt::AA_ShareOpenGLContexts is set
 // before the application object, which loads the OpenGL driver (on a software
-// renderer, some 60 MiB and 70 ms) for a child who may never open a browser window.
-// So it is made here, on the first home-page press, before the engine is loaded; the
-// attribute is set late on purpose, and Qt's warning that it should have been set
-// earlier is not shown.
+// renderer, some 60 MiB and 70 ms). The browser process sets it at its start; a
+// process that opens browser windows of its own without it (the tests, the screenshot
+// tool) gets the context here, before the engine is loaded: the attribute is set late
+// on purpose, and Qt's warning that it should have been set earlier is not shown.
 void shareOpenGlContexts() {
     if (QOpenGLContext::globalShareContext()) return;
     standardMessages = qInstallMessageHandler(withoutLateAttributeWarning);

@@ -1,31 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The web view on Qt WebEngine, built as a module that the program loads on the first
-// home-page press. Pages are held in an off-the-record profile (nothing is written to
-// disk); downloads and pop-up windows that a page asks for are refused, and so is every
-// file a page asks for (no file chooser); a local page reads no other local file. The
-// engine's browser part runs inside the program, so nothing a page does may stop the
-// drill: its dialogs belong to its own window and block nothing else, only the
+// The web view on Qt WebEngine, built as a module that the browser process loads for its
+// window. Pages are held in an off-the-record profile (nothing is written to disk);
+// downloads and pop-up windows that a page asks for are refused, and so is every file a
+// page asks for (no file chooser); a local page reads no other local file. Nothing a
+// page does may stop its window: its dialogs block nothing (PageDialogs), only the
 // addresses of AddressPolicy are opened, whatever leads there, and a page whose script
 // never yields can still be left.
-#include "AddressPolicy.h"
-#include "WebView.h"
+#include "PageDialogs.h"
+#include "browser/AddressPolicy.h"
+#include "browser/ProcessTree.h"
+#include "browser/WebView.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <QWebEngineContextMenuRequest>
@@ -44,50 +39,15 @@
 namespace keisan::browser {
 namespace {
 
-// The question the engine asks through javaScriptConfirm before a page that asks for
-// it is left (onbeforeunload), in its own words.
-QString engineLeaveQuestion() {
-    return QCoreApplication::translate(
-        "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
-}
-
 // A page whose navigations keep to the policy, whoever starts them, that gets no file
-// from the disk, and whose alert(), confirm() and prompt() are dialogs of its own window
-// that block nothing: the sheet windows, the study-time window and the browser window
-// itself (its close box above all) go on working while one waits for an answer. The
-// page's script waits meanwhile, as a browser's does.
+// from the disk, and whose alert(), confirm() and prompt() are its window's PageDialogs.
 class EnginePage final : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile* profile, AddressPolicy policy, QObject* parent)
         : QWebEnginePage(profile, parent), policy_(std::move(policy)) {}
 
     const AddressPolicy& policy() const { return policy_; }
-
-    // Called when the question before leaving the page is answered "stay".
-    std::function<void()> stayed;
-
-    // Ends every dialog the page has open and opens no more; then, once none of them is
-    // on the call stack any more, calls done (at once when none was open).
-    void endDialogs(std::function<void()> done) {
-        ended_ = true;
-        if (depth_ == 0) {
-            done();
-            return;
-        }
-        afterDialogs_ = std::move(done);
-        dropDialogs();
-    }
-    // While the window leaves the page: the dialogs open end unanswered, and those the
-    // page asks for meanwhile are answered "no" at once, unseen.
-    void holdDialogs(bool hold) {
-        held_ = hold;
-        if (hold) dropDialogs();
-    }
-    // The page's open dialogs end unanswered (its page process is gone).
-    void dropDialogs() {
-        for (const auto& loop : std::as_const(loops_))
-            if (loop) loop->quit();
-    }
+    PageDialogs& dialogs() { return dialogs_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -97,91 +57,22 @@ protected:
     // A child's browser offers no file chooser: a page's file input gets no file.
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
-    void javaScriptAlert(const QUrl& origin, const QString& message) override {
-        QMessageBox* box = messageBox(origin, message);
-        box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        run(box);
-    }
-    // confirm(), and the engine's own question before a page is left: true when the
-    // first button was clicked (or Enter pressed), false for the other, Escape and the
-    // close box.
+    void javaScriptAlert(const QUrl& origin, const QString& message) override { dialogs_.alert(origin, message); }
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
-        const bool leaving = message == engineLeaveQuestion();
-        QMessageBox* box = messageBox(origin, leaving ? QStringLiteral("このページから移動しますか？") : message);
-        if (leaving) box->setInformativeText(QStringLiteral("入力した内容は消えることがあります。"));
-        QPushButton* yes =
-            box->addButton(leaving ? QStringLiteral("移動する") : QStringLiteral("OK"), QMessageBox::AcceptRole);
-        QPushButton* no = box->addButton(leaving ? QStringLiteral("とどまる") : QStringLiteral("キャンセル"),
-                                         QMessageBox::RejectRole);
-        box->setEscapeButton(no);
-        box->setDefaultButton(yes);
-        const bool yesClicked = run(box) && box->clickedButton() == yes;
-        if (leaving && !yesClicked && stayed) stayed();
-        return yesClicked;
+        return dialogs_.confirm(origin, message);
     }
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                           QString* result) override {
-        if (!shows()) return false;
-        auto* input = new QInputDialog(window());
-        input->setWindowTitle(titleFor(origin));
-        input->setLabelText(message);
-        input->setTextValue(defaultValue);
-        input->setOkButtonText(QStringLiteral("OK"));
-        input->setCancelButtonText(QStringLiteral("キャンセル"));
-        const bool accepted = run(input) && input->result() == QDialog::Accepted;
-        if (accepted && result) *result = input->textValue();
-        return accepted;
+        return dialogs_.prompt(origin, message, defaultValue, result);
     }
 
 private:
+    AddressPolicy policy_;
     // The browser window: the page is a child of its view.
-    QWidget* window() const {
+    PageDialogs dialogs_{[this]() -> QWidget* {
         const auto* view = qobject_cast<QWidget*>(parent());
         return view ? view->window() : nullptr;
-    }
-    bool shows() const { return !ended_ && !held_ && window(); }
-    static QString titleFor(const QUrl& origin) {
-        const QString from = origin.host().isEmpty() ? origin.toString() : origin.host();
-        return QStringLiteral("%1 のページから").arg(from);
-    }
-    QMessageBox* messageBox(const QUrl& origin, const QString& message) {
-        auto* box = new QMessageBox(window());
-        box->setWindowTitle(titleFor(origin));
-        box->setText(message);
-        box->setTextFormat(Qt::PlainText);
-        return box;
-    }
-
-    // Shows the dialog, without modality, and waits for its answer in an event loop of
-    // its own; true when it was answered, false when it was ended unanswered. A dialog
-    // asked for while the page's dialogs are ended or held is not shown.
-    bool run(QDialog* dialog) {
-        const QPointer<QDialog> guard(dialog);
-        bool answered = false;
-        if (shows()) {
-            ++depth_;
-            QEventLoop loop;
-            loops_.append(&loop);
-            QObject::connect(dialog, &QDialog::finished, &loop, [&loop, &answered] {
-                answered = true;
-                loop.quit();
-            });
-            dialog->setWindowModality(Qt::NonModal);
-            dialog->show();
-            if (loop.exec() < 0) ended_ = true;  // no event loop runs any more: the program is ending
-            loops_.removeAll(&loop);
-            --depth_;
-        }
-        if (guard) guard->deleteLater();
-        if (depth_ == 0 && afterDialogs_) std::exchange(afterDialogs_, nullptr)();
-        return answered;
-    }
-
-    AddressPolicy policy_;
-    int depth_ = 0;
-    bool ended_ = false, held_ = false;
-    QList<QPointer<QEventLoop>> loops_;
-    std::function<void()> afterDialogs_;
+    }};
 };
 
 // The view as a child's browser shows it: its context menu holds only 戻る, 進む, 再表示
@@ -265,23 +156,6 @@ private:
     QLabel* ended_ = nullptr;
 };
 
-// Whether a process is one that the engine started for this process: forked by one of
-// its zygotes (whose command line the fork keeps), a few generations below this one.
-bool isPageProcess(qint64 pid) {
-    const auto read = [](qint64 of, const char* file) {
-        QFile f(QStringLiteral("/proc/%1/%2").arg(of).arg(QLatin1String(file)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    if (pid <= 0 || !read(pid, "cmdline").contains("--type=")) return false;
-    qint64 ancestor = pid;
-    for (int generation = 0; generation < 4 && ancestor > 1; ++generation) {
-        const QByteArray stat = read(ancestor, "stat");
-        ancestor = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
-        if (ancestor == getpid()) return true;
-    }
-    return false;
-}
-
 // Loading is the engine's own state: from a navigation's start to its end, as
 // loadingChanged reports it. A same-page navigation (another #fragment, an in-page link,
 // back and forward between such addresses) starts no load and ends when the view's
@@ -321,7 +195,7 @@ public:
         });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, &context_, [this] { pageProcessEnded(); });
         // The page stays where it was: the window shows its address again.
-        page_->stayed = [this] {
+        page_->dialogs().stayed = [this] {
             requested_.invalidate();
             arrived();
         };
@@ -329,7 +203,7 @@ public:
     ~EngineView() override {
         if (!view_) return;
         view_->act = nullptr;
-        page_->stayed = nullptr;
+        page_->dialogs().stayed = nullptr;
     }
 
     QWidget* widget() override { return view_; }
@@ -372,7 +246,7 @@ public:
     void close(std::function<void()> done) override {
         leaving_ = nullptr;
         if (view_)
-            page_->endDialogs(std::move(done));
+            page_->dialogs().endDialogs(std::move(done));
         else
             done();
     }
@@ -384,7 +258,7 @@ private:
     void requested() { requested_.start(); }
     void arrived() {
         if (navigationFinished) navigationFinished(view_->url().toString());
-        if (downloadFinished) downloadFinished();
+        if (loadEnded) loadEnded();
     }
     bool step(bool (QWebEngineHistory::*can)() const, void (QWebEngineView::*operation)()) {
         if (!view_ || !(view_->history()->*can)()) return false;
@@ -408,7 +282,7 @@ private:
             return;
         }
         const int question = asking_ = ++questions_;
-        page_->holdDialogs(true);
+        page_->dialogs().holdDialogs(true);
         const QPointer<QObject> alive(&context_);
         page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                              [this, alive, question](const QVariant&) {
@@ -421,7 +295,7 @@ private:
     void proceed() {
         asking_ = 0;
         ending_ = false;
-        page_->holdDialogs(false);
+        page_->dialogs().holdDialogs(false);
         if (std::function<void()> go = std::exchange(leaving_, nullptr)) {
             requested();
             go();
@@ -430,7 +304,7 @@ private:
     // The page process has not answered: unless it is gone already or the navigation
     // has been given up (中止), it is ended, and the navigation made once it has.
     void endPageProcess(qint64 pid) {
-        if (!leaving_ || pid != page_->renderProcessPid() || !isPageProcess(pid)) {
+        if (!leaving_ || pid != page_->renderProcessPid() || !isEngineProcessOf(pid, getpid())) {
             proceed();
             return;
         }
@@ -444,7 +318,7 @@ private:
     void pageProcessEnded() {
         requested_.invalidate();
         loading_ = false;
-        page_->dropDialogs();
+        page_->dialogs().dropDialogs();
         if (leaving_ && asking_ != 0) {
             // Ended by us, or on its own while a navigation waited for it: the navigation
             // goes on at once, in a fresh process.
@@ -457,9 +331,9 @@ private:
         }
         asking_ = 0;
         ending_ = false;
-        page_->holdDialogs(false);
+        page_->dialogs().holdDialogs(false);
         view_->showEnded(true);
-        if (downloadFinished) downloadFinished();
+        if (loadEnded) loadEnded();
     }
 
     QObject context_;  // of every connection and timer: none outlives the view's object
@@ -483,7 +357,7 @@ void installQtTranslation() {
         delete translator;
 }
 
-class WebEnginePlugin final : public QObject, public WebViewFactory {
+class WebEngineModule final : public QObject, public WebViewFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KEISAN_WEB_VIEW_FACTORY_IID)
     Q_INTERFACES(keisan::browser::WebViewFactory)
@@ -510,4 +384,4 @@ private:
 }  // namespace
 }  // namespace keisan::browser
 
-#include "WebEnginePlugin.moc"
+#include "WebEngineModule.moc"
