@@ -116,14 +116,15 @@ class WebEngineTest final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
+    void pageDialogsBlockNothing();
+    void refusedAddressesLeaveTheProgramWorking();
+    void homePageButtonsGiveIndependentWindows();
     void captionShowsBusyThenTheTitle();
     void pagesShowOnScreen();
     void defaultHomePageShowsOffline();
     void samePageNavigationsEndTheLoad();
     void localPageReadsNoOtherFile();
     void endedPageProcessEndsTheLoad();
-    // What ends with 終わる comes last: the test process goes on after it, but every event
-    // loop started from then on ends at once, a page dialog's among them.
     void pageDialogsAnswerWhatWasClicked_data();
     void pageDialogsAnswerWhatWasClicked();
     void fileInputGetsNoFile();
@@ -135,9 +136,6 @@ private Q_SLOTS:
     void pagesThatNeverYieldCanBeLeft_data();
     void pagesThatNeverYieldCanBeLeft();
     void endedPageProcessSaysSoAndRefreshBringsThePageBack();
-    void pageDialogsBlockNothing();
-    void refusedAddressesLeaveTheProgramWorking();
-    void homePageButtonsGiveIndependentWindows();
     // After every other browser window, whichever tests ran.
     void cleanupTestCase() { nothingWrittenToHomeOrRuntime(); }
 
@@ -246,6 +244,11 @@ void WebEngineTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmBrowser")) browsers << w;
     qDeleteAll(browsers);
+    // 終わる leaves the application told to quit, and every event loop started after it
+    // (a page dialog's) would end at once; an application loop run and left here clears
+    // that, so the next test meets the application as it was, whichever ran before.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 void WebEngineTest::captionShowsBusyThenTheTitle() {
