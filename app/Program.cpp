@@ -6,7 +6,7 @@
 #include "browser/BrowserProcess.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
-#include "print/PrintLoader.h"
+#include "print/ModulePrinter.h"
 #include "studytime/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"

@@ -6,7 +6,7 @@
 // starts, one a line.
 #include "browser/BrowserProcess.h"
 #include "browser/WebEngineViews.h"
-#include "print/PrintLoader.h"
+#include "print/ModulePrinter.h"
 #include "print/SheetPages.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // preview; the menu only on the window's own fill, and only on a deliberate click; a
 // print through a CUPS server of the test's own, and one that server never gets.
 #include "TestSupport.h"
-#include "print/PrintLoader.h"
+#include "print/ModulePrinter.h"
 #include "print/SheetPages.h"
 #include "support/CupsServer.h"
 

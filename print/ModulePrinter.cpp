@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PrintLoader.h"
+#include "ModulePrinter.h"
 
 #include "SheetPages.h"
 

@@ -230,4 +230,4 @@ public:
 }  // namespace
 }  // namespace keisan::print
 
-#include "PrintPlugin.moc"
+#include "PrintModule.moc"
