@@ -34,20 +34,9 @@ QString homePageAddress() {
     return setting.isEmpty() ? bundledHomePage() : setting;
 }
 
-const drill::DrillDesign* drillDesign(Sheet sheet) {
-    switch (sheet) {
-    case Sheet::Subtraction: return &drill::subtractionDesign();
-    case Sheet::Addition: return &drill::additionDesign();
-    case Sheet::Multiplication: return &drill::multiplicationDesign();
-    case Sheet::Division: return &drill::divisionDesign();
-    case Sheet::TimesTable: break;
-    }
-    return nullptr;
-}
-
 void registerWindows(WindowSet& windows, const Services& services, const QStringList& qtOptions) {
     for (Sheet sheet : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division}) {
-        const drill::DrillDesign& design = *drillDesign(sheet);
+        const drill::DrillDesign& design = *drill::designOf(sheet);
         windows.registerSheet(sheet, [&windows, services, &design] {
             return new drill::DrillWindow(design, windows, services.sound, services.printer, services.recorder);
         });

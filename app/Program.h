@@ -11,10 +11,6 @@ class AlertSound;
 class SheetPrinter;
 class SheetRecorder;
 class WindowSet;
-enum class Sheet;
-namespace drill {
-struct DrillDesign;
-}
 namespace studytime {
 class Clock;
 }
@@ -27,9 +23,6 @@ QString bundledHomePage();
 
 // The program: the application object, the windows and the event loop.
 int runProgram(int argc, char* argv[]);
-
-// The design of a drill sheet's window; null for the times table.
-const drill::DrillDesign* drillDesign(Sheet sheet);
 
 // What the windows are given when they are made: the alert sound, the clock of the
 // study-time window, and where a sheet window's printed and graded sheets go. Each must

@@ -26,7 +26,7 @@ struct Preview {
 Preview previewOnX(XServer& x, xcb_window_t sheet) {
     Preview p;
     if (!sheet) return p;
-    const keisan::drill::DrillDesign& d = *keisan::drillDesign(keisan::Sheet::Multiplication);
+    const keisan::drill::DrillDesign& d = *keisan::drill::designOf(keisan::Sheet::Multiplication);
     const QPoint answer = x.origin(sheet) + QPoint(keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200));
     for (double* figure : {&p.firstMs, &p.secondMs}) {
         x.click(answer, 40);
