@@ -11,6 +11,8 @@
 #include "app/Program.h"
 #include "core/Clock.h"
 #include "core/Sheet.h"
+#include "print/PrintLoader.h"
+#include "records/Recorder.h"
 #include "ui/AlertSound.h"
 #include "ui/SheetButtons.h"
 #include "ui/SheetPrinter.h"
@@ -22,6 +24,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include <memory>
 #include <span>
 
 class QAbstractButton;
@@ -109,6 +112,11 @@ struct Program {
     CountingSound sound;
     CollectingRecorder recorder;
     RecordingPrinter printer;
+    print::ModulePrinter modulePrinter;
+    // With KEISAN_TEST_RECORDING set, the windows are given the program's own recorder in
+    // place of the collecting one, over a record file with recording on, in a data folder
+    // (XDG_DATA_HOME) of the process's own: the windows must work and look the same.
+    std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
 
     enum class Paper {
@@ -118,6 +126,12 @@ struct Program {
     explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    // Whether the windows were given the program's own recorder.
+    static bool recordsForReal();
+    SheetRecorder& sheetRecorder() {
+        return programRecorder ? *programRecorder : static_cast<SheetRecorder&>(recorder);
+    }
 
     QWidget* sheet() const { return windows.sheet(); }
     // The kind of the open sheet window.
