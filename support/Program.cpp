@@ -67,11 +67,13 @@ void makeRecordWithRecordingOn() {
 
 }  // namespace
 
-bool Program::recordsForReal() { return !qEnvironmentVariableIsEmpty("KEISAN_TEST_RECORDING"); }
+Program::Record Program::recordFromEnvironment() {
+    return qEnvironmentVariableIsEmpty("KEISAN_TEST_RECORDING") ? Record::Collected : Record::On;
+}
 
-Program::Program(const QString& homePage, Start start, Paper paper) : windows(homePage) {
-    if (recordsForReal()) {
-        makeRecordWithRecordingOn();
+Program::Program(const QString& homePage, Start start, Paper paper, Record record) : windows(homePage) {
+    if (record != Record::Collected) {
+        if (record == Record::On) makeRecordWithRecordingOn();
         programRecorder = std::make_unique<records::Recorder>();
         programRecorder->setParentsServices(parentsServices(windows, modulePrinter));
         programRecorder->loadAfterFirstPaint();

@@ -113,9 +113,8 @@ struct Program {
     CollectingRecorder recorder;
     RecordingPrinter printer;
     print::ModulePrinter modulePrinter;
-    // With KEISAN_TEST_RECORDING set, the windows are given the program's own recorder in
-    // place of the collecting one, over a record file with recording on, in a data folder
-    // (XDG_DATA_HOME) of the process's own: the windows must work and look the same.
+    // The program's own recorder, given to the windows in place of the collecting one
+    // unless the record is Collected; the windows must work and look the same with it.
     std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
 
@@ -123,12 +122,18 @@ struct Program {
         Recorded,  // the recording printer above
         Printed,   // the program's own printer, the print module loaded on first use
     };
-    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded);
+    enum class Record {
+        Collected,  // the collecting recorder above
+        Program,    // the program's own recorder, over the record file XDG_DATA_HOME holds now
+        On,         // the same over a record with recording on, in a data folder of the process's own
+    };
+    // Record::On when KEISAN_TEST_RECORDING is set, else Record::Collected.
+    static Record recordFromEnvironment();
+    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded,
+                     Record record = recordFromEnvironment());
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Whether the windows were given the program's own recorder.
-    static bool recordsForReal();
     SheetRecorder& sheetRecorder() {
         return programRecorder ? *programRecorder : static_cast<SheetRecorder&>(recorder);
     }
