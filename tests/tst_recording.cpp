@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
@@ -192,13 +193,23 @@ void RecordingTest::sheetGradedBeforeAKillIsFound() {
     keisan.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan"));
     keisan.start();
     QVERIFY(keisan.waitForStarted());
-    QProcess search;
-    search.start(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-         QString::number(keisan.processId()), QStringLiteral("--name"), QStringLiteral(".")});
-    QVERIFY(search.waitForFinished(20000));
-    const QString id = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
+    const auto end = qScopeGuard([&keisan] {
+        if (keisan.state() != QProcess::NotRunning) {
+            keisan.kill();
+            keisan.waitForFinished();
+        }
+    });
+    QString id;
+    const auto windowId = [&keisan, &id] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(keisan.processId()), QStringLiteral("--name"), QStringLiteral(".")});
+        search.waitForFinished(5000);
+        id = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
+        return !id.isEmpty();
+    };
+    (void)QTest::qWaitFor(windowId, 20000);
     QVERIFY2(!id.isEmpty(), "no window of the program");
     QTest::qWait(1000);  // the module loads after the first paint
     const auto at = [&id](QPoint p) {
