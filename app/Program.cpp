@@ -7,10 +7,12 @@
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
 #include "print/ModulePrinter.h"
+#include "records/Recorder.h"
 #include "studytime/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
 #include "ui/Look.h"
+#include "ui/OpenSheet.h"
 #include "ui/SheetRecorder.h"
 #include "ui/WindowSet.h"
 
@@ -32,6 +34,17 @@ QString bundledHomePage() {
 QString homePageAddress() {
     const QString setting = QStringLiteral(KEISAN_HOME_PAGE);
     return setting.isEmpty() ? bundledHomePage() : setting;
+}
+
+records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer) {
+    records::ParentsServices services;
+    services.sheetPrinter = &printer;
+    services.printPages = [](QWidget* over, const QString& title, const records::ParentsServices::PaintPages& paint,
+                             PrintRequest request) {
+        print::printPages(over, {title, paint}, request);
+    };
+    services.openSheet = [&windows] { return dynamic_cast<OpenSheet*>(windows.sheet()); };
+    return services;
 }
 
 void registerWindows(WindowSet& windows, const Services& services, const QStringList& qtOptions) {
@@ -80,8 +93,12 @@ int runProgram(int argc, char* argv[]) {
     const auto sound = makeDesktopAlertSound();
     const studytime::SystemClock clock;
     print::ModulePrinter printer;
-    NoRecorder recorder;
+    // One stat of the record file now; the module loads after the first paint when the
+    // file is there.
+    records::Recorder recorder;
     WindowSet windows(homePageAddress());
+    recorder.setParentsServices(parentsServices(windows, printer));
+    recorder.loadAfterFirstPaint();
     registerWindows(windows, {.sound = *sound, .clock = clock, .printer = printer, .recorder = recorder},
                     line.arguments);
     windows.start();

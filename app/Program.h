@@ -14,6 +14,9 @@ class WindowSet;
 namespace studytime {
 class Clock;
 }
+namespace records {
+struct ParentsServices;
+}
 
 // The address the home-page buttons open: the build setting, or by default the page for
 // parents installed with the program (bundledHomePage(), a file: address beside the
@@ -33,6 +36,10 @@ struct Services {
     SheetPrinter& printer;
     SheetRecorder& recorder;
 };
+
+// What the parents' window is given: the sheet windows' printer for a sheet on paper, the
+// print module for its report, and the window set's open sheet window.
+records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer);
 
 // Each browser window runs in a process of its own, which is given the program's Qt
 // options.

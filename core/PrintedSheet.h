@@ -19,6 +19,7 @@ struct PrintedSheet {
     QString heading;  // "ロプタのたし算"
     QString sign;     // "+"
     QList<Row> rows;
+    QString child = {};  // written on the name line; empty for a line to write on by hand
 };
 
 // A printed row. An operand left empty is a box for the parent to write a number in,

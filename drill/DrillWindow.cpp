@@ -84,7 +84,7 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     buildKeypad();
     buildButtons(windows);
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, [this] { return rows_->printedSheet(); });
+    offerPrinting(this, printer, recorder, [this] { return rows_->printedSheet(); });
 
     // Load
     if (!design.revealStartsEnabled) reveal_->setEnabled(false);

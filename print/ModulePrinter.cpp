@@ -38,27 +38,34 @@ PrintDialogs* printDialogs(const QStringList& folders) {
 
 QString printModuleFile() { return loadedModuleFile(kPrint); }
 
-QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) {
+QString proposedPdfFile(const QString& title) {
     // Qt finds the documents folder from HOME; without it, the home folder it is.
     QString folder = QDir::isAbsolutePath(qEnvironmentVariable("HOME"))
                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                          : QString();
     if (folder.isEmpty() || !QDir(folder).exists()) folder = homeFolder();
-    return QDir(folder).filePath(sheet.name + day.toString(u"-yyyy-MM-dd") + QStringLiteral(".pdf"));
+    QString name = title.simplified();
+    name.replace(u' ', u'-').replace(u'/', u'-');
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
+
+QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) { return proposedPdfFile(printTitle(sheet, day)); }
 
 QString printTitle(const PrintedSheet& sheet, const QDate& day) { return sheet.name + day.toString(u" yyyy-MM-dd"); }
 
-void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
-    PrintDialogs* dialogs = printDialogs(ownFolders_ ? folders_ : moduleFolders());
+void printPages(QWidget* window, const SheetJob& job, PrintRequest request, const QStringList& folders) {
+    PrintDialogs* dialogs = printDialogs(folders);
     if (!dialogs) return;
-    const QDate today = QDate::currentDate();
-    const SheetJob job{printTitle(sheet, today),
-                       [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }};
     switch (request) {
     case PrintRequest::Preview: dialogs->preview(window, job); break;
-    case PrintRequest::Pdf: dialogs->savePdf(window, job, proposedPdfFile(sheet, today)); break;
+    case PrintRequest::Pdf: dialogs->savePdf(window, job, proposedPdfFile(job.title)); break;
     }
+}
+
+void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
+    const SheetJob job{printTitle(sheet, QDate::currentDate()),
+                       [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }};
+    printPages(window, job, request, ownFolders_ ? folders_ : moduleFolders());
 }
 
 }  // namespace keisan::print

@@ -26,8 +26,16 @@ QString printModuleFile();
 // when there is none), named for the sheet and the day ("たし算-2026-12-24.pdf").
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
+// The same for pages of another title: its words joined by "-" ("おうちの人へ-こども-2026-12-24.pdf").
+QString proposedPdfFile(const QString& title);
+
 // The title of a sheet's print job and PDF: the sheet and the day ("たし算 2026-12-24").
 QString printTitle(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
+
+// Carries out the request for pages the program paints (the job's title names them), over
+// the window, with the print module found in the folders; nothing when it cannot be loaded.
+void printPages(QWidget* window, const SheetJob& job, PrintRequest request,
+                const QStringList& folders = moduleFolders());
 
 // Carries out the parent's request over the sheet's window with the print module, which
 // it looks for in the given folders (by default the program's module folders, asked at

@@ -129,6 +129,14 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
     word(40 * mm, 10 * mm, "日");
     word(58 * mm, 22 * mm, "なまえ");
     pages[0].lines << QLineF(80 * mm, lineTop + lineHeight, width, lineTop + lineHeight);
+    // The child's name on the line, in the line's size where it fits, else smaller.
+    if (!sheet.child.isEmpty()) {
+        const QRectF place(82 * mm, lineTop, width - 82 * mm, lineHeight - 1 * mm);
+        QFont name = line;
+        const double advance = QFontMetricsF(name, &device).horizontalAdvance(sheet.child);
+        if (advance > place.width()) name.setPointSizeF(name.pointSizeF() * place.width() / advance);
+        pages[0].texts << PageText{place, sheet.child, name, Qt::AlignLeft | Qt::AlignBottom};
+    }
 
     // The rows, spread over the rest of the page.
     const double rowsTop = lineTop + lineHeight + 10 * mm;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -49,11 +50,38 @@ bool sheetNamed(const QString& name, Sheet* sheet) {
     return false;
 }
 
-Program::Program(const QString& homePage, Start start, Paper paper) : windows(homePage) {
-    if (paper == Paper::Printed)
-        registerWindows(windows, sound, clock);
-    else
-        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
+namespace {
+
+// A data folder of the process's own, holding a record file with recording on; made once.
+void makeRecordWithRecordingOn() {
+    static QTemporaryDir data;
+    static bool made = false;
+    if (std::exchange(made, true)) return;
+    if (!data.isValid()) qFatal("no temporary folder for the record");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    records::Recorder first;
+    if (!first.loadNow()) qFatal("the records module cannot be loaded");
+    first.store()->setRecording(true);
+    if (!first.store()->recording()) qFatal("recording cannot be turned on: %s", qPrintable(first.store()->problem()));
+}
+
+}  // namespace
+
+Program::Record Program::recordFromEnvironment() {
+    return qEnvironmentVariableIsEmpty("KEISAN_TEST_RECORDING") ? Record::Collected : Record::On;
+}
+
+Program::Program(const QString& homePage, Start start, Paper paper, Record record) : windows(homePage) {
+    if (record != Record::Collected) {
+        if (record == Record::On) makeRecordWithRecordingOn();
+        programRecorder = std::make_unique<records::Recorder>();
+        programRecorder->setParentsServices(parentsServices(windows, modulePrinter));
+        programRecorder->loadAfterFirstPaint();
+    }
+    registerWindows(windows, {.sound = sound,
+                              .clock = clock,
+                              .printer = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer,
+                              .recorder = sheetRecorder()});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

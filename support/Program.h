@@ -11,6 +11,8 @@
 #include "app/Program.h"
 #include "core/Clock.h"
 #include "core/Sheet.h"
+#include "print/ModulePrinter.h"
+#include "records/Recorder.h"
 #include "ui/AlertSound.h"
 #include "ui/SheetButtons.h"
 #include "ui/SheetPrinter.h"
@@ -22,6 +24,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include <memory>
 #include <span>
 
 class QAbstractButton;
@@ -109,15 +112,31 @@ struct Program {
     CountingSound sound;
     CollectingRecorder recorder;
     RecordingPrinter printer;
+    print::ModulePrinter modulePrinter;
+    // The program's own recorder, given to the windows in place of the collecting one
+    // unless the record is Collected; the windows must work and look the same with it.
+    std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
 
     enum class Paper {
         Recorded,  // the recording printer above
         Printed,   // the program's own printer, the print module loaded on first use
     };
-    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded);
+    enum class Record {
+        Collected,  // the collecting recorder above
+        Program,    // the program's own recorder, over the record file XDG_DATA_HOME holds now
+        On,         // the same over a record with recording on, in a data folder of the process's own
+    };
+    // Record::On when KEISAN_TEST_RECORDING is set, else Record::Collected.
+    static Record recordFromEnvironment();
+    explicit Program(const QString& homePage = kNoHomePage, Start start = Start::Active, Paper paper = Paper::Recorded,
+                     Record record = recordFromEnvironment());
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    SheetRecorder& sheetRecorder() {
+        return programRecorder ? *programRecorder : static_cast<SheetRecorder&>(recorder);
+    }
 
     QWidget* sheet() const { return windows.sheet(); }
     // The kind of the open sheet window.

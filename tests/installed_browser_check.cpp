@@ -3,15 +3,18 @@
 // browser window the way a home-page press does, at the page for parents installed
 // beside it, and writes a sheet's PDF the way printing does; prints the files of the
 // browser and print modules it loaded and of the browser program a home-page press
-// starts, one a line.
+// starts, and of the records module, which it has record a sheet in a record of its own
+// through Qt SQL's SQLite driver, one a line.
 #include "browser/BrowserProcess.h"
 #include "browser/WebEngineViews.h"
 #include "print/ModulePrinter.h"
 #include "print/SheetPages.h"
+#include "records/Recorder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -51,5 +54,24 @@ int main(int argc, char* argv[]) {
         return 1;
     std::printf("%s\n", qPrintable(keisan::print::printModuleFile()));
     std::printf("%s\n", qPrintable(keisan::browser::browserProgram()));
+
+    keisan::records::Recorder recorder(folder.filePath(QStringLiteral("records.sqlite")));
+    if (!recorder.loadNow()) return 1;
+    recorder.store()->setRecording(true);
+    keisan::GradedSheet graded;
+    graded.sheet = keisan::Sheet::Addition;
+    graded.rows = {
+        {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("○"), QStringLiteral("7")}};
+    recorder.graded(graded);
+    if (recorder.store()->summary(recorder.store()->currentChild(), QDate::currentDate()).sheetsEver != 1) return 1;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return 1;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at >= 0 && line.endsWith("/keisan-records.so")) {
+            std::printf("%s\n", line.mid(at).constData());
+            break;
+        }
+    }
     return 0;
 }

@@ -215,6 +215,9 @@ void DrillTest::revealEndsWhenTheHoldEnds() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs input through an X server");
     QFETCH(Sheet, window);
     QFETCH(Taker, taker);
+    // The print preview is the program's own, which takes the focus from the held button.
+    if (taker == Taker::Preview)
+        program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Printed);
     program->goTo(window);
     if (taker == Taker::StudyTime) program->windows.openStudyTime();
     QWidget* sheet = w();

@@ -95,7 +95,7 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, Sh
         {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
         rows_->correctLabels());
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, [this] { return rows_->printedSheet(); });
+    offerPrinting(this, printer, recorder, [this] { return rows_->printedSheet(); });
 
     // Load
     reveal_->setEnabled(false);

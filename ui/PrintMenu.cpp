@@ -66,15 +66,23 @@ private:
 
 }  // namespace
 
-void offerPrinting(QWidget* window, SheetPrinter& printer, std::function<PrintedSheet()> sheet) {
-    const auto print = [window, &printer, sheet](PrintRequest request) { printer.print(window, sheet(), request); };
+void offerPrinting(QWidget* window, SheetPrinter& printer, SheetRecorder& recorder,
+                   std::function<PrintedSheet()> sheet) {
+    const auto print = [window, &printer, &recorder, sheet](PrintRequest request) {
+        PrintedSheet page = sheet();
+        page.child = recorder.childName();
+        printer.print(window, page, request);
+    };
+    const auto parents = [window, &recorder] { recorder.openParentsWindow(window); };
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window);
     QObject::connect(shortcut, &QShortcut::activated, window, [print] { print(PrintRequest::Preview); });
+    auto* record = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), window);
+    QObject::connect(record, &QShortcut::activated, window, parents);
 
     // A box's right click never gets here (it opens the box's own menu); a disabled
     // box's and a button's come on to the window, and open nothing.
     window->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(window, &QWidget::customContextMenuRequested, window, [window, print](const QPoint& at) {
+    QObject::connect(window, &QWidget::customContextMenuRequested, window, [window, print, parents](const QPoint& at) {
         QWidget* hit = window->childAt(at);
         if (qobject_cast<QLineEdit*>(hit) || qobject_cast<QAbstractButton*>(hit)) return;
         auto* menu = new DeliberateMenu(window, window->mapToGlobal(at));
@@ -82,6 +90,7 @@ void offerPrinting(QWidget* window, SheetPrinter& printer, std::function<Printed
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(QStringLiteral("印刷..."), window, [print] { print(PrintRequest::Preview); });
         menu->addAction(QStringLiteral("PDFで保存..."), window, [print] { print(PrintRequest::Pdf); });
+        menu->addAction(QStringLiteral("おうちの人へ..."), window, parents);
         menu->popup(window->mapToGlobal(at));
     });
 }

@@ -5,6 +5,11 @@
 #include "records/module/RecordFile.h"
 #ifdef KEISAN_PARENTS_WINDOW
 #include "records/module/ParentsWindow.h"
+#include "records/module/ReportPage.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #endif
 
 #include <QCheckBox>
@@ -18,8 +23,33 @@ namespace keisan::records {
 namespace {
 
 #ifdef KEISAN_PARENTS_WINDOW
+// The report on one page: inside the printer's margins and at least 15 mm from the edge.
+bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRectF paper = layout.fullRectPixels(dpi);
+    const QRectF paint = layout.paintRectPixels(dpi);
+    const double least = 15 * dpi / 25.4;
+    paintReport(painter, (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft()), summary);
+    return painter.end();
+}
+
 // The window outlives the sheet window it was opened over, which a navigation deletes.
-QWidget* makeWindow(RecordBook& book, QWidget*) { return new ParentsWindow(book); }
+QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*) {
+    auto* window = new ParentsWindow(book);
+    if (services.printPages) {
+        window->setPrintReport([print = services.printPages](QWidget* over, const ChildSummary& summary) {
+            const QDate day = summary.today.isValid() ? summary.today : QDate::currentDate();
+            const QString title = QStringLiteral("おうちの人へ %1 %2").arg(summary.child, day.toString(u"yyyy-MM-dd"));
+            print(
+                over, title, [summary](QPagedPaintDevice& device) { return paintReportPage(device, summary); },
+                PrintRequest::Preview);
+        });
+    }
+    return window;
+}
 void refresh(QWidget* window) { static_cast<ParentsWindow*>(window)->refresh(); }
 #else
 // Without the parents' window in the build: recording on or off, and what is wrong.
@@ -44,7 +74,7 @@ public:
         });
     }
 };
-QWidget* makeWindow(RecordBook& book, QWidget*) { return new SettingsWindow(book, nullptr); }
+QWidget* makeWindow(RecordBook& book, const ParentsServices&, QWidget*) { return new SettingsWindow(book, nullptr); }
 void refresh(QWidget*) {}
 #endif
 
@@ -57,9 +87,8 @@ public:
     std::unique_ptr<RecordStore> openStore(const QString& file) override { return std::make_unique<RecordFile>(file); }
 
     void openParentsWindow(RecordBook& book, const ParentsServices& services, QWidget* over) override {
-        (void)services;
         if (!window_)
-            window_ = makeWindow(book, over);
+            window_ = makeWindow(book, services, over);
         else
             refresh(window_);
         window_->showNormal();

@@ -71,14 +71,16 @@ std::vector<StartRound> startRounds(XServer& x, int rounds, int core) {
 }
 
 template <typename Round>
-void pixelsAndCpu(Figures& figures, const QString& pixels, const std::vector<Round>& rounds) {
+void pixelsAndCpu(Figures& figures, const QString& pixels, const std::vector<Round>& rounds, const QString& with = {}) {
     const auto firstPixels = [](const Round& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; };
     const auto mainCpu = [](const Round& r) { return Pair{r.own.mainCpuMs, r.floor.mainCpuMs}; };
     const auto processCpu = [](const Round& r) { return Pair{r.own.processCpuMs, r.floor.processCpuMs}; };
     figures.ratio(pixels, pairs(rounds, firstPixels), 1.10);
     // Processor time from launch to the first pixels.
-    figures.ratio(QStringLiteral("X: main-thread CPU from launch to first pixels"), pairs(rounds, mainCpu), 1.20);
-    figures.ratio(QStringLiteral("X: whole-process CPU from launch to first pixels"), pairs(rounds, processCpu), 1.20);
+    figures.ratio(QStringLiteral("X: main-thread CPU from launch to first pixels") + with, pairs(rounds, mainCpu),
+                  1.20);
+    figures.ratio(QStringLiteral("X: whole-process CPU from launch to first pixels") + with, pairs(rounds, processCpu),
+                  1.20);
 }
 
 // The start-up rounds again with the program and its floor on one processor, which a
@@ -195,9 +197,9 @@ void startAndClickFigures(XServer& x, Figures& figures) {
                 QStringLiteral("%1 ms").arg(ms(again)), QStringLiteral("(shown)"), again > 0);
 }
 
-void startFigures(XServer& x, Figures& figures, int rounds) {
-    pixelsAndCpu(figures, QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds),
-                 startRounds(x, rounds, -1));
+void startFigures(XServer& x, Figures& figures, int rounds, const QString& with) {
+    pixelsAndCpu(figures, QStringLiteral("X: start to its first pixels (median of %1)").arg(rounds) + with,
+                 startRounds(x, rounds, -1), with);
 }
 
 }  // namespace bench

@@ -44,7 +44,8 @@ QRect backButton();
 // and a bare pair of windows; then the start on one processor shared with a busy loop.
 void startAndClickFigures(XServer& x, Figures& figures);
 // The start-up rounds alone, many of them: what to look at while working on the start.
-void startFigures(XServer& x, Figures& figures, int rounds);
+// `with` names what the program found at its start, when it is not the usual.
+void startFigures(XServer& x, Figures& figures, int rounds, const QString& with = {});
 // A browser window opened from the running program, against a bare view.
 void browserFigures(XServer& x, Figures& figures, const QString& page);
 

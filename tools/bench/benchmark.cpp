@@ -4,8 +4,12 @@
 //   keisan-benchmark            every figure
 //   keisan-benchmark --start N  the start-up lines alone, over N rounds (31 by default)
 //   keisan-benchmark --browser  the browser lines alone
+//   keisan-benchmark --records  the parents' record's lines alone
+// Every program it starts has a data folder of its own: with no record file, or with the
+// record a line names.
 #include "Figures.h"
 #include "InProcess.h"
+#include "RecordRounds.h"
 #include "XRounds.h"
 #include "XServer.h"
 #include "app/Program.h"
@@ -36,6 +40,7 @@ int main(int argc, char* argv[]) {
     const QString url = keisan::homePageAddress();
 
     bench::Figures figures;
+    bench::DataFolders data;
     bench::XServer x;
     const bool started = x.start();
     if (!started)
@@ -46,12 +51,17 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("runs"), false);
     const qsizetype startAt = args.indexOf(QStringLiteral("--start"));
     if (startAt > 0) {
-        if (started)
-            bench::startFigures(x, figures, std::max(1, args.value(startAt + 1, QStringLiteral("31")).toInt()));
+        const int rounds = std::max(1, args.value(startAt + 1, QStringLiteral("31")).toInt());
+        if (started) bench::startFigures(x, figures, rounds);
+        if (started) bench::startWithRecordFigures(x, figures, data, rounds);
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
+    } else if (args.contains(QStringLiteral("--records"))) {
+        if (started) bench::recordFigures(x, figures, data);
     } else {
         if (started) bench::startAndClickFigures(x, figures);
+        if (started) bench::startWithRecordFigures(x, figures, data, 21);
+        if (started) bench::recordFigures(x, figures, data);
         if (started) bench::browserFigures(x, figures, url);
         bench::inProcessFigures(figures, url);
     }

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordRounds.h"
+
+#include "Figures.h"
+#include "Processes.h"
+#include "XRounds.h"
+#include "XServer.h"
+#include "app/Program.h"
+#include "drill/DrillDesign.h"
+#include "records/Recorder.h"
+#include "ui/Look.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr int kWindowRounds = 7;
+constexpr int kGradedSheets = 300;
+constexpr int kYears[] = {0, 1, 10};
+
+// Ctrl+Shift+K in the multiplication window, after a click into its first answer box
+// (with no window manager, that gives it the keyboard), to the first pixels of the
+// parents' window. The program has been running for a second: the module, loaded after
+// its first paint, is there.
+double parentsWindowOnX(XServer& x) {
+    const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+    double result = 0;
+    const Navigation n = navigateOnX(x, s, backButton());
+    if (n.window) {
+        x.waitUntil([] { return false; }, 1000);
+        const keisan::drill::DrillDesign& d = *keisan::drill::designOf(keisan::Sheet::Multiplication);
+        x.click(x.origin(n.window) + QPoint(keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200)), 40);
+        x.waitUntil([] { return false; }, 200);
+        const long long pressed = x.keys({0xffe3 /* Control_L */, 0xffe1 /* Shift_L */, 0x6b /* k */});
+        xcb_window_t parents = 0;
+        x.waitUntil([&] { return (parents = x.firstMappedSince(pressed)) && x.window(parents).firstDamage; }, 10000);
+        if (parents) result = (x.window(parents).firstDamage - pressed) / 1e6;
+    }
+    end(s.pid);
+    return result;
+}
+
+// An addition sheet of six one-digit facts, different each time, as grading hands it on.
+keisan::GradedSheet gradedSheet(int n) {
+    keisan::GradedSheet sheet;
+    sheet.sheet = keisan::Sheet::Addition;
+    sheet.millisecondsFromFirstInput = 20000 + n % 7 * 1000;
+    for (int row = 0; row < 6; ++row) {
+        const int left = (n * 7 + row * 3) % 10, right = (n * 3 + row * 5) % 10;
+        const bool wrong = (n + row) % 9 == 0;
+        const QString sum = QString::number(left + right);
+        sheet.rows.append({QString::number(left), QString::number(right),
+                           wrong ? QString::number(left + right + 1) : sum,
+                           wrong ? QStringLiteral("×") : QStringLiteral("○"), sum});
+    }
+    return sheet;
+}
+
+}  // namespace
+
+DataFolders::DataFolders() : root_(std::make_unique<QTemporaryDir>()) { useEmpty(); }
+
+void DataFolders::useEmpty() {
+    const QString empty = root_->filePath(QStringLiteral("none"));
+    QDir().mkpath(empty);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(empty));
+}
+
+QString DataFolders::recordFile(int years) const {
+    return root_->filePath(QStringLiteral("years-%1/keisan/records.sqlite").arg(years));
+}
+
+QString DataFolders::useRecord(int years) {
+    const QString file = recordFile(years);
+    if (!QFileInfo::exists(file)) {
+        QDir().mkpath(QFileInfo(file).path());
+        QProcess make;
+        make.start(bin("keisan-make-records"), {QString::number(years), file});
+        if (!make.waitForFinished(300000) || make.exitCode() != 0) return {};
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root_->filePath(QStringLiteral("years-%1").arg(years))));
+    return file;
+}
+
+void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
+    std::vector<double> medians;
+    for (int years : kYears) {
+        const QString file = data.useRecord(years);
+        std::vector<double> times;
+        for (int round = 0; round < kWindowRounds && !file.isEmpty(); ++round) times.push_back(parentsWindowOnX(x));
+        const double m = times.empty() ? 0 : median(times);
+        medians.push_back(m);
+        const bool found = !times.empty() && *std::min_element(times.begin(), times.end()) > 0;
+        const QString record = years == 0 ? QStringLiteral("an empty record")
+                                          : QStringLiteral("%1 year%2 of records").arg(years).arg(years > 1 ? "s" : "");
+        figures.add(QStringLiteral("X: Ctrl+Shift+K to the parents' window's first pixels, %1 (median of %2)")
+                        .arg(record)
+                        .arg(kWindowRounds),
+                    QStringLiteral("%1 ms, slowest %2 ms")
+                        .arg(ms(m), ms(times.empty() ? 0 : *std::max_element(times.begin(), times.end()))),
+                    years == 10 ? QStringLiteral("≤ 100 ms") : QStringLiteral("(shown)"),
+                    found && (years != 10 || m <= 100));
+    }
+    // Ten times the record may cost a little more, far from ten times as much.
+    const double growth = medians[1] > 0 ? medians[2] / medians[1] : 0;
+    figures.add(
+        QStringLiteral("X: the parents' window, ten years against one"),
+        QStringLiteral("%1×, for a record %2× the size")
+            .arg(growth, 0, 'f', 2)
+            .arg(double(QFileInfo(data.recordFile(10)).size()) / QFileInfo(data.recordFile(1)).size(), 0, 'f', 1),
+        QStringLiteral("≤ 1.50×"), growth > 0 && growth <= 1.5);
+
+    const double year = QFileInfo(data.recordFile(1)).size() / 1048576.0;
+    const double decade = QFileInfo(data.recordFile(10)).size() / 1048576.0;
+    figures.add(QStringLiteral("the record file's size per year (20 sheets a day)"),
+                QStringLiteral("%1 MiB for one year, %2 MiB for ten (%3 MiB a year)")
+                    .arg(year, 0, 'f', 2)
+                    .arg(decade, 0, 'f', 1)
+                    .arg(decade / 10, 0, 'f', 2),
+                QStringLiteral("(shown)"), year > 0);
+
+    // One graded sheet kept in the ten-year record, on the main thread, as grading hands
+    // it on: the write committed before graded() returns.
+    std::vector<double> costs;
+    {
+        keisan::records::Recorder recorder(data.useRecord(10));
+        if (recorder.loadNow()) {
+            recorder.graded(gradedSheet(-1));  // the first write opens the log
+            QElapsedTimer timer;
+            for (int n = 0; n < kGradedSheets; ++n) {
+                const keisan::GradedSheet sheet = gradedSheet(n);
+                timer.start();
+                recorder.graded(sheet);
+                costs.push_back(timer.nsecsElapsed() / 1e6);
+            }
+        }
+    }
+    data.useEmpty();
+    const double p95 = costs.empty() ? 0 : percentile95(costs);
+    figures.add(QStringLiteral("main thread: one graded sheet recorded at ten years (%1 sheets)").arg(kGradedSheets),
+                QStringLiteral("median %1 ms, 95th percentile %2 ms, slowest %3 ms")
+                    .arg(costs.empty() ? 0 : median(costs), 0, 'f', 2)
+                    .arg(p95, 0, 'f', 2)
+                    .arg(costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()), 0, 'f', 2),
+                QStringLiteral("≤ 2 ms (95th percentile)"), !costs.empty() && p95 <= 2);
+}
+
+void startWithRecordFigures(XServer& x, Figures& figures, DataFolders& data, int rounds) {
+    if (data.useRecord(10).isEmpty()) {
+        figures.add(QStringLiteral("a record file of ten years"), QStringLiteral("could not be made"),
+                    QStringLiteral("made"), false);
+        return;
+    }
+    startFigures(x, figures, rounds, QStringLiteral(", ten-year record there, recording on"));
+    data.useEmpty();
+}
+
+}  // namespace bench
