@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -56,9 +57,15 @@ QStringList dueFacts(const ParentsWindow& parents) {
     return texts;
 }
 
+// A button of the にがて of a kind, scrolled into the window's view.
 QPushButton* reviewButton(const ParentsWindow& parents, FactKind kind, const char* name) {
     auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
-    return part ? part->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    QPushButton* button = part ? part->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    // A layout shows what is added to it once the events are handled.
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible(); })) return nullptr;
+    parents.findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(button);
+    QCoreApplication::processEvents();
+    return button;
 }
 
 QString reviewSaid(const ParentsWindow& parents) {
@@ -368,18 +375,9 @@ void ReviewTest::aMonthOfAChild() {
             }
             child.work(family, date);
         }
-        for (const FactKind kind : {FactKind::Addition, FactKind::Subtraction}) {
-            if (!kinds.contains(kind)) continue;
-            family.goTo(review::sheetOf(kind));
-            const QList<review::Fact> facts = family.parents->review()->sheetOf(kind);
-            family.click(reviewButton(*family.parents, kind, "reviewFill"));
-            Operands expected;
-            for (const review::Fact& fact : facts) expected.append({fact.left, fact.right});
-            QCOMPARE(family.shown(), expected);
-            child.work(family, date);
-        }
         if (kinds.contains(FactKind::TimesTable)) {
             family.goTo(Sheet::TimesTable);
+            family.backToParents();
             family.click(reviewButton(*family.parents, FactKind::TimesTable, "reviewFill"));
             QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("同じ段の9問")),
                      qPrintable(reviewSaid(*family.parents)));
@@ -388,6 +386,17 @@ void ReviewTest::aMonthOfAChild() {
                 QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("たし算のシートが開いていない")),
                          qPrintable(reviewSaid(*family.parents)));
             }
+        }
+        for (const FactKind kind : {FactKind::Addition, FactKind::Subtraction}) {
+            if (!kinds.contains(kind)) continue;
+            family.goTo(review::sheetOf(kind));
+            family.backToParents();
+            const QList<review::Fact> facts = family.parents->review()->sheetOf(kind);
+            family.click(reviewButton(*family.parents, kind, "reviewFill"));
+            Operands expected;
+            for (const review::Fact& fact : facts) expected.append({fact.left, fact.right});
+            QCOMPARE(family.shown(), expected);
+            child.work(family, date);
         }
         family.goTo(Sheet::TimesTable);
         for (int table = 0; table < 9 && family.left(0)->text() != QStringLiteral("7"); ++table)
@@ -512,7 +521,8 @@ void ReviewTest::onTheSheetByHand() {
     QPushButton* fill = reviewButton(*family.parents, FactKind::Addition, "reviewFill");
     QVERIFY(fill);
     QVERIFY(press(fill));
-    QTRY_COMPARE(family.left(0)->text(), QStringLiteral("8"));
+    QTRY_COMPARE(family.mark(0)->text(), QString());  // yesterday's sheet, filled over
+    QCOMPARE(family.answer(0)->text(), QString());
     QCOMPARE(family.shown().size(), family.parents->review()->sheetOf(FactKind::Addition).size());
     QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("8 + 7")), qPrintable(reviewSaid(*family.parents)));
 

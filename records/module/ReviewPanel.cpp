@@ -115,28 +115,40 @@ ReviewPanel::~ReviewPanel() {
 }
 
 void ReviewPanel::showFor(const QString& child, const QDate& today) {
-    const int asked = ++asked_;
+    ++asked_;
     if (child != child_) said_->clear();
     child_ = child;
     today_ = today;
+    if (!working_) work();
+    if (shown_ == 0) rebuild();
+}
+
+// The record's answers on a thread of their own: ten years of them take longer to read
+// than the window may take to come up. One at a time; what was asked for meanwhile is
+// worked out once that one is done.
+void ReviewPanel::work() {
+    working_ = true;
     workers_.removeAll(nullptr);
-    // The record's answers on a thread of their own: ten years of them take longer to
-    // read and sort than the window may take to come up.
-    QThread* worker = QThread::create([this, book = &book_, child, today, asked] {
+    QThread* worker = QThread::create([this, book = &book_, child = child_, today = today_, asked = asked_] {
         const QList<review::FactState> states = review::scheduleOn(book->attempts(child), today);
         QMetaObject::invokeMethod(this, [this, asked, states] { arrived(asked, states); }, Qt::QueuedConnection);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     workers_ << worker;
     worker->start();
-    if (shown_ == 0) rebuild();
 }
 
 void ReviewPanel::arrived(int asked, const QList<review::FactState>& states) {
-    if (asked != asked_) return;  // a later one is on its way
+    working_ = false;
+    if (asked != asked_) return work();  // asked again meanwhile
+    // The same as shown already (the window only came back to the front): the buttons
+    // stay, with whatever menu of theirs is open.
+    const bool same = shown_ > 0 && states == states_ && shownChild_ == child_ && shownDay_ == today_;
     states_ = states;
     shown_ = asked;
-    rebuild();
+    shownChild_ = child_;
+    shownDay_ = today_;
+    if (!same) rebuild();
     emit shown();
 }
 

@@ -45,6 +45,7 @@ signals:
     void shown();
 
 private:
+    void work();
     void arrived(int asked, const QList<review::FactState>& states);
     void rebuild();
     void print(review::FactKind kind, PrintRequest request);
@@ -56,7 +57,10 @@ private:
     QString child_;
     QDate today_;
     QList<review::FactState> states_;
+    QString shownChild_;
+    QDate shownDay_;
     int asked_ = 0, shown_ = 0;
+    bool working_ = false;
     QList<QPointer<QThread>> workers_;
     QVBoxLayout* lists_ = nullptr;
     QLabel* said_ = nullptr;
