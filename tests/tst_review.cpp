@@ -47,7 +47,9 @@ QString poppler(const QString& tool, const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QStringList tokens(const QString& text) { return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); }
+QStringList tokens(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
 
 // The facts due in the window's にがて, as it shows them.
 QStringList dueFacts(const ParentsWindow& parents) {
@@ -96,9 +98,9 @@ struct Family {
         if (!recorder.loadNow()) return;
         recorder.store()->setRecording(true);
         parents = std::make_unique<ParentsWindow>(*recorder.store());
-        parents->setServices({.sheetPrinter = &printer,
-                              .printPages = {},
-                              .openSheet = [this] { return dynamic_cast<OpenSheet*>(windows.sheet()); }});
+        parents->setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [this] {
+                                  return dynamic_cast<OpenSheet*>(windows.sheet());
+                              }});
     }
 
     Sheet current() const {
@@ -271,7 +273,8 @@ void ReviewTest::fillsAsAnAid() {
         program.aid(QStringLiteral("初級"));
     } else {
         const auto buttons = designOf(window).buttons;
-        const auto aid = std::find_if(buttons.begin(), buttons.end(), [](const ButtonRow& b) { return b.role == Role::Aid; });
+        const auto aid =
+            std::find_if(buttons.begin(), buttons.end(), [](const ButtonRow& b) { return b.role == Role::Aid; });
         QVERIFY(aid != buttons.end());
         program.clickNamed(QLatin1String(aid->control.name));
         QTest::mouseClick(program.answer(2), Qt::LeftButton);
@@ -338,7 +341,9 @@ void ReviewTest::aMonthOfAChild() {
         return due;
     };
     const auto kindOf = [](const QString& text) {
-        return text.contains(u'×') ? FactKind::TimesTable : text.contains(u'+') ? FactKind::Addition : FactKind::Subtraction;
+        return text.contains(u'×')   ? FactKind::TimesTable
+               : text.contains(u'+') ? FactKind::Addition
+                                     : FactKind::Subtraction;
     };
     for (int day = 1; day <= 31; ++day) {
         const QDate date = first.addDays(day - 1);
@@ -351,7 +356,9 @@ void ReviewTest::aMonthOfAChild() {
         if (due.isEmpty()) {
             const QString text = nothingDue(*family.parents);
             QVERIFY2(text.startsWith(QStringLiteral("きょうくりかえす問題はありません。")), qPrintable(text));
-            if (day == 30) QVERIFY2(text.contains(QStringLiteral("あした")) && text.contains(QStringLiteral("6 + 9")), qPrintable(text));
+            if (day == 30)
+                QVERIFY2(text.contains(QStringLiteral("あした")) && text.contains(QStringLiteral("6 + 9")),
+                         qPrintable(text));
         }
         QSet<FactKind> kinds;
         for (const QString& fact : due) kinds.insert(kindOf(fact));
@@ -429,7 +436,8 @@ void ReviewTest::printedSheet() {
     QList<review::Attempt>& answers = book.answers[book.currentChild()];
     const QDateTime long_ago(today.addDays(-40), QTime(17, 0));
     for (int l = 1; l <= 9; ++l)
-        answers.append({.fact = {FactKind::Addition, QString::number(l), QStringLiteral("4")}, .at = long_ago, .right = true});
+        answers.append(
+            {.fact = {FactKind::Addition, QString::number(l), QStringLiteral("4")}, .at = long_ago, .right = true});
     for (const auto& [l, r] : {std::pair{"8", "7"}, std::pair{"6", "9"}})
         answers.append({.fact = {FactKind::Addition, QLatin1String(l), QLatin1String(r)},
                         .at = QDateTime(today.addDays(-1), QTime(18, 0)),
@@ -475,13 +483,15 @@ void ReviewTest::printedSheet() {
     }
     const QStringList first = tokens(page(1)), second = tokens(page(2));
     QVERIFY2(first.contains(heading), qPrintable(first.join(u' ')));
-    for (const QString& answer : solved) QVERIFY2(!first.contains(answer) || problems.contains(answer), qPrintable(answer));
+    for (const QString& answer : solved)
+        QVERIFY2(!first.contains(answer) || problems.contains(answer), qPrintable(answer));
     QVERIFY2(second.contains(QStringLiteral("こたえ")), qPrintable(second.join(u' ')));
     // The rows in the sheet's order, on both pages.
     const auto rowsIn = [](const QStringList& words) {
         QStringList rows;
         for (qsizetype i = 0; i + 3 < words.size(); ++i)
-            if (words[i + 1] == QStringLiteral("+") && words[i + 3] == QStringLiteral("=")) rows << words[i] + u'+' + words[i + 2];
+            if (words[i + 1] == QStringLiteral("+") && words[i + 3] == QStringLiteral("="))
+                rows << words[i] + u'+' + words[i + 2];
         return rows;
     };
     QStringList expected;

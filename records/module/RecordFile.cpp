@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordFile.h"
 
+#include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QUuid>
-#include <QAtomicInteger>
 #include <QVariant>
 
 #include <fcntl.h>
@@ -812,8 +812,7 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file_);
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
         if (QFileInfo::exists(file_) && !newer_ && db.open()) {
             // The sheets first, each with its local time worked out once; then their rows
             // in the order of the sheets' ids, which is the rows' own order.
@@ -826,8 +825,9 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
             db.transaction();  // both reads see the record as it stood at the first
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
-                                     "WHERE c.name = ? AND s.kind <> ? ORDER BY s.id"));
+            q.prepare(
+                QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
+                               "WHERE c.name = ? AND s.kind <> ? ORDER BY s.id"));
             q.addBindValue(child);
             q.addBindValue(int(Sheet::Division));
             bool read = q.exec();
@@ -837,10 +837,10 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
                                .sheet = Sheet(q.value(2).toInt())});
             }
             if (read && !sheets.isEmpty()) {
-                q.prepare(QStringLiteral(
-                    "SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct FROM children c "
-                    "JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
-                    "WHERE c.name = ? AND s.kind <> ? ORDER BY r.sheet, r.position"));
+                q.prepare(
+                    QStringLiteral("SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct FROM children c "
+                                   "JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
+                                   "WHERE c.name = ? AND s.kind <> ? ORDER BY r.sheet, r.position"));
                 q.addBindValue(child);
                 q.addBindValue(int(Sheet::Division));
                 read = q.exec();

@@ -82,8 +82,9 @@ QString reviewKindName(review::FactKind kind) {
 
 PrintedSheet reviewSheet(const QString& child, review::FactKind kind, const QList<review::Fact>& facts) {
     PrintedSheet sheet{.name = QStringLiteral("にがて-%1").arg(reviewKindName(kind)),
-                       .heading = child.isEmpty() ? QStringLiteral("にがての%1").arg(reviewKindName(kind))
-                                                  : QStringLiteral("%1さんのにがて（%2）").arg(child, reviewKindName(kind)),
+                       .heading = child.isEmpty()
+                                      ? QStringLiteral("にがての%1").arg(reviewKindName(kind))
+                                      : QStringLiteral("%1さんのにがて（%2）").arg(child, reviewKindName(kind)),
                        .sign = QString::fromUtf8(signOf(kind)),
                        .rows = {}};
     for (const review::Fact& fact : facts)
@@ -131,7 +132,8 @@ void ReviewPanel::work() {
     workers_.removeAll(nullptr);
     QThread* worker = QThread::create([this, book = &book_, child = child_, today = today_, asked = asked_] {
         const QList<review::FactState> states = review::scheduleOn(book->attempts(child), today);
-        QMetaObject::invokeMethod(this, [this, asked, states] { arrived(asked, states); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, asked, states] { arrived(asked, states); }, Qt::QueuedConnection);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     workers_ << worker;
@@ -152,7 +154,9 @@ void ReviewPanel::arrived(int asked, const QList<review::FactState>& states) {
     emit shown();
 }
 
-QList<review::Fact> ReviewPanel::sheetOf(review::FactKind kind) const { return review::sheetFor(states_, kind, today_, child_); }
+QList<review::Fact> ReviewPanel::sheetOf(review::FactKind kind) const {
+    return review::sheetFor(states_, kind, today_, child_);
+}
 
 void ReviewPanel::rebuild() {
     while (QLayoutItem* item = lists_->takeAt(0)) {
@@ -179,13 +183,21 @@ void ReviewPanel::rebuild() {
         bold.setBold(true);
         heading->setFont(bold);
         grid->addWidget(heading, 0, 0, 1, 3);
-        for (int i = 0; i < due.size(); ++i) {
+        // As many as a sheet of the kind holds, the most pressing first; the count of the
+        // others below them.
+        const int listed = std::min<int>(int(due.size()), review::sheetRows(kind));
+        for (int i = 0; i < listed; ++i) {
             QLabel* fact = label(review::factText(due[i].fact), part);
             fact->setObjectName(QStringLiteral("dueFact"));
             fact->setFont(bold);
             grid->addWidget(fact, i + 1, 0);
             grid->addWidget(label(boxText(due[i]), part), i + 1, 1);
             grid->addWidget(label(lastMissText(due[i], today_), part), i + 1, 2);
+        }
+        if (listed < due.size()) {
+            QLabel* more = label(QStringLiteral("ほかに%1問").arg(due.size() - listed), part);
+            more->setObjectName(QStringLiteral("moreDue"));
+            grid->addWidget(more, listed + 1, 0, 1, 3);
         }
         auto* buttons = new QHBoxLayout;
         auto* print = new QPushButton(QStringLiteral("にがてプリント..."), part);
@@ -206,7 +218,7 @@ void ReviewPanel::rebuild() {
         buttons->addWidget(print);
         buttons->addWidget(fill);
         buttons->addStretch(1);
-        grid->addLayout(buttons, int(due.size()) + 1, 0, 1, 3);
+        grid->addLayout(buttons, listed + 2, 0, 1, 3);
         grid->setColumnStretch(2, 1);
         add(part);
     }

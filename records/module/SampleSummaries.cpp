@@ -126,10 +126,14 @@ QList<review::Attempt> sampleAttempts(SampleRecord record, const QDate& today) {
         const char *left, *right;
         QList<int> rightDaysAgo;  // after a miss the day before the first of them
     } missed[] = {
-        {FactKind::TimesTable, "7", "8", {}},           {FactKind::TimesTable, "8", "6", {2}},
-        {FactKind::TimesTable, "6", "7", {5, 4}},       {FactKind::TimesTable, "9", "7", {1}},
-        {FactKind::Addition, "8", "7", {}},             {FactKind::Addition, "9", "6", {12, 11, 8}},
-        {FactKind::Subtraction, "13", "6", {3}},        {FactKind::Subtraction, "15", "8", {}},
+        {FactKind::TimesTable, "7", "8", {}},
+        {FactKind::TimesTable, "8", "6", {2}},
+        {FactKind::TimesTable, "6", "7", {5, 4}},
+        {FactKind::TimesTable, "9", "7", {1}},
+        {FactKind::Addition, "8", "7", {}},
+        {FactKind::Addition, "9", "6", {12, 11, 8}},
+        {FactKind::Subtraction, "13", "6", {3}},
+        {FactKind::Subtraction, "15", "8", {}},
         {FactKind::Subtraction, "12", "9", {20, 19, 16, 9}},
     };
     for (const auto& m : missed) {
