@@ -235,6 +235,12 @@ void DrillWindow::pressAid(const aids::Aid& aid, const QString& caption) {
     rows_->filledBy(&aid, caption, seeds);
 }
 
+bool DrillWindow::fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) {
+    if (design_.operandsDisabled || !design_.computes || !rows_->fill(operands, filledBy)) return false;
+    reveal_->setEnabled(false);
+    return true;
+}
+
 void DrillWindow::pressLevel(const aids::Level& level, const QString& caption) {
     using C = SheetRows::Column;
     rows_->clear({C::Answer, C::Mark});

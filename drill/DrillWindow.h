@@ -8,6 +8,7 @@
 
 #include "DrillDesign.h"
 #include "core/SeedStep.h"
+#include "ui/OpenSheet.h"
 
 #include <QWidget>
 
@@ -26,7 +27,7 @@ namespace keisan::drill {
 
 constexpr int kRows = aids::kRows;
 
-class DrillWindow final : public QWidget {
+class DrillWindow final : public QWidget, public OpenSheet {
     Q_OBJECT
 public:
     DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound, SheetPrinter& printer,
@@ -37,6 +38,11 @@ public:
     void pressKey(const QString& key);  // "0" to "9" or "C"
     void pressAid(const aids::Aid& aid, const QString& caption);
     void pressLevel(const aids::Level& level, const QString& caption);
+
+    Sheet sheetKind() const override { return design_.sheet; }
+    // Up to six rows, the marker where it was; not in a window whose operands the child
+    // cannot change (the division window's come from its levels).
+    bool fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

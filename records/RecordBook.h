@@ -5,9 +5,11 @@
 // child's records, a CSV file). The store answers; a failing store says in one sentence
 // what is wrong and what to do, and keeps what it already holds.
 
+#include "core/ReviewSchedule.h"
 #include "records/Summary.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,12 @@ public:
     // One line per row of a graded sheet, UTF-8, a header line, ISO dates. On failure
     // `why` says what went wrong, in Japanese, in one sentence.
     virtual bool writeCsv(const QString& child, const QString& path, QString* why) const = 0;
+
+    // The child's answers to the facts the review schedule follows (review::attemptsOf),
+    // from every sheet kept, for the にがて. Safe to call on a thread of its own while
+    // the window goes on: it reads the record on a connection of its own, and asks
+    // nothing of the book that another call could change meanwhile.
+    virtual QList<review::Attempt> attempts(const QString& child) const = 0;
 
     // Empty while all is well; otherwise one Japanese sentence: what is wrong, what to do.
     virtual QString problem() const = 0;

@@ -59,7 +59,7 @@ bool Recorder::loadNow() const {
 }
 
 void Recorder::graded(const GradedSheet& sheet) {
-    const QDateTime at = QDateTime::currentDateTime();
+    const QDateTime at = now_();
     // Without the module, only a file made since (by another keisan) holds a record.
     if (!store_ && (!exists(file_) || !loadNow())) return;
     store_->record(sheet, at);

@@ -9,9 +9,11 @@
 #include "ui/Modules.h"
 #include "ui/SheetRecorder.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -32,6 +34,9 @@ public:
 
     // What the parents' window is given; set before it is first opened.
     void setParentsServices(ParentsServices services) { services_ = std::move(services); }
+
+    // Where the time of a graded sheet comes from: the system's clock unless set.
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     void graded(const GradedSheet& sheet) override;
     void openParentsWindow(QWidget* over) override;
@@ -54,6 +59,7 @@ private:
     mutable RecordModule* module_ = nullptr;
     mutable std::unique_ptr<RecordStore> store_;
     ParentsServices services_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 };
 
 }  // namespace keisan::records

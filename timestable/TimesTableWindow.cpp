@@ -124,6 +124,15 @@ void TimesTableWindow::grade() {
     recorder_.graded(rows_->gradedSheet());
 }
 
+bool TimesTableWindow::fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) {
+    if (operands.size() != kRows) return false;
+    for (const auto& [left, right] : operands)
+        if (!sameText(left, operands[0].first)) return false;
+    if (!rows_->fill(operands, filledBy)) return false;
+    reveal_->setEnabled(false);
+    return true;
+}
+
 void TimesTableWindow::reset() {
     rows_->reset();
     reveal_->setEnabled(false);

@@ -5,6 +5,7 @@
 // goes to the window's recorder, a sheet to print to its printer.
 
 #include "core/TimesTableRule.h"
+#include "ui/OpenSheet.h"
 #include "ui/SheetButtons.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ namespace keisan::timestable {
 const WindowRow& windowRow();
 std::span<const ButtonRow> buttonRows();
 
-class TimesTableWindow final : public QWidget {
+class TimesTableWindow final : public QWidget, public OpenSheet {
     Q_OBJECT
 public:
     TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder);
@@ -33,6 +34,10 @@ public:
     void setQuestions();  // 出題
     void grade();         // さいてんする
     void reset();         // リセット
+
+    Sheet sheetKind() const override { return Sheet::TimesTable; }
+    // Nine rows of one table only, as 出題 sets them: every left operand the same.
+    bool fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) override;
 
 private:
     SheetRecorder& recorder_;

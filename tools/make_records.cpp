@@ -3,7 +3,9 @@
 // practice, twenty sheets a day up to LAST-DAY (yyyy-MM-dd, by default today), every
 // window in turn, for one child "こども". The same arguments give the same record.
 // keisan-make-records --measure FILE: on a copy of FILE, the time to open the record,
-// a child's summary, and one graded sheet recorded (the main thread's cost).
+// a child's summary, the child's answers for the にがて with their schedule, and one
+// graded sheet recorded (the main thread's cost).
+#include "core/ReviewSchedule.h"
 #include "records/Recorder.h"
 
 #include <QCoreApplication>
@@ -97,6 +99,22 @@ int measure(const QString& original) {
     }
     std::printf("%d sheets in the record, %lld bytes\n", sheets, QFileInfo(original).size());
     describe("summary() of the child", times, 100);
+    // The にがて: every answer read back and the schedule worked out, on the parents'
+    // window's thread of its own, after its first paint.
+    QList<double> reading, scheduling;
+    qsizetype answers = 0, scheduled = 0;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        const QList<review::Attempt> attempts = store.attempts(child);
+        reading << milliseconds(timer);
+        timer.restart();
+        scheduled = review::scheduleOn(attempts, QDate::currentDate()).size();
+        scheduling << milliseconds(timer);
+        answers = attempts.size();
+    }
+    std::printf("%lld answers to %lld facts\n", qlonglong(answers), qlonglong(scheduled));
+    describe("attempts() of the child (a thread of its own)", reading, 1000);
+    describe("scheduleOn() of those (the same thread)", scheduling, 1000);
     store.setRecording(true);
     Sequence random;
     times.clear();

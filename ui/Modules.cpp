@@ -11,7 +11,7 @@ namespace keisan {
 
 QStringList moduleFolders() {
     const QDir bin(QCoreApplication::applicationDirPath());
-    return {bin.path(), QDir::cleanPath(bin.filePath(QStringLiteral(KEISAN_PLUGIN_RELATIVE_DIR)))};
+    return {bin.path(), QDir::cleanPath(bin.filePath(QStringLiteral(KEISAN_MODULE_RELATIVE_DIR)))};
 }
 
 namespace {

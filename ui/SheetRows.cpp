@@ -126,6 +126,18 @@ void SheetRows::filledBy(const QString& caption, int step) {
     changed_ = true;
 }
 
+bool SheetRows::fill(const QList<std::pair<QString, QString>>& operands, const QString& by) {
+    if (operands.size() > count()) return false;
+    clear({Column::Answer, Column::Mark, Column::Correct});
+    for (int i = 0; i < count(); ++i) {
+        const bool given = i < operands.size();
+        left_[i]->setText(given ? operands[i].first : QString());
+        right_[i]->setText(given ? operands[i].second : QString());
+    }
+    filledBy(by, -1);
+    return true;
+}
+
 void SheetRows::reset() {
     clear({Column::Left, Column::Right, Column::Answer, Column::Mark, Column::Correct});
     filler_ = nullptr;

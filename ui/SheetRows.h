@@ -15,11 +15,13 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -83,6 +85,11 @@ public:
     void filledBy(const void* by, const QString& caption, bool seeds);
     // The same with a step of the caller's own (the times table that 出題 set).
     void filledBy(const QString& caption, int step);
+    // Writes the operands into the rows from the first, the rows beyond left empty, as an
+    // aid fills the sheet: answers, marks and correct answers cleared; the next graded
+    // sheet names `by` as what filled it, at no step of its own. False, and nothing
+    // changes, when there are more operands than rows.
+    bool fill(const QList<std::pair<QString, QString>>& operands, const QString& by);
     // Clears every box and label: nothing filled the sheet, and nothing was pressed.
     void reset();
     // A keypad key was pressed.

@@ -4,6 +4,7 @@
 #include "CalendarView.h"
 #include "FactMapView.h"
 #include "ReportPage.h"
+#include "ReviewPanel.h"
 #include "SheetGraph.h"
 #include "ui/Look.h"
 
@@ -207,6 +208,9 @@ QWidget* ParentsWindow::makeDrawings() {
     weakList_ = new QGridLayout;
     weakList_->setColumnStretch(2, 1);
     weakLayout->addLayout(weakList_);
+    review_ = new ReviewPanel(book_, weakBox_);
+    weakLayout->addSpacing(fontMetrics().height() / 2);
+    weakLayout->addWidget(review_);
     weakLayout->addStretch(1);
     layout->addWidget(weakBox_, 1, 1);
 
@@ -239,6 +243,16 @@ QWidget* ParentsWindow::makeDrawings() {
 void ParentsWindow::setPrintReport(PrintReport print) {
     print_ = std::move(print);
     printButton_->setEnabled(bool(print_));
+}
+
+void ParentsWindow::setServices(const ParentsServices& services) {
+    review_->setServices(services);
+    refresh();
+}
+
+void ParentsWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !deleteDialog_) refresh();
 }
 
 void ParentsWindow::setToday(const QDate& today) {
@@ -280,6 +294,7 @@ void ParentsWindow::refresh() {
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
     showWeaknesses();
+    review_->showFor(current, summary_.today);
 }
 
 void ParentsWindow::showWeaknesses() {

@@ -7,6 +7,7 @@
 // Printing the report is handed to whoever gives the window a way to print.
 
 #include "records/RecordBook.h"
+#include "records/RecordModule.h"
 #include "records/Summary.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ namespace keisan::records {
 
 class CalendarView;
 class FactMapView;
+class ReviewPanel;
 class SheetGraph;
 
 class ParentsWindow final : public QWidget {
@@ -39,6 +41,9 @@ public:
 
     explicit ParentsWindow(RecordBook& book, QWidget* parent = nullptr);
 
+    // Paper and the open sheet window for the にがて; without them its buttons are greyed
+    // out.
+    void setServices(const ParentsServices& services);
     // "印刷..." stays greyed out until there is a way to print.
     void setPrintReport(PrintReport print);
     // The day the summary ends on; today's date unless set.
@@ -52,6 +57,12 @@ public:
     // The box of the にがて list, whose layout has room below the list for what a parent
     // does with those facts.
     QGroupBox* weaknessBox() const { return weakBox_; }
+    ReviewPanel* review() const { return review_; }
+
+protected:
+    // Coming back to the window (after a sheet graded in a sheet window, say) reads the
+    // record again.
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeControls();
@@ -85,6 +96,7 @@ private:
     SheetGraph* graph_ = nullptr;
     QGroupBox* weakBox_ = nullptr;
     QGridLayout* weakList_ = nullptr;
+    ReviewPanel* review_ = nullptr;
     QPointer<QDialog> deleteDialog_;
 };
 

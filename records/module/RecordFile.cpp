@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordFile.h"
 
+#include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -799,6 +800,81 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, QString* wh
                          : QStringLiteral("%1 に保存できないので、ほかのフォルダを選んでください。").arg(path));
     }
     return true;
+}
+
+// Read on a connection made for the call, in the calling thread: the program's own
+// connection belongs to the main thread. Every sheet's rows, the sheets in the order of
+// their times, each read as grading left it.
+QList<review::Attempt> RecordFile::attempts(const QString& child) const {
+    static QAtomicInteger<int> calls;
+    const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
+    QList<review::Attempt> all;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        if (QFileInfo::exists(file_) && !newer_ && db.open()) {
+            // The sheets first, each with its local time worked out once; then their rows
+            // in the order of the sheets' ids, which is the rows' own order.
+            struct Graded {
+                qint64 id;
+                QDateTime at;
+                Sheet sheet;
+            };
+            QList<Graded> sheets;
+            db.transaction();  // both reads see the record as it stood at the first
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.prepare(
+                QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
+                               "WHERE c.name = ? AND s.kind <> ? ORDER BY s.id"));
+            q.addBindValue(child);
+            q.addBindValue(int(Sheet::Division));
+            bool read = q.exec();
+            while (read && q.next()) {
+                sheets.append({.id = q.value(0).toLongLong(),
+                               .at = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::LocalTime),
+                               .sheet = Sheet(q.value(2).toInt())});
+            }
+            if (read && !sheets.isEmpty()) {
+                q.prepare(
+                    QStringLiteral("SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct FROM children c "
+                                   "JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
+                                   "WHERE c.name = ? AND s.kind <> ? ORDER BY r.sheet, r.position"));
+                q.addBindValue(child);
+                q.addBindValue(int(Sheet::Division));
+                read = q.exec();
+                qsizetype at = 0;
+                GradedSheet sheet;
+                const auto flush = [&] {
+                    if (!sheet.rows.isEmpty()) all << review::attemptsOf(sheet, sheets[at].at);
+                    sheet.rows.clear();
+                };
+                while (read && q.next()) {
+                    const qint64 id = q.value(0).toLongLong();
+                    if (id != sheets[at].id) {
+                        flush();
+                        while (at + 1 < sheets.size() && sheets[at].id < id) ++at;
+                        if (sheets[at].id != id) continue;
+                    }
+                    sheet.sheet = sheets[at].sheet;
+                    sheet.rows << SheetRow{.left = q.value(1).toString(),
+                                           .right = q.value(2).toString(),
+                                           .answer = q.value(3).toString(),
+                                           .mark = q.value(4).toString(),
+                                           .correct = q.value(5).toString()};
+                }
+                flush();
+            }
+            q.finish();
+            db.commit();
+            if (!read)
+                qCWarning(recordLog, "reading the answers of %s: %s", qPrintable(child),
+                          qPrintable(q.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return all;
 }
 
 }  // namespace keisan::records

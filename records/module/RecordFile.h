@@ -36,6 +36,7 @@ public:
     bool deleteRecords(const QString& child) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, QString* why) const override;
+    QList<review::Attempt> attempts(const QString& child) const override;
     QString problem() const override { return problem_.isEmpty() ? movedAside_ : problem_; }
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;

@@ -106,6 +106,45 @@ ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDat
     return build(record, child, today);
 }
 
+QList<review::Attempt> sampleAttempts(SampleRecord record, const QDate& today) {
+    using review::Fact;
+    using review::FactKind;
+    QList<review::Attempt> all;
+    if (record == SampleRecord::Empty) return all;
+    const auto at = [&today](int daysAgo, int minute) { return QDateTime(today.addDays(-daysAgo), QTime(17, minute)); };
+    for (int a = 1; a <= 9; ++a) {
+        for (int b = 1; b <= 9; ++b) {
+            const QString l = QString::number(a), r = QString::number(b);
+            all.append({.fact = {FactKind::TimesTable, l, r}, .at = at(30, 0), .right = true});
+            all.append({.fact = {FactKind::Addition, l, r}, .at = at(30, 10), .right = true});
+            all.append({.fact = {FactKind::Subtraction, QString::number(a + b), r}, .at = at(30, 20), .right = true});
+        }
+    }
+    // Missed, and answered right on later days: each stands in a box of its own.
+    const struct {
+        FactKind kind;
+        const char *left, *right;
+        QList<int> rightDaysAgo;  // after a miss the day before the first of them
+    } missed[] = {
+        {FactKind::TimesTable, "7", "8", {}},
+        {FactKind::TimesTable, "8", "6", {2}},
+        {FactKind::TimesTable, "6", "7", {5, 4}},
+        {FactKind::TimesTable, "9", "7", {1}},
+        {FactKind::Addition, "8", "7", {}},
+        {FactKind::Addition, "9", "6", {12, 11, 8}},
+        {FactKind::Subtraction, "13", "6", {3}},
+        {FactKind::Subtraction, "15", "8", {}},
+        {FactKind::Subtraction, "12", "9", {20, 19, 16, 9}},
+    };
+    for (const auto& m : missed) {
+        const Fact fact{m.kind, QString::fromLatin1(m.left), QString::fromLatin1(m.right)};
+        const int first = m.rightDaysAgo.isEmpty() ? 1 : m.rightDaysAgo.first() + 1;
+        all.append({.fact = fact, .at = at(first, 30), .right = false});
+        for (int daysAgo : m.rightDaysAgo) all.append({.fact = fact, .at = at(daysAgo, 40), .right = true});
+    }
+    return all;
+}
+
 SampleBook::SampleBook(SampleRecord record) { records_.insert(current_, record); }
 
 void SampleBook::setCurrentChild(const QString& name) {

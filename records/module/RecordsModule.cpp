@@ -2,27 +2,21 @@
 // The records module: the record file behind the RecordModule interface, and the
 // parents' window over it.
 #include "records/RecordModule.h"
-#include "records/module/RecordFile.h"
-#ifdef KEISAN_PARENTS_WINDOW
 #include "records/module/ParentsWindow.h"
+#include "records/module/RecordFile.h"
 #include "records/module/ReportPage.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#endif
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QObject>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace keisan::records {
 namespace {
 
-#ifdef KEISAN_PARENTS_WINDOW
 // The report on one page: inside the printer's margins and at least 15 mm from the edge.
 bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
     QPainter painter;
@@ -39,6 +33,7 @@ bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
 // The window outlives the sheet window it was opened over, which a navigation deletes.
 QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*) {
     auto* window = new ParentsWindow(book);
+    window->setServices(services);
     if (services.printPages) {
         window->setPrintReport([print = services.printPages](QWidget* over, const ChildSummary& summary) {
             const QDate day = summary.today.isValid() ? summary.today : QDate::currentDate();
@@ -51,34 +46,8 @@ QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*)
     return window;
 }
 void refresh(QWidget* window) { static_cast<ParentsWindow*>(window)->refresh(); }
-#else
-// Without the parents' window in the build: recording on or off, and what is wrong.
-class SettingsWindow final : public QWidget {
-public:
-    SettingsWindow(RecordBook& book, QWidget* over) : QWidget(over, Qt::Window) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(QStringLiteral("おうちの人へ"));
-        auto* layout = new QVBoxLayout(this);
-        auto* on = new QCheckBox(QStringLiteral("記録をつける"), this);
-        on->setObjectName(QStringLiteral("recording"));
-        on->setChecked(book.recording());
-        auto* problem = new QLabel(book.problem(), this);
-        problem->setObjectName(QStringLiteral("problem"));
-        problem->setWordWrap(true);
-        layout->addWidget(on);
-        layout->addWidget(problem);
-        connect(on, &QCheckBox::toggled, this, [&book, on, problem](bool checked) {
-            book.setRecording(checked);
-            on->setChecked(book.recording());
-            problem->setText(book.problem());
-        });
-    }
-};
-QWidget* makeWindow(RecordBook& book, const ParentsServices&, QWidget*) { return new SettingsWindow(book, nullptr); }
-void refresh(QWidget*) {}
-#endif
 
-class RecordsPlugin final : public QObject, public RecordModule {
+class RecordsModule final : public QObject, public RecordModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KEISAN_RECORD_MODULE_IID)
     Q_INTERFACES(keisan::records::RecordModule)
@@ -103,4 +72,4 @@ private:
 }  // namespace
 }  // namespace keisan::records
 
-#include "RecordsPlugin.moc"
+#include "RecordsModule.moc"

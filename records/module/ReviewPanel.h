@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The にがて of one child in the parents' window: the facts due today by kind, each with
+// its box and when it was last missed, or, when none is due, what comes next and when;
+// and for each kind a sheet of today's due facts on paper ("にがてプリント...") or in the
+// open sheet window ("シートに出す"). The child's answers are read and the schedule worked
+// out on a thread of its own, so that the window is on the screen before they are known.
+
+#include "core/ReviewSchedule.h"
+#include "records/RecordBook.h"
+#include "records/RecordModule.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace keisan::records {
+
+class ReviewPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    ReviewPanel(RecordBook& book, QWidget* parent);
+    ~ReviewPanel() override;
+
+    void setServices(const ParentsServices& services) { services_ = services; }
+    // Works out the child's にがて on the day again; what it showed stays until the new
+    // one is known.
+    void showFor(const QString& child, const QDate& today);
+
+    // Whether the latest schedule asked for is shown.
+    bool ready() const { return shown_ == asked_; }
+    const QList<review::FactState>& states() const { return states_; }
+    // Today's sheet of the kind, as it is printed and written into a sheet window.
+    QList<review::Fact> sheetOf(review::FactKind kind) const;
+
+signals:
+    // The latest schedule is shown.
+    void shown();
+
+private:
+    void work();
+    void arrived(int asked, const QList<review::FactState>& states);
+    void rebuild();
+    void print(review::FactKind kind, PrintRequest request);
+    void fill(review::FactKind kind);
+    void say(const QString& text);
+
+    RecordBook& book_;
+    ParentsServices services_;
+    QString child_;
+    QDate today_;
+    QList<review::FactState> states_;
+    QString shownChild_;
+    QDate shownDay_;
+    int asked_ = 0, shown_ = 0;
+    bool working_ = false;
+    QList<QPointer<QThread>> workers_;
+    QVBoxLayout* lists_ = nullptr;
+    QLabel* said_ = nullptr;
+};
+
+// The parts of a fact's line: "7 × 8", "はこ1", "12月24日にまちがい".
+QString boxText(const review::FactState& state);
+QString lastMissText(const review::FactState& state, const QDate& today);
+// The kind as the window names it: "九九", "たし算", "ひき算", "かけ算", "大きい数のたし算".
+QString reviewKindName(review::FactKind kind);
+// The sheet of the facts on paper, with the answers for its answer page.
+PrintedSheet reviewSheet(const QString& child, review::FactKind kind, const QList<review::Fact>& facts);
+
+}  // namespace keisan::records

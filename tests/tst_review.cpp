@@ -1,0 +1,560 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The にがて as a family uses it: the sheet windows filled from outside as their aids fill
+// them; a month of a model child graded through the real windows into a real record, day
+// by day, with the parents' window's due list read each morning and after the sheets; the
+// にがて sheet saved as a PDF and read back; "シートに出す" clicked as a person clicks it,
+// the sheet answered and graded, and the list that follows.
+#include "TestSupport.h"
+#include "core/NumericText.h"
+#include "print/ModulePrinter.h"
+#include "records/Recorder.h"
+#include "records/module/ParentsWindow.h"
+#include "records/module/ReviewPanel.h"
+#include "records/module/SampleSummaries.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace keisan;
+using namespace keisan::support;
+using records::ParentsWindow;
+using records::ReviewPanel;
+using review::FactKind;
+
+namespace {
+
+using Operands = QList<std::pair<QString, QString>>;
+
+Operands operands(std::initializer_list<std::pair<int, int>> pairs) {
+    Operands list;
+    for (const auto& [l, r] : pairs) list.append({QString::number(l), QString::number(r)});
+    return list;
+}
+
+QString poppler(const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList tokens(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The facts due in the window's にがて, as it shows them.
+QStringList dueFacts(const ParentsWindow& parents) {
+    QStringList texts;
+    for (const QLabel* fact : parents.review()->findChildren<QLabel*>(QStringLiteral("dueFact"))) texts << fact->text();
+    texts.sort();
+    return texts;
+}
+
+// A button of the にがて of a kind, scrolled into the window's view.
+QPushButton* reviewButton(const ParentsWindow& parents, FactKind kind, const char* name) {
+    auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
+    QPushButton* button = part ? part->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    // A layout shows what is added to it once the events are handled.
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible(); })) return nullptr;
+    parents.findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(button);
+    QCoreApplication::processEvents();
+    return button;
+}
+
+QString reviewSaid(const ParentsWindow& parents) {
+    return parents.review()->findChild<QLabel*>(QStringLiteral("reviewSaid"))->text();
+}
+
+QString nothingDue(const ParentsWindow& parents) {
+    const auto* none = parents.review()->findChild<QLabel*>(QStringLiteral("nothingDue"));
+    return none ? none->text() : QString();
+}
+
+// The program's windows over a real record in the test's data folder, graded at a time the
+// test sets, and the parents' window over the same record.
+struct Family {
+    ManualClock clock;
+    CountingSound sound;
+    RecordingPrinter printer;
+    records::Recorder recorder;
+    WindowSet windows{Program::kNoHomePage};
+    std::unique_ptr<ParentsWindow> parents;
+    QDateTime now;
+    bool byHand = false;  // clicks through the X server where there is one
+
+    Family() {
+        recorder.setClock([this] { return now; });
+        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
+        windows.start();
+        if (!recorder.loadNow()) return;
+        recorder.store()->setRecording(true);
+        parents = std::make_unique<ParentsWindow>(*recorder.store());
+        parents->setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [this] {
+                                  return dynamic_cast<OpenSheet*>(windows.sheet());
+                              }});
+    }
+
+    Sheet current() const {
+        Sheet open{};
+        sheetNamed(windows.sheet()->objectName(), &open);
+        return open;
+    }
+    QWidget* sheet() const { return windows.sheet(); }
+    QAbstractButton* button(Role role, Sheet to = Sheet::TimesTable) const {
+        for (const ButtonRow& row : designOf(current()).buttons)
+            if (row.role == role && (role != Role::Navigate || row.target == to))
+                return control<QAbstractButton>(sheet(), QLatin1String(row.control.name));
+        return nullptr;
+    }
+    void click(QWidget* button) {
+        QVERIFY(button);
+        if (byHand)
+            QVERIFY(press(button));
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        Program::settle();
+        if (sheet()->isVisible()) activate(sheet());
+    }
+    void goTo(Sheet to) {
+        QVERIFY(activate(sheet()));
+        for (int step = 0; step < 3 && current() != to; ++step) {
+            QAbstractButton* way = button(Role::Navigate, to);
+            click(way ? way : button(Role::Navigate, Sheet::Multiplication));
+        }
+        QCOMPARE(current(), to);
+    }
+    bool timesTable() const { return current() == Sheet::TimesTable; }
+    int rows() const { return timesTable() ? 9 : 6; }
+    QLineEdit* left(int i) const { return control<QLineEdit>(sheet(), indexed("Text1", i)); }
+    QLineEdit* right(int i) const { return control<QLineEdit>(sheet(), indexed("Text2", i)); }
+    QLineEdit* answer(int i) const {
+        return control<QLineEdit>(sheet(), timesTable() ? indexed("Text3", i) : QStringLiteral("Text%1").arg(i + 3));
+    }
+    QLabel* mark(int i) const { return control<QLabel>(sheet(), indexed("Label3", i)); }
+    Operands shown() const {
+        Operands list;
+        for (int i = 0; i < rows() && !left(i)->text().isEmpty(); ++i) list.append({left(i)->text(), right(i)->text()});
+        return list;
+    }
+
+    // A morning: the day's time, and the parents' window come back to.
+    void morning(const QDate& day) {
+        now = QDateTime(day, QTime(10, 0));
+        parents->setToday(day);
+        backToParents();
+    }
+    void backToParents() {
+        QVERIFY(activate(parents.get()));
+        QTRY_VERIFY(parents->review()->ready());
+    }
+};
+
+// The model child: answers every fact right, except the weak ones, which it misses until
+// it has answered each right on three separate days. After a sheet with a miss it looks
+// at the answers and writes the right ones into the rows marked wrong, and grades again.
+struct Child {
+    QSet<QString> weak;
+    QHash<QString, QSet<QDate>> rightOn;
+
+    static QString key(Sheet sheet, const QString& left, const QString& right) {
+        return left + (sheet == Sheet::Subtraction ? u'-' : sheet == Sheet::Addition ? u'+' : u'*') + right;
+    }
+    static int correct(Sheet sheet, int left, int right) {
+        return sheet == Sheet::Subtraction ? left - right : sheet == Sheet::Addition ? left + right : left * right;
+    }
+    bool knows(const QString& fact) const { return !weak.contains(fact) || rightOn.value(fact).size() >= 3; }
+
+    // Answers and grades the sheet as it stands; the facts missed, by key.
+    QStringList work(Family& family, const QDate& day) {
+        const Sheet sheet = family.current();
+        activate(family.sheet());
+        QStringList missed;
+        QList<int> answers;
+        for (int i = 0; i < family.shown().size(); ++i) {
+            const QString fact = key(sheet, family.left(i)->text(), family.right(i)->text());
+            const int right = correct(sheet, family.left(i)->text().toInt(), family.right(i)->text().toInt());
+            answers << right;
+            Program::type(family.answer(i), QString::number(knows(fact) ? right : right + 1));
+        }
+        family.click(family.button(Role::Grade));
+        bool again = false;
+        for (int i = 0; i < answers.size(); ++i) {
+            const QString fact = key(sheet, family.left(i)->text(), family.right(i)->text());
+            if (family.mark(i)->text() == wrongMark()) {
+                missed << fact;
+                Program::type(family.answer(i), QString::number(answers[i]));
+                again = true;
+            }
+        }
+        if (again) family.click(family.button(Role::Grade));
+        for (int i = 0; i < answers.size(); ++i) {
+            if (family.mark(i)->text() == rightMark())
+                rightOn[key(sheet, family.left(i)->text(), family.right(i)->text())].insert(day);
+        }
+        return missed;
+    }
+};
+
+}  // namespace
+
+class ReviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fillsAsAnAid_data();
+    void fillsAsAnAid();
+    void aMonthOfAChild();
+    void printedSheet();
+    void onTheSheetByHand();
+
+private:
+    QTemporaryDir home;
+};
+
+void ReviewTest::initTestCase() {
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+}
+
+// Every test keeps its record in a data folder of its own.
+void ReviewTest::init() {
+    const QString data = home.filePath(QStringLiteral("data-%1").arg(QTest::currentTestFunction()));
+    QDir(data).removeRecursively();
+    QVERIFY(QDir().mkpath(data));
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+}
+
+void ReviewTest::fillsAsAnAid_data() {
+    QTest::addColumn<Sheet>("window");
+    QTest::addColumn<Operands>("given");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("addition, three rows") << Sheet::Addition << operands({{8, 7}, {6, 9}, {3, 4}}) << true;
+    QTest::newRow("subtraction, six rows")
+        << Sheet::Subtraction << operands({{13, 6}, {12, 5}, {9, 3}, {7, 7}, {18, 9}, {11, 2}}) << true;
+    QTest::newRow("multiplication, beyond the 九九") << Sheet::Multiplication << operands({{12, 7}, {7, 8}}) << true;
+    QTest::newRow("addition, seven rows")
+        << Sheet::Addition << operands({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}) << false;
+    QTest::newRow("division: the levels set it") << Sheet::Division << operands({{56, 7}}) << false;
+    QTest::newRow("times table, the 7 table")
+        << Sheet::TimesTable << operands({{7, 3}, {7, 8}, {7, 1}, {7, 9}, {7, 5}, {7, 2}, {7, 7}, {7, 4}, {7, 6}})
+        << true;
+    QTest::newRow("times table, two tables")
+        << Sheet::TimesTable << operands({{7, 3}, {7, 8}, {7, 1}, {7, 9}, {6, 5}, {7, 2}, {7, 7}, {7, 4}, {7, 6}})
+        << false;
+    QTest::newRow("times table, eight rows")
+        << Sheet::TimesTable << operands({{7, 3}, {7, 8}, {7, 1}, {7, 9}, {7, 5}, {7, 2}, {7, 7}, {7, 4}}) << false;
+}
+
+// Written over a graded sheet with a row marked and a revealed answer: the operands from
+// the first row on, the rest empty, every answer, mark and correct answer cleared, the
+// marker where the child left it, the reveal button off; the next graded sheet says
+// にがて filled it, at no step. Refused, nothing changes.
+void ReviewTest::fillsAsAnAid() {
+    QFETCH(Sheet, window);
+    QFETCH(Operands, given);
+    QFETCH(bool, taken);
+    Program program;
+    program.goTo(window);
+    if (window == Sheet::TimesTable) {
+        program.click(Role::Questions);
+    } else if (window == Sheet::Division) {
+        program.aid(QStringLiteral("初級"));
+    } else {
+        const auto buttons = designOf(window).buttons;
+        const auto aid =
+            std::find_if(buttons.begin(), buttons.end(), [](const ButtonRow& b) { return b.role == Role::Aid; });
+        QVERIFY(aid != buttons.end());
+        program.clickNamed(QLatin1String(aid->control.name));
+        QTest::mouseClick(program.answer(2), Qt::LeftButton);
+    }
+    Program::type(program.answer(1), QStringLiteral("5"));
+    program.click(Role::Grade);
+    const QList<SheetRow> before = program.texts();
+    const QString marker = program.marker() ? program.marker()->text() : QString();
+    QAbstractButton* reveal = program.button(Role::Reveal);
+    const bool revealBefore = reveal->isEnabled();
+    auto* sheet = dynamic_cast<OpenSheet*>(program.sheet());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->sheetKind(), window);
+
+    QCOMPARE(sheet->fillOperands(given, QStringLiteral("にがて")), taken);
+    if (!taken) {
+        QCOMPARE(program.texts(), before);
+        QCOMPARE(reveal->isEnabled(), revealBefore);
+        return;
+    }
+    const QList<SheetRow> after = program.texts();
+    for (int i = 0; i < program.rows(); ++i) {
+        const SheetRow expected{.left = i < given.size() ? given[i].first : QString(),
+                                .right = i < given.size() ? given[i].second : QString(),
+                                .answer = {},
+                                .mark = {},
+                                .correct = {}};
+        QCOMPARE(after[i], expected);
+    }
+    if (program.marker()) QCOMPARE(program.marker()->text(), marker);
+    QVERIFY(!reveal->isEnabled());
+    Program::type(program.answer(0), QStringLiteral("1"));
+    program.click(Role::Grade);
+    const GradedSheet graded = program.recorder.sheets.last();
+    QCOMPARE(graded.filledBy, QStringLiteral("にがて"));
+    QCOMPARE(graded.step, -1);
+    QVERIFY(graded.changedSinceLastGrading);
+}
+
+// Weak facts: 8 + 7 and 13 - 6 first missed on day 1, 6 + 9 on day 3, 7 × 8 on day 1 (the 7
+// table every day); every other fact is answered right. A fact first missed on day m is
+// missed on m, m + 1 and m + 2 (with the right answer written in after each), then known:
+// it is due on the mornings m + 1, m + 2, m + 3, m + 4, m + 7, m + 14 and m + 28, and
+// nothing else ever is. Addition and subtraction are practised on the sheets that
+// "シートに出す" writes; the 九九's due facts never make nine rows of one table, so that
+// sheet is refused and the 7 table set by 出題 serves instead.
+void ReviewTest::aMonthOfAChild() {
+    Family family;
+    QVERIFY(family.parents);
+    family.parents->show();
+    Child child;
+    child.weak = {QStringLiteral("8+7"), QStringLiteral("13-6"), QStringLiteral("6+9"), QStringLiteral("7*8")};
+    const QDate first(2027, 1, 1);
+    const QHash<QString, int> firstMiss{{QStringLiteral("8 + 7"), 1},
+                                        {QStringLiteral("13 - 6"), 1},
+                                        {QStringLiteral("6 + 9"), 3},
+                                        {QStringLiteral("7 × 8"), 1}};
+    const auto dueOnDay = [&firstMiss](int day) {
+        QStringList due;
+        for (auto f = firstMiss.begin(); f != firstMiss.end(); ++f)
+            for (int after : {1, 2, 3, 4, 7, 14, 28})
+                if (day == f.value() + after) due << f.key();
+        due.sort();
+        return due;
+    };
+    const auto kindOf = [](const QString& text) {
+        return text.contains(u'×')   ? FactKind::TimesTable
+               : text.contains(u'+') ? FactKind::Addition
+                                     : FactKind::Subtraction;
+    };
+    for (int day = 1; day <= 31; ++day) {
+        const QDate date = first.addDays(day - 1);
+        family.morning(date);
+        const QStringList due = dueOnDay(day);
+        QVERIFY2(dueFacts(*family.parents) == due,
+                 qPrintable(QStringLiteral("day %1: %2, not %3")
+                                .arg(day)
+                                .arg(dueFacts(*family.parents).join(u','), due.join(u','))));
+        if (due.isEmpty()) {
+            const QString text = nothingDue(*family.parents);
+            QVERIFY2(text.startsWith(QStringLiteral("きょうくりかえす問題はありません。")), qPrintable(text));
+            if (day == 30)
+                QVERIFY2(text.contains(QStringLiteral("あした")) && text.contains(QStringLiteral("6 + 9")),
+                         qPrintable(text));
+        }
+        QSet<FactKind> kinds;
+        for (const QString& fact : due) kinds.insert(kindOf(fact));
+
+        if (day == 1 || day == 3) {  // ordinary sheets, typed by the parent
+            family.goTo(Sheet::Addition);
+            const Operands sums = day == 1 ? operands({{8, 7}, {3, 4}, {2, 5}, {4, 4}, {5, 1}, {1, 6}})
+                                           : operands({{6, 9}, {3, 4}, {2, 5}, {4, 4}, {5, 1}, {1, 6}});
+            for (int i = 0; i < sums.size(); ++i) {
+                Program::type(family.left(i), sums[i].first);
+                Program::type(family.right(i), sums[i].second);
+            }
+            child.work(family, date);
+        }
+        if (day == 1) {
+            family.goTo(Sheet::Subtraction);
+            const Operands differences = operands({{13, 6}, {9, 3}, {12, 5}, {7, 7}, {8, 2}, {6, 4}});
+            for (int i = 0; i < differences.size(); ++i) {
+                Program::type(family.left(i), differences[i].first);
+                Program::type(family.right(i), differences[i].second);
+            }
+            child.work(family, date);
+        }
+        if (kinds.contains(FactKind::TimesTable)) {
+            family.goTo(Sheet::TimesTable);
+            family.backToParents();
+            family.click(reviewButton(*family.parents, FactKind::TimesTable, "reviewFill"));
+            QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("同じ段の9問")),
+                     qPrintable(reviewSaid(*family.parents)));
+            if (kinds.contains(FactKind::Addition)) {  // the times table is open, not the addition window
+                family.click(reviewButton(*family.parents, FactKind::Addition, "reviewFill"));
+                QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("たし算のシートが開いていない")),
+                         qPrintable(reviewSaid(*family.parents)));
+            }
+        }
+        for (const FactKind kind : {FactKind::Addition, FactKind::Subtraction}) {
+            if (!kinds.contains(kind)) continue;
+            family.goTo(review::sheetOf(kind));
+            family.backToParents();
+            const QList<review::Fact> facts = family.parents->review()->sheetOf(kind);
+            family.click(reviewButton(*family.parents, kind, "reviewFill"));
+            Operands expected;
+            for (const review::Fact& fact : facts) expected.append({fact.left, fact.right});
+            QCOMPARE(family.shown(), expected);
+            child.work(family, date);
+        }
+        family.goTo(Sheet::TimesTable);
+        for (int table = 0; table < 9 && family.left(0)->text() != QStringLiteral("7"); ++table)
+            family.click(family.button(Role::Questions));
+        QCOMPARE(family.left(0)->text(), QStringLiteral("7"));
+        child.work(family, date);
+
+        // Back in the parents' window: what was answered right today has moved on; what was
+        // missed is due still.
+        family.backToParents();
+        QStringList still;
+        for (const QString& fact : firstMiss.keys()) {
+            QString key = fact;
+            key.remove(u' ').replace(u'×', u'*');
+            if (child.rightOn.value(key).contains(date) && child.rightOn.value(key).size() <= 3) still << fact;
+        }
+        still.sort();
+        QCOMPARE(dueFacts(*family.parents), still);
+    }
+    QVERIFY2(nothingDue(*family.parents).contains(QStringLiteral("どれもおぼえました")),
+             qPrintable(nothingDue(*family.parents)));
+}
+
+// The にがて sheet of one kind saved through the print module's PDF path: the day's due
+// facts mixed with known ones as the schedule mixes them, on page 1 without answers and
+// on page 2 with them.
+void ReviewTest::printedSheet() {
+    const QDate today(2027, 2, 10);
+    records::SampleBook book(records::SampleRecord::OneYear);
+    QList<review::Attempt>& answers = book.answers[book.currentChild()];
+    const QDateTime long_ago(today.addDays(-40), QTime(17, 0));
+    for (int l = 1; l <= 9; ++l)
+        answers.append(
+            {.fact = {FactKind::Addition, QString::number(l), QStringLiteral("4")}, .at = long_ago, .right = true});
+    for (const auto& [l, r] : {std::pair{"8", "7"}, std::pair{"6", "9"}})
+        answers.append({.fact = {FactKind::Addition, QLatin1String(l), QLatin1String(r)},
+                        .at = QDateTime(today.addDays(-1), QTime(18, 0)),
+                        .right = false});
+    print::ModulePrinter printer;
+    ParentsWindow parents(book);
+    parents.setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [] { return nullptr; }});
+    parents.setToday(today);
+    QVERIFY(activate(&parents));
+    QTRY_VERIFY(parents.review()->ready());
+    QCOMPARE(dueFacts(parents), (QStringList{QStringLiteral("6 + 9"), QStringLiteral("8 + 7")}));
+    const QList<review::Fact> facts = parents.review()->sheetOf(FactKind::Addition);
+    QCOMPARE(facts.size(), 4);  // two due, two known
+
+    QPushButton* print = reviewButton(parents, FactKind::Addition, "reviewPrint");
+    QVERIFY(print && print->isEnabled());
+    QVERIFY(press(print));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = print->findChild<QMenu*>()) && menu->isVisible());
+    QAction* pdf = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("PDFで保存...")) pdf = action;
+    QVERIFY(pdf);
+    QVERIFY(pressAt(menu, menu->actionGeometry(pdf).center()));
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = parents.findChild<QFileDialog*>()) && dialog->isVisible());
+    const QString file = home.filePath(QStringLiteral("nigate.pdf"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    Program::type(name, file);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 20000);
+
+    const auto page = [&file](int n) {
+        return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                                                     QString::number(n), file, QStringLiteral("-")});
+    };
+    const QString heading = QStringLiteral("こどもさんのにがて（たし算）");
+    QStringList problems, solved;
+    for (const review::Fact& fact : facts) {
+        problems << fact.left << QStringLiteral("+") << fact.right << QStringLiteral("=");
+        solved << QString::number(fact.left.toInt() + fact.right.toInt());
+    }
+    const QStringList first = tokens(page(1)), second = tokens(page(2));
+    QVERIFY2(first.contains(heading), qPrintable(first.join(u' ')));
+    for (const QString& answer : solved)
+        QVERIFY2(!first.contains(answer) || problems.contains(answer), qPrintable(answer));
+    QVERIFY2(second.contains(QStringLiteral("こたえ")), qPrintable(second.join(u' ')));
+    // The rows in the sheet's order, on both pages.
+    const auto rowsIn = [](const QStringList& words) {
+        QStringList rows;
+        for (qsizetype i = 0; i + 3 < words.size(); ++i)
+            if (words[i + 1] == QStringLiteral("+") && words[i + 3] == QStringLiteral("="))
+                rows << words[i] + u'+' + words[i + 2];
+        return rows;
+    };
+    QStringList expected;
+    for (const review::Fact& fact : facts) expected << fact.left + u'+' + fact.right;
+    QCOMPARE(rowsIn(first), expected);
+    QCOMPARE(rowsIn(second), expected);
+    for (const QString& answer : solved) QVERIFY2(second.contains(answer), qPrintable(answer));
+}
+
+// On the user's path: a fact missed yesterday, the parents' window open beside the
+// addition window; "シートに出す" clicked, the child clicks into the answers and types
+// them, clicks さいてんする, and the parent clicks back into the parents' window, which
+// says nothing is due today and names the fact for tomorrow.
+void ReviewTest::onTheSheetByHand() {
+    Family family;
+    QVERIFY(family.parents);
+    family.byHand = true;
+    const QDate yesterday(2027, 3, 1), today = yesterday.addDays(1);
+    family.now = QDateTime(yesterday, QTime(18, 0));
+    activate(family.sheet());
+    family.goTo(Sheet::Addition);
+    Program::type(family.left(0), QStringLiteral("8"));
+    Program::type(family.right(0), QStringLiteral("7"));
+    Program::type(family.answer(0), QStringLiteral("14"));
+    family.click(family.button(Role::Grade));
+    QCOMPARE(family.mark(0)->text(), wrongMark());
+
+    // Side by side, so that each click lands on the window it is meant for.
+    const QRect screen = family.sheet()->screen()->availableGeometry();
+    family.sheet()->move(screen.topLeft());
+    family.parents->move(screen.left() + family.sheet()->frameGeometry().width() + 10, screen.top());
+    family.parents->resize(std::min(family.parents->width(), screen.width() - family.parents->x()),
+                           family.parents->height());
+    family.morning(today);
+    QVERIFY(QTest::qWaitForWindowExposed(family.parents.get()));
+    QCOMPARE(dueFacts(*family.parents), QStringList{QStringLiteral("8 + 7")});
+    QPushButton* fill = reviewButton(*family.parents, FactKind::Addition, "reviewFill");
+    QVERIFY(fill);
+    QVERIFY(press(fill));
+    QTRY_COMPARE(family.mark(0)->text(), QString());  // yesterday's sheet, filled over
+    QCOMPARE(family.answer(0)->text(), QString());
+    QCOMPARE(family.shown().size(), family.parents->review()->sheetOf(FactKind::Addition).size());
+    QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("8 + 7")), qPrintable(reviewSaid(*family.parents)));
+
+    QVERIFY(activate(family.sheet()));
+    family.sheet()->raise();
+    for (int i = 0; i < family.shown().size(); ++i) {
+        QVERIFY(press(family.answer(i)));
+        QTRY_COMPARE(QApplication::focusWidget(), family.answer(i));
+        QTest::keyClicks(QApplication::focusWidget(),
+                         QString::number(family.left(i)->text().toInt() + family.right(i)->text().toInt()));
+    }
+    QVERIFY(press(family.button(Role::Grade)));
+    QTRY_COMPARE(family.mark(0)->text(), rightMark());
+
+    QVERIFY(press(family.parents->findChild<QLabel*>(QStringLiteral("heading"))));
+    if (!onX()) activate(family.parents.get());  // no window manager to activate it
+    QTRY_VERIFY(family.parents->isActiveWindow());
+    QTRY_VERIFY(family.parents->review()->ready());
+    QTRY_COMPARE(dueFacts(*family.parents), QStringList());
+    const QString text = nothingDue(*family.parents);
+    QVERIFY2(text.contains(QStringLiteral("あした")) && text.contains(QStringLiteral("8 + 7")), qPrintable(text));
+}
+
+KEISAN_TEST_MAIN(ReviewTest)
+#include "tst_review.moc"
