@@ -16,8 +16,6 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include <utility>
-
 namespace keisan::browser {
 namespace {
 
@@ -47,24 +45,12 @@ constexpr ToolbarButton kButtons[] = {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(const ViewMaker& makeView, const QString& startingAddress)
+BrowserWindow::BrowserWindow(const ViewMaker& makeView)
     // A utility window: the usual frame and boxes, but no task-bar button of its own.
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                           Qt::WindowCloseButtonHint),
-      startingAddress_(startingAddress) {
+                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmBrowser"));
     resize(twips(kClientWidth), twips(kClientHeight));
-
-    // The view comes first and, given a starting address, sets off for it at once: the
-    // page's process starts and loads it while the rest of the window is built, shown
-    // and mapped.
-    if (makeView) view_ = makeView(this);
-    if (view_) viewWidget_ = view_->widget();
-    if (viewWidget_) {
-        viewWidget_->setObjectName(QStringLiteral("brwWebBrowser"));
-        viewWidget_->setGeometry(twips(kViewLeft), twips(kViewTop), twips(5393), twips(3734));
-    }
-    if (view_ && !startingAddress_.isEmpty()) setOff_ = SetOff{startingAddress_, view_->navigate(startingAddress_)};
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("tbToolBar"));
@@ -102,14 +88,16 @@ BrowserWindow::BrowserWindow(const ViewMaker& makeView, const QString& startingA
     timer_->setInterval(5);
     connect(timer_, &QTimer::timeout, this, &BrowserWindow::busyTick);
 
+    if (makeView) view_ = makeView(this);
     if (view_) {
+        viewWidget_ = view_->widget();
         view_->loadEnded = [this] { showTitle(); };
         view_->navigationFinished = [this](const QString&) { updateHistory(); };
     }
-    // The view lies over the toolbar and the address panel, the notice over the view, as
-    // they were designed; and the window's focus goes to the address box, not the page.
-    if (viewWidget_) viewWidget_->raise();
-    address_->setFocus();
+    if (viewWidget_) {
+        viewWidget_->setObjectName(QStringLiteral("brwWebBrowser"));
+        viewWidget_->setGeometry(twips(kViewLeft), twips(kViewTop), twips(5393), twips(3734));
+    }
 
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("lblNotice"));
@@ -144,11 +132,7 @@ void BrowserWindow::load() {
     address_->setEditText(startingAddress_);
     address_->addItem(startingAddress_);
     timer_->start();
-    // The view has set off already, unless the starting address has changed since.
-    const std::optional<SetOff> setOff = std::exchange(setOff_, std::nullopt);
-    const bool going =
-        setOff && setOff->address == startingAddress_ ? setOff->going : !view_ || view_->navigate(startingAddress_);
-    if (!going) refused();
+    if (view_ && !view_->navigate(startingAddress_)) refused();
 }
 
 // A navigation that the view will not start leaves the window as it was: the address

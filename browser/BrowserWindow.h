@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -27,9 +26,7 @@ public:
     using ViewMaker = std::function<std::unique_ptr<WebView>(QWidget* parent)>;
     // What a toolbar button does.
     enum class Step { Back, Forward, Stop, Refresh, Home, Search };
-    // With a starting address, the view sets off for it as soon as it is made, before the
-    // rest of the window is built; load() then shows the window going there.
-    explicit BrowserWindow(const ViewMaker& makeView, const QString& startingAddress = {});
+    explicit BrowserWindow(const ViewMaker& makeView);
     ~BrowserWindow() override;
 
     QString startingAddress() const { return startingAddress_; }
@@ -61,12 +58,6 @@ private:
 
     std::unique_ptr<WebView> view_;
     QString startingAddress_;
-    // The navigation the view set off on when it was made, until load() shows it.
-    struct SetOff {
-        QString address;
-        bool going = false;  // false: the view refused it
-    };
-    std::optional<SetOff> setOff_;
     bool closing_ = false;
     QToolBar* toolbar_ = nullptr;    // tbToolBar
     QWidget* panel_ = nullptr;       // picAddress

@@ -66,8 +66,8 @@ QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& fo
     // A local page opens files of its own folder only: the page for parents', or that of
     // a home page configured as a local file.
     const QStringList local{AddressPolicy::folderOf(startingAddress)};
-    auto* window = new BrowserWindow([factory, local](QWidget* parent) { return factory->create(parent, local); },
-                                     startingAddress);
+    auto* window = new BrowserWindow([factory, local](QWidget* parent) { return factory->create(parent, local); });
+    window->setStartingAddress(startingAddress);
     window->load();
     return window;
 }

@@ -114,8 +114,6 @@ private Q_SLOTS:
     void designState();
     void emptyStartingAddressLoadsNothing();
     void captionFollowsTheLoad();
-    void startingAddressGivenWhenMade_data();
-    void startingAddressGivenWhenMade();
     void historyHoldsEachAddressOnceNewestFirst_data();
     void historyHoldsEachAddressOnceNewestFirst();
     void pickingAnOlderEntryNavigatesOnce();
@@ -194,52 +192,6 @@ void BrowserTest::captionFollowsTheLoad() {
     w.view->pageTitle = QStringLiteral("ホーム");
     QTRY_COMPARE(w.window->windowTitle(), QStringLiteral("ホーム"));
     QVERIFY(!w.timer()->isActive());
-}
-
-// A window given its starting address when it is made sends its view there at once,
-// before the window is shown, and only once; what the window shows after load() is what
-// a window shows that was given the address later, and the focus is in the address box,
-// not in the view, which is made before the box and takes the focus as a web view does.
-void BrowserTest::startingAddressGivenWhenMade_data() {
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("later");  // set as the starting address after the window is made
-    const QString a = QStringLiteral("http://a.invalid/"), refused = QStringLiteral("chrome://gpucrash");
-    QTest::newRow("an address") << a << QString();
-    QTest::newRow("one the view refuses") << refused << QString();
-    QTest::newRow("another one set later") << a << QStringLiteral("http://b.invalid/");
-}
-
-void BrowserTest::startingAddressGivenWhenMade() {
-    QFETCH(QString, address);
-    QFETCH(QString, later);
-    const QString going = later.isEmpty() ? address : later;
-    FakeView* view = nullptr;
-    BrowserWindow window(
-        [&view](QWidget* parent) {
-            auto v = std::make_unique<FakeView>(parent);
-            v->widget()->setFocusPolicy(Qt::StrongFocus);
-            view = v.get();
-            return v;
-        },
-        address);
-    QCOMPARE(view->navigations, QStringList{address});
-    if (!later.isEmpty()) window.setStartingAddress(later);
-    window.load();
-    QCOMPARE(view->navigations, later.isEmpty() ? QStringList{address} : (QStringList{address, later}));
-    QVERIFY(keisan::test::activate(&window));
-    QCOMPARE(QApplication::focusWidget(), control<QComboBox>(&window, QStringLiteral("cboAddress")));
-
-    Window given(going);  // the address given after the window was made
-    const auto history = [](const BrowserWindow& w) {
-        const auto* box = control<QComboBox>(&w, QStringLiteral("cboAddress"));
-        QStringList items{box->currentText()};
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        return items;
-    };
-    QCOMPARE(history(window), history(*given.window));
-    QCOMPARE(control<QTimer>(&window, QStringLiteral("timTimer"))->isActive(), given.timer()->isActive());
-    QTRY_COMPARE(given.window->windowTitle(), window.windowTitle());  // once its busy timer has ticked too
-    QCOMPARE(window.isVisible(), true);
 }
 
 void BrowserTest::historyHoldsEachAddressOnceNewestFirst_data() {
