@@ -5,8 +5,11 @@
 #include "XRounds.h"
 #include "ui/Look.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -48,11 +51,14 @@ struct Round {
 // browser window is closed, and the program's memory read 5 s after its process ended,
 // against its memory just before the click.
 void browserFigures(XServer& x, Figures& figures, const QString& page) {
-    constexpr int kBrowserRounds = 7;
+    // `--browser N`: N rounds in place of 7, where a figure needs more of them to tell.
+    const QStringList args = QCoreApplication::arguments();
+    const int asked = args.value(args.indexOf(QStringLiteral("--browser")) + 1).toInt();
+    const int browserRounds = asked > 0 ? asked : 7;
     const QRect back = backButton();
     const QRect home(keisan::twips(5160), keisan::twips(4920), keisan::twips(1695), keisan::twips(375));
     x.watchPixel(kPagePoint, kPageMargin);
-    std::vector<Round> rounds(kBrowserRounds);
+    std::vector<Round> rounds(browserRounds);
     const auto settle = [&x](int ms) { x.waitUntil([] { return false; }, ms); };
     const auto program = [&](Round& r) {
         const Start s = startOnX(x, bin("keisan"), {}, -1, false);
@@ -84,14 +90,17 @@ void browserFigures(XServer& x, Figures& figures, const QString& page) {
     };
     // The program and the bare view in a process of its own take turns; the bare view in
     // the bare program's own process follows, for scale.
-    for (int round = 0; round < kBrowserRounds; ++round) {
+    for (int round = 0; round < browserRounds; ++round) {
         if (round % 2 == 0) program(rounds[round]);
         bare(true, rounds[round]);
         if (round % 2 == 1) program(rounds[round]);
         bare(false, rounds[round]);
+        const Round& r = rounds[round];
+        std::fprintf(stderr, "browser round %d: %.1f ms vs own-process floor %.1f ms (%.2f×)\n", round + 1, r.ownMs,
+                     r.ownProcessFloorMs, r.ownProcessFloorMs > 0 ? r.ownMs / r.ownProcessFloorMs : 0);
     }
     const auto click = [](const Round& r) { return Pair{r.ownMs, r.ownProcessFloorMs}; };
-    figures.ratio(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(kBrowserRounds),
+    figures.ratio(QStringLiteral("X: click on ホームページ to the page's first pixels (%1 rounds)").arg(browserRounds),
                   pairs(rounds, click), 1.00, "ms", 1, true);
     const auto own = [](const Round& r) { return r.ownMs; };
     const auto inProcess = [](const Round& r) { return r.inProcessFloorMs; };
