@@ -24,24 +24,6 @@ constexpr FontSpec kMarkFont{36};
 constexpr FontSpec kCorrectFont{15.75, true};
 constexpr FontSpec kKeyFont{18, false, true};
 
-// The keypad: each key's caption and its place on the grid (line, column) and how many
-// columns it spans. The first key takes its design's name; the others are Command18 on.
-struct Key {
-    const char* caption;
-    int line, column, span;
-};
-// clang-format off
-constexpr Key kKeys[] = {
-    {.caption = "1", .line = 0, .column = 0, .span = 1}, {.caption = "2", .line = 0, .column = 1, .span = 1},
-    {.caption = "3", .line = 0, .column = 2, .span = 1}, {.caption = "4", .line = 1, .column = 0, .span = 1},
-    {.caption = "5", .line = 1, .column = 1, .span = 1}, {.caption = "6", .line = 1, .column = 2, .span = 1},
-    {.caption = "7", .line = 2, .column = 0, .span = 1}, {.caption = "8", .line = 2, .column = 1, .span = 1},
-    {.caption = "9", .line = 2, .column = 2, .span = 1}, {.caption = "0", .line = 3, .column = 0, .span = 1},
-    {.caption = "C", .line = 3, .column = 1, .span = 2},
-};
-// clang-format on
-constexpr int kKeyPitch = 600;  // keys of 615 overlap their neighbours by 15
-
 ControlRow placed(const char* name, Kind kind, const char* caption, const Place& p) {
     return {.name = name, .kind = kind, .caption = caption, .x = p.x, .y = p.y, .width = p.width, .height = p.height};
 }
@@ -165,16 +147,16 @@ void DrillWindow::buildSheet() {
 }
 
 void DrillWindow::buildKeypad() {
-    int number = 17;
-    for (const Key& key : kKeys) {
-        const std::string name = number == 17 ? std::string(design_.firstKeyName) : "Command" + std::to_string(number);
-        ++number;
-        const ControlRow row{.name = name.c_str(),
+    const std::span<const KeypadKey> keys = keypadKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const KeypadKey& key = keys[i];
+        const QByteArray name = keypadKeyName(design_, int(i)).toLatin1();
+        const ControlRow row{.name = name.constData(),
                              .kind = Kind::Button,
                              .caption = key.caption,
-                             .x = design_.keypadX + kKeyPitch * key.column,
-                             .y = design_.keypadY + kKeyPitch * key.line,
-                             .width = kKeyPitch * key.span + 15,
+                             .x = design_.keypadX + kKeypadPitch * key.column,
+                             .y = design_.keypadY + kKeypadPitch * key.line,
+                             .width = kKeypadPitch * key.span + 15,
                              .height = 615,
                              .fill = colour::key,
                              .font = kKeyFont};
