@@ -3,7 +3,7 @@
 
 #include "Figures.h"
 #include "app/Program.h"
-#include "tools/ToolProgram.h"
+#include "support/Program.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -21,20 +21,18 @@ namespace {
 
 using keisan::Sheet;
 
-struct Program : tools::ProgramWindows<> {
-    explicit Program(const QString& home) : ProgramWindows(home) { settle(); }
-    void open(Sheet s) {
-        windows.navigate(windows.sheet(), s);
-        settle();
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QAbstractButton* button(const char* name) const {
-        return windows.sheet()->findChild<QAbstractButton*>(QLatin1String(name));
-    }
-};
+using keisan::support::Program;
+
+// Lets what a click or an opening left behind run, and closed windows go.
+void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void open(Program& program, Sheet s) {
+    program.openDirect(s);
+    settle();
+}
 
 void mouse(QWidget* w, QEvent::Type type) {
     QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
@@ -62,7 +60,7 @@ void handlers(Program& program, Figures& figures) {
     const QStringList leaving{QStringLiteral("終わる"), QStringLiteral("ホームページ"), QStringLiteral("九九"),
                               QStringLiteral("かけ算にもどる")};
     for (Sheet s : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division, Sheet::TimesTable}) {
-        program.open(s);
+        open(program, s);
         QWidget* w = program.windows.sheet();
         for (QPushButton* b : w->findChildren<QPushButton*>()) {
             if (leaving.contains(b->text()) || b->text().endsWith(QStringLiteral("に行く"))) continue;
@@ -77,7 +75,7 @@ void handlers(Program& program, Figures& figures) {
         }
         if (auto* box = w->findChild<QLineEdit*>(QStringLiteral("Text5")))
             time(w->objectName() + QStringLiteral(" Text5 click"), [box] { mouse(box, QEvent::MouseButtonPress); });
-        program.settle();
+        settle();
     }
     figures.add(QStringLiteral("offscreen: slowest sheet-window handler (95th pct of 200)"),
                 QStringLiteral("%1 µs (%2)").arg(worst, 0, 'f', 1).arg(worstName), QStringLiteral("< 1000 µs"),
@@ -85,13 +83,13 @@ void handlers(Program& program, Figures& figures) {
 }
 
 void thousandPresses(Program& program, Figures& figures) {
-    program.open(Sheet::Subtraction);
-    QAbstractButton* aid = program.button("Command11");  // 3桁
+    open(program, Sheet::Subtraction);
+    QAbstractButton* aid = program.aidButton(QStringLiteral("3桁"));
     QElapsedTimer t;
     t.start();
     for (int n = 0; n < 1000; ++n) aid->click();
     const double perPress = t.nsecsElapsed() / 1e3 / 1000;
-    auto* box = program.windows.sheet()->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    const QLineEdit* box = program.left(0);
     const bool exact = box->text() == QString::number(355 + 999 * 105);
     figures.add(QStringLiteral("offscreen: a thousand presses of one aid (mean per press)"),
                 QStringLiteral("%1 µs, row 0 %2 %3")
@@ -103,7 +101,8 @@ void thousandPresses(Program& program, Figures& figures) {
 }  // namespace
 
 void inProcessFigures(Figures& figures, const QString& homePage) {
-    Program program(homePage);
+    Program program(homePage, Program::Start::Built);
+    settle();
     handlers(program, figures);
     thousandPresses(program, figures);
 }

@@ -13,7 +13,7 @@
 #include "XRounds.h"
 #include "XServer.h"
 #include "app/Program.h"
-#include "tools/ToolProgram.h"
+#include "support/Program.h"
 
 #include <QApplication>
 
@@ -33,7 +33,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char* argv[]) {
     standardMessages = qInstallMessageHandler(quietMessages);
-    tools::prepareToolApplication();
+    keisan::support::preferOffscreen();
     QApplication app(argc, argv);
     keisan::setUpApplication();
     const QStringList args = QCoreApplication::arguments();
