@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -269,6 +271,18 @@ void ReviewPanel::fill(review::FactKind kind) {
     say(QStringLiteral("%1のシートに %2 を出しました。").arg(name, texts.join(QStringLiteral("、"))));
 }
 
-void ReviewPanel::say(const QString& text) { said_->setText(text); }
+// What a button did is said below the lists, which may stand beyond the window's scrolled
+// view: the view is moved to show it, once the layout has made room for it.
+void ReviewPanel::say(const QString& text) {
+    said_->setText(text);
+    QTimer::singleShot(0, said_, [said = said_] {
+        for (QWidget* w = said->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(said);
+                return;
+            }
+        }
+    });
+}
 
 }  // namespace keisan::records
