@@ -11,6 +11,18 @@ namespace keisan {
 enum class Sheet { Subtraction, Addition, Multiplication, Division, TimesTable };
 constexpr int kSheetCount = 5;
 
+// What a sheet drills, as a parent reads it: "ひき算", "たし算", "かけ算", "わり算", "九九".
+inline QString sheetName(Sheet sheet) {
+    switch (sheet) {
+    case Sheet::Subtraction: return QStringLiteral("ひき算");
+    case Sheet::Addition: return QStringLiteral("たし算");
+    case Sheet::Multiplication: return QStringLiteral("かけ算");
+    case Sheet::Division: return QStringLiteral("わり算");
+    case Sheet::TimesTable: return QStringLiteral("九九");
+    }
+    return {};
+}
+
 // One row of a sheet: its operands, the answer typed, the mark drawn ("○", "×" or
 // nothing) and the correct answer grading computed (empty before grading).
 struct SheetRow {

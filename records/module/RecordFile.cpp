@@ -69,17 +69,6 @@ static_assert(kSchemaVersion == 1, "a new version needs its step in kSteps");
 const QString kRight = QStringLiteral("○");
 const QString kWrong = QStringLiteral("×");
 
-QString sheetName(Sheet sheet) {
-    switch (sheet) {
-    case Sheet::Subtraction: return QStringLiteral("ひき算");
-    case Sheet::Addition: return QStringLiteral("たし算");
-    case Sheet::Multiplication: return QStringLiteral("かけ算");
-    case Sheet::Division: return QStringLiteral("わり算");
-    case Sheet::TimesTable: return QStringLiteral("九九");
-    }
-    return {};
-}
-
 QString operatorOf(Sheet sheet) {
     switch (sheet) {
     case Sheet::Subtraction: return QStringLiteral("−");

@@ -13,17 +13,6 @@
 
 namespace keisan::records {
 
-QString sheetName(Sheet sheet) {
-    switch (sheet) {
-    case Sheet::Subtraction: return QStringLiteral("ひき算");
-    case Sheet::Addition: return QStringLiteral("たし算");
-    case Sheet::Multiplication: return QStringLiteral("かけ算");
-    case Sheet::Division: return QStringLiteral("わり算");
-    case Sheet::TimesTable: return QStringLiteral("九九");
-    }
-    return {};
-}
-
 // Colours that colour-blind eyes tell apart (Okabe and Ito's), each window with a shape
 // of its own besides.
 QColor sheetColour(Sheet sheet) {

@@ -16,7 +16,6 @@ class QPainter;
 
 namespace keisan::records {
 
-QString sheetName(Sheet sheet);  // "ひき算", … "九九"
 QColor sheetColour(Sheet sheet);
 void paintMarker(QPainter& painter, QPointF centre, Sheet sheet, double size);
 
