@@ -6,6 +6,7 @@
 #include "core/NumericText.h"
 #include "ui/SheetPrinter.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,12 +123,29 @@ void ReviewPanel::showFor(const QString& child, const QDate& today) {
     if (child != child_) said_->clear();
     child_ = child;
     today_ = today;
-    if (!working_) work();
+    if (painted_) {
+        if (!working_) work();
+    } else if (!watching_) {
+        watching_ = true;
+        window()->installEventFilter(this);
+    }
     if (shown_ == 0) rebuild();
 }
 
-// The record's answers on a thread of their own: ten years of them take longer to read
-// than the window may take to come up. One at a time; what was asked for meanwhile is
+bool ReviewPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == window() && !painted_) {
+        painted_ = true;
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!working_ && shown_ != asked_) work();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The record's answers on a thread of their own, once the window has come up: ten years
+// of them take longer to read than the window may take to come up, and reading them
+// meanwhile would slow it. One at a time; what was asked for meanwhile is
 // worked out once that one is done.
 void ReviewPanel::work() {
     working_ = true;

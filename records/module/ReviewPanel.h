@@ -44,6 +44,9 @@ signals:
     // The latest schedule is shown.
     void shown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void work();
     void arrived(int asked, const QList<review::FactState>& states);
@@ -61,6 +64,9 @@ private:
     QDate shownDay_;
     int asked_ = 0, shown_ = 0;
     bool working_ = false;
+    // The reading waits for the window's first paint: the window comes up first.
+    bool painted_ = false;
+    bool watching_ = false;
     QList<QPointer<QThread>> workers_;
     QVBoxLayout* lists_ = nullptr;
     QLabel* said_ = nullptr;
