@@ -22,10 +22,10 @@ namespace {
 const QPoint kPagePoint(keisan::twips(50) + 2, keisan::twips(1215) + keisan::twips(3000));
 constexpr uint32_t kPageMargin = 0xc0c0ff;
 
-// A click on the button with this design geometry in a window, to the first drawing
-// after which the window it opened shows the page; 0 when none does.
-double openOnX(XServer& x, xcb_window_t from, QRect button, xcb_window_t* opened) {
-    const long long released = x.click(x.origin(from) + button.center(), 40);
+// A click at this point (a button's centre) of a window, to the first drawing after which
+// the window it opened shows the page; 0 when none does.
+double openOnX(XServer& x, xcb_window_t from, QPoint button, xcb_window_t* opened) {
+    const long long released = x.click(x.origin(from) + button, 40);
     xcb_window_t next = 0;
     x.waitUntil([&] { return (next = x.firstShownSince(released)) != 0; }, 60000);
     if (!next) return 0;
@@ -55,8 +55,8 @@ void browserFigures(XServer& x, Figures& figures, const QString& page) {
     const QStringList args = QCoreApplication::arguments();
     const int asked = args.value(args.indexOf(QStringLiteral("--browser")) + 1).toInt();
     const int browserRounds = asked > 0 ? asked : 7;
-    const QRect back = backButton();
-    const QRect home(keisan::twips(5160), keisan::twips(4920), keisan::twips(1695), keisan::twips(375));
+    const QPoint back = backButton();
+    const QPoint home = homePageButton();
     x.watchPixel(kPagePoint, kPageMargin);
     std::vector<Round> rounds(browserRounds);
     const auto settle = [&x](int ms) { x.waitUntil([] { return false; }, ms); };

@@ -6,7 +6,6 @@
 #include "XRounds.h"
 #include "XServer.h"
 #include "app/Program.h"
-#include "drill/DrillDesign.h"
 #include "records/Recorder.h"
 #include "ui/Look.h"
 
@@ -35,8 +34,7 @@ double parentsWindowOnX(XServer& x) {
     const Navigation n = navigateOnX(x, s, backButton());
     if (n.window) {
         x.waitUntil([] { return false; }, 1000);
-        const keisan::drill::DrillDesign& d = *keisan::drill::designOf(keisan::Sheet::Multiplication);
-        x.click(x.origin(n.window) + QPoint(keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200)), 40);
+        x.click(x.origin(n.window) + firstAnswerBox(), 40);
         x.waitUntil([] { return false; }, 200);
         const long long pressed = x.keys({0xffe3 /* Control_L */, 0xffe1 /* Shift_L */, 0x6b /* k */});
         xcb_window_t parents = 0;

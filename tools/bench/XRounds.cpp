@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "core/Sheet.h"
 #include "drill/DrillDesign.h"
+#include "support/Program.h"
 #include "ui/Look.h"
 
 #include <vector>
@@ -26,8 +27,7 @@ struct Preview {
 Preview previewOnX(XServer& x, xcb_window_t sheet) {
     Preview p;
     if (!sheet) return p;
-    const keisan::drill::DrillDesign& d = *keisan::drill::designOf(keisan::Sheet::Multiplication);
-    const QPoint answer = x.origin(sheet) + QPoint(keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200));
+    const QPoint answer = x.origin(sheet) + firstAnswerBox();
     for (double* figure : {&p.firstMs, &p.secondMs}) {
         x.click(answer, 40);
         x.waitUntil([] { return false; }, 200);
@@ -122,10 +122,10 @@ Start startOnX(XServer& x, const QString& program, const QStringList& args, int 
     return s;
 }
 
-Navigation navigateOnX(XServer& x, const Start& s, QRect button) {
+Navigation navigateOnX(XServer& x, const Start& s, QPoint button) {
     Navigation n;
     if (!s.window) return n;
-    const QPoint at = x.origin(s.window) + button.center();
+    const QPoint at = x.origin(s.window) + button;
     const long long released = x.click(at, 40);
     const long long cpuAtRelease = cpuNs(s.pid);  // the press is handled by now
     xcb_window_t next = 0;
@@ -139,10 +139,20 @@ Navigation navigateOnX(XServer& x, const Start& s, QRect button) {
     return n;
 }
 
-QRect backButton() { return {keisan::twips(3960), keisan::twips(6960), keisan::twips(1695), keisan::twips(375)}; }
+QPoint backButton() {
+    return keisan::support::designedCentre(keisan::Sheet::TimesTable, keisan::Role::Navigate,
+                                           keisan::Sheet::Multiplication);
+}
+QPoint homePageButton() {
+    return keisan::support::designedCentre(keisan::Sheet::Multiplication, keisan::Role::HomePage);
+}
+QPoint firstAnswerBox() {
+    const keisan::drill::DrillDesign& d = *keisan::drill::designOf(keisan::Sheet::Multiplication);
+    return {keisan::twips(d.answer.x + 200), keisan::twips(d.firstRowTop + 200)};
+}
 
 void startAndClickFigures(XServer& x, Figures& figures) {
-    const QRect back = backButton();
+    const QPoint back = backButton();
     std::vector<Round> rounds(kRounds);
     const auto program = [&](Round& r) {
         r.own = startOnX(x, bin("keisan"), {});

@@ -8,7 +8,7 @@
 
 #include "XServer.h"
 
-#include <QRect>
+#include <QPoint>
 #include <QString>
 
 namespace bench {
@@ -34,11 +34,16 @@ struct Navigation {
     xcb_window_t window = 0;  // the window it opened
 };
 
-// The click on the button with this design geometry in the window that `s` opened.
-Navigation navigateOnX(XServer& x, const Start& s, QRect button);
+// The click at this point (a button's centre, in the window's client area) of the window
+// that `s` opened.
+Navigation navigateOnX(XServer& x, const Start& s, QPoint button);
 
-// かけ算にもどる's design geometry, in the times-table window and in the bare pair.
-QRect backButton();
+// Where the designs place the centre of かけ算にもどる in the times-table window (the bare
+// pair has it there too), of ホームページ in the multiplication window (and the bare
+// view), and a point inside the multiplication window's first answer box.
+QPoint backButton();
+QPoint homePageButton();
+QPoint firstAnswerBox();
 
 // The start, the click on かけ算にもどる and the print preview, against a bare window
 // and a bare pair of windows; then the start on one processor shared with a busy loop.
