@@ -58,7 +58,8 @@ void registerWindows(WindowSet& windows, const Services& services, const QString
         return new timestable::TimesTableWindow(windows, services.printer, services.recorder);
     });
     windows.registerBrowserProcess(
-        [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); });
+        [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); },
+        browser::showBrowserWindow);
     windows.registerStudyTime([&clock = services.clock] { return new studytime::StudyTimeWindow(clock); });
 }
 

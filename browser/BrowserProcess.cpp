@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStyle>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ Q_LOGGING_CATEGORY(processLog, "keisan.browser")
 
 const QString kProgram = QStringLiteral("keisan-browser");
 const QString kAddressOption = QStringLiteral("address");
+const QString kWhenToldOption = QStringLiteral("when-told");
 
 bool styleNamed(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return true;
@@ -59,7 +61,8 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
     }
     auto* process = new QProcess;
     process->setProgram(program);
-    process->setArguments(QStringList(qtOptions) << QStringLiteral("--") + kAddressOption << startingAddress);
+    process->setArguments(QStringList(qtOptions) << QStringLiteral("--") + kAddressOption << startingAddress
+                                                 << QStringLiteral("--") + kWhenToldOption);
     // The window opens where the program's windows are, whatever chose that platform.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
@@ -78,6 +81,8 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
     process->start();
     return process;
 }
+
+void showBrowserWindow(QProcess* process) { process->write("\n"); }
 
 int runBrowserProcess(int argc, char* argv[]) {
     // The font configuration is read and the Japanese face found on a second thread
@@ -103,10 +108,26 @@ int runBrowserProcess(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.addOption({kAddressOption, QStringLiteral("The address the window opens."), QStringLiteral("address")});
+    parser.addOption({kWhenToldOption, QStringLiteral("Show the window on a line of standard input.")});
     (void)parser.parse(QCoreApplication::arguments());
-    auto* window = qobject_cast<BrowserWindow*>(openBrowserWindow(parser.value(kAddressOption)));
+    BrowserWindow* window = makeBrowserWindow(parser.value(kAddressOption));
     if (!window) return 1;
     QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+    if (parser.isSet(kWhenToldOption)) {
+        // Told, the window shows; the input closed first (the press that started this
+        // process never became a click), nothing is shown and the process ends.
+        auto* told = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
+        QObject::connect(told, &QSocketNotifier::activated, window, [told, window] {
+            told->setEnabled(false);
+            char line = 0;
+            if (read(STDIN_FILENO, &line, 1) == 1)
+                window->load();
+            else
+                QCoreApplication::exit(0);
+        });
+    } else {
+        window->load();
+    }
     const QPointer<BrowserWindow> shown(window);
     const MemoryWatch watch(ceiling, [shown] {
         if (shown)

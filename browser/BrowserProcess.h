@@ -19,14 +19,19 @@ namespace keisan::browser {
 QString browserProgram(const QStringList& folders = moduleFolders());
 
 // Starts a browser process whose window opens at the address, on the program's display
-// and platform, given the program's own Qt options (-style, -reverse, ...). The process
-// ends when the program does, even when the program is killed. Nothing when there is no
-// browser program, which the logging category keisan.browser says.
+// and platform, given the program's own Qt options (-style, -reverse, ...). The window is
+// built, the engine started, but nothing is shown until showBrowserWindow; killed before
+// that, the process has shown nothing. The process ends when the program does, even when
+// the program is killed. Nothing when there is no browser program, which the logging
+// category keisan.browser says.
 QProcess* startBrowserProcess(const QString& startingAddress, const QStringList& qtOptions = {},
                               const QStringList& folders = moduleFolders());
+// The window of a process started above appears and begins to load its page.
+void showBrowserWindow(QProcess* process);
 
 // The browser program's main: one browser window at the address given with --address,
-// until it is closed.
+// until it is closed. With --when-told, the window is built and waits unseen for a line
+// on standard input before it shows; the process ends if its input closes first.
 int runBrowserProcess(int argc, char* argv[]);
 
 }  // namespace keisan::browser

@@ -60,7 +60,7 @@ WebViewFactory* webEngineViews(const QStringList& folders) {
     return qobject_cast<WebViewFactory*>(loadModule(kWebEngine, folders, shareOpenGlContexts));
 }
 
-QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders) {
+BrowserWindow* makeBrowserWindow(const QString& startingAddress, const QStringList& folders) {
     WebViewFactory* factory = webEngineViews(folders);
     if (!factory) return nullptr;
     // A local page opens files of its own folder only: the page for parents', or that of
@@ -68,7 +68,12 @@ QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& fo
     const QStringList local{AddressPolicy::folderOf(startingAddress)};
     auto* window = new BrowserWindow([factory, local](QWidget* parent) { return factory->create(parent, local); });
     window->setStartingAddress(startingAddress);
-    window->load();
+    return window;
+}
+
+QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders) {
+    BrowserWindow* window = makeBrowserWindow(startingAddress, folders);
+    if (window) window->load();
     return window;
 }
 

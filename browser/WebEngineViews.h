@@ -19,5 +19,8 @@ QString webEngineModuleFile();
 
 // A new browser window at the address, shown; nothing without the module.
 QWidget* openBrowserWindow(const QString& startingAddress, const QStringList& folders = moduleFolders());
+// The same window and its view, built but neither shown nor loading: its load() does both.
+class BrowserWindow;
+BrowserWindow* makeBrowserWindow(const QString& startingAddress, const QStringList& folders = moduleFolders());
 
 }  // namespace keisan::browser

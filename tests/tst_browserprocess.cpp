@@ -167,6 +167,7 @@ class BrowserProcessTest final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void homePagePressOpensAWindowInAProcessOfItsOwn();
+    void theWindowWaitsForTheClick();
     void oneWindowsDialogsStopNoOtherWindow();
     void aPageThatEatsMemoryEndsWithAWord_data();
     void aPageThatEatsMemoryEndsWithAWord();
@@ -256,6 +257,60 @@ void BrowserProcessTest::homePagePressOpensAWindowInAProcessOfItsOwn() {
         QVERIFY(closeByItsFrame(*w));
         QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 20000);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(program.windows.browserProcesses().isEmpty(), 20000);
+}
+
+namespace {
+
+// The browser processes under a process.
+QList<qint64> browserProcessesUnder(qint64 pid) {
+    QList<qint64> found;
+    for (qint64 id : processesUnder(pid))
+        if (procFile(id, "cmdline").contains("keisan-browser")) found << id;
+    return found;
+}
+
+}  // namespace
+
+// The home-page button starts its browser process as it is pressed, so that the window
+// is ready sooner after the click, but the window shows only at the click. Held down,
+// the process starts its engine and shows nothing; released on the button, its window
+// appears with the page. Pressed, slid off the button and released beside it, no window
+// shows and the process ends with the engine's processes.
+void BrowserProcessTest::theWindowWaitsForTheClick() {
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    const QWidget* button = program.button(Role::HomePage);
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+
+    QVERIFY(xdotool(moveTo(centre) << QStringLiteral("mousedown") << QStringLiteral("1")));
+    QTRY_COMPARE(browserProcessesUnder(getpid()).size(), 1);
+    const qint64 held = browserProcessesUnder(getpid())[0];
+    QTRY_VERIFY_WITH_TIMEOUT(!engineProcessesUnder(held).isEmpty(), 30000);
+    QTest::qWait(1000);
+    QVERIFY(windowsOf(held).isEmpty());
+    QVERIFY(program.windows.browserProcesses().isEmpty());
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
+    QCOMPARE(program.windows.browserProcesses()[0]->processId(), held);
+    QTRY_COMPARE_WITH_TIMEOUT(captionOf(held), QStringLiteral("おうち"), 30000);
+
+    QVERIFY(xdotool(moveTo(centre) << QStringLiteral("mousedown") << QStringLiteral("1")));
+    QTRY_COMPARE(browserProcessesUnder(getpid()).size(), 2);
+    qint64 slid = browserProcessesUnder(getpid())[0];
+    if (slid == held) slid = browserProcessesUnder(getpid())[1];
+    QTest::qWait(300);
+    const QList<qint64> tree = processesUnder(slid) << slid;
+    QVERIFY(
+        xdotool(moveTo(centre + QPoint(0, 3 * button->height())) << QStringLiteral("mouseup") << QStringLiteral("1")));
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tree.begin(), tree.end(), ended), 10000);
+    QCOMPARE(program.windows.browserProcesses().size(), 1);
+    QCOMPARE(browserProcessesUnder(getpid()), QList<qint64>{held});
+
+    const auto w = browserWindowOf(held);
+    QVERIFY(w);
+    QVERIFY(closeByItsFrame(*w));
     QTRY_VERIFY_WITH_TIMEOUT(program.windows.browserProcesses().isEmpty(), 20000);
 }
 
@@ -379,12 +434,7 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
     QTRY_VERIFY_WITH_TIMEOUT(windowNamed(QStringLiteral("掛け算")), 10000);
     QTest::qWait(500);
     const QPoint multiplication = windowNamed(QStringLiteral("掛け算"))->geometry.topLeft();
-    const auto browsers = [&keisan] {
-        QList<qint64> found;
-        for (qint64 pid : processesUnder(keisan.processId()))
-            if (procFile(pid, "cmdline").contains("keisan-browser")) found << pid;
-        return found;
-    };
+    const auto browsers = [&keisan] { return browserProcessesUnder(keisan.processId()); };
     for (int press = 1; press <= 2; ++press) {
         QVERIFY(xdotool(moveTo(multiplication + designedCentre(Sheet::Multiplication, Role::HomePage))
                         << QStringLiteral("click") << QStringLiteral("1")));
@@ -405,7 +455,8 @@ void BrowserProcessTest::noBrowserProgramLeavesTheWindowWorking() {
     Program program(home);
     const QTemporaryDir nowhere;
     program.windows.registerBrowserProcess(
-        [&nowhere](const QString& address) { return browser::startBrowserProcess(address, {}, {nowhere.path()}); });
+        [&nowhere](const QString& address) { return browser::startBrowserProcess(address, {}, {nowhere.path()}); },
+        browser::showBrowserWindow);
     program.goTo(Sheet::Subtraction);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no browser program in ")));
     program.click(Role::HomePage);

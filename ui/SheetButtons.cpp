@@ -31,7 +31,11 @@ QPushButton* buildButtons(QWidget* window, std::span<const ButtonRow> rows, Wind
             break;
         case Role::Time: onClick([&windows] { windows.openStudyTime(); }); break;
         case Role::Quit: onClick([&windows] { windows.quit(); }); break;
-        case Role::HomePage: onClick([&windows] { windows.openBrowser(); }); break;
+        case Role::HomePage:
+            QObject::connect(button, &QPushButton::pressed, window, [&windows] { windows.pressBrowser(); });
+            QObject::connect(button, &QPushButton::released, window, [&windows] { windows.releaseBrowser(); });
+            onClick([&windows] { windows.openBrowser(); });
+            break;
         case Role::Navigate: onClick([window, &windows, to = row.target] { windows.navigate(window, to); }); break;
         }
     }

@@ -36,10 +36,12 @@ void WindowSet::registerStudyTime(Factory factory) { studyTimeFactory_ = std::mo
 void WindowSet::registerBrowser(BrowserFactory factory) {
     browserFactory_ = std::move(factory);
     browserStarter_ = nullptr;
+    browserShower_ = nullptr;
 }
 
-void WindowSet::registerBrowserProcess(BrowserProcessStarter starter) {
+void WindowSet::registerBrowserProcess(BrowserProcessStarter starter, BrowserProcessShower shower) {
     browserStarter_ = std::move(starter);
+    browserShower_ = std::move(shower);
     browserFactory_ = nullptr;
 }
 
@@ -112,20 +114,12 @@ void WindowSet::openStudyTime() {
 
 void WindowSet::openBrowser() {
     if (browserStarter_) {
-        QProcess* process = browserStarter_(homePage_);
-        if (!process) return;
-        process->setParent(this);
+        // The process its press started (or tried to), or one started now.
+        QProcess* process = std::exchange(pressStarted_, false) ? pressed_.data() : startBrowserProcess();
+        pressed_ = nullptr;
+        if (!process || process->state() == QProcess::NotRunning) return;
         browserProcesses_.append(process);
-        // A process that ends (its window closed) or never starts is dropped.
-        const auto gone = [this, process] {
-            if (!browserProcesses_.removeOne(process)) return;
-            process->deleteLater();
-        };
-        connect(process, &QProcess::finished, this, gone);
-        connect(process, &QProcess::errorOccurred, this, [gone](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) gone();
-        });
-        if (process->state() == QProcess::NotRunning) gone();
+        browserShower_(process);
         return;
     }
     if (!browserFactory_) return;
@@ -133,12 +127,51 @@ void WindowSet::openBrowser() {
     if (QWidget* w = browserFactory_(homePage_)) browsers_.append(w);
 }
 
+void WindowSet::pressBrowser() {
+    if (!browserStarter_ || pressStarted_ || ending_) return;
+    pressStarted_ = true;
+    pressed_ = startBrowserProcess();
+}
+
+void WindowSet::releaseBrowser() {
+    // A click follows its release at once, in the same handling of the mouse release
+    // (and of a key, or a click made by code); one that has not come by the next turn
+    // of the event loop is not coming.
+    QTimer::singleShot(0, this, [this] {
+        pressStarted_ = false;
+        if (QProcess* unseen = std::exchange(pressed_, nullptr).data()) unseen->kill();
+    });
+}
+
+// A browser process that has started, or nothing; it is dropped once it has ended (its
+// window closed, or never shown) or failed to start.
+QProcess* WindowSet::startBrowserProcess() {
+    QProcess* process = browserStarter_(homePage_);
+    if (!process) return nullptr;
+    process->setParent(this);
+    const auto gone = [this, process] {
+        browserProcesses_.removeOne(process);
+        process->deleteLater();
+    };
+    connect(process, &QProcess::finished, this, gone);
+    connect(process, &QProcess::errorOccurred, this, [gone](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) gone();
+    });
+    if (process->state() == QProcess::NotRunning) {
+        gone();
+        return nullptr;
+    }
+    return process;
+}
+
 QList<QProcess*> WindowSet::browserProcesses() const { return browserProcesses_; }
 
 // The browser processes go with the program, at once, with their windows (and the
 // engine's processes under them, which end with their browser process).
 void WindowSet::endBrowserProcesses() {
-    const QList<QProcess*> processes = std::exchange(browserProcesses_, {});
+    QList<QProcess*> processes = std::exchange(browserProcesses_, {});
+    if (QProcess* unseen = pressed_.data()) processes.append(unseen);
+    pressed_ = nullptr;
     for (QProcess* process : processes) {
         process->disconnect(this);
         process->kill();

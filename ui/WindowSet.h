@@ -27,7 +27,11 @@ class WindowSet final : public QObject {
 public:
     using Factory = std::function<QWidget*()>;
     using BrowserFactory = std::function<QWidget*(const QString& startingAddress)>;
+    // A browser process is started with its window built but unseen, and shows it when
+    // told: the process may be started at the press of a home-page button and its window
+    // shown at the click, so that the process starts while the button is held down.
     using BrowserProcessStarter = std::function<QProcess*(const QString& startingAddress)>;
+    using BrowserProcessShower = std::function<void(QProcess*)>;
 
     explicit WindowSet(QString homePage, QObject* parent = nullptr);
     ~WindowSet() override;
@@ -37,7 +41,7 @@ public:
     // A browser window is made in this process by a factory, or started in a process of
     // its own by a starter; the one registered last is used.
     void registerBrowser(BrowserFactory factory);
-    void registerBrowserProcess(BrowserProcessStarter starter);
+    void registerBrowserProcess(BrowserProcessStarter starter, BrowserProcessShower shower);
 
     // Opens the times-table window, the start-up window. Once it has been painted,
     // every other sheet window is built and rendered once, unseen, and dropped.
@@ -50,6 +54,11 @@ public:
     void openStudyTime();
     // One more browser window at the home-page address; nothing when none can be made.
     void openBrowser();
+    // A home-page button is pressed: the browser process that its click will show is
+    // started now. A press that ends without a click (released off the button) ends that
+    // process unseen, once the release has been handled.
+    void pressBrowser();
+    void releaseBrowser();
     // Ends the program at once, with every window.
     void quit();
 
@@ -69,12 +78,16 @@ private:
     void open(Sheet sheet);
     void prepare(int next);
     void endBrowserProcesses();
+    QProcess* startBrowserProcess();
 
     QString homePage_;
     std::array<Factory, kSheetCount> sheetFactories_{};
     Factory studyTimeFactory_;
     BrowserFactory browserFactory_;
     BrowserProcessStarter browserStarter_;
+    BrowserProcessShower browserShower_;
+    bool pressStarted_ = false;   // a press has started a process for its click
+    QPointer<QProcess> pressed_;  // that process, its window not yet shown
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
     QList<QPointer<QWidget>> browsers_;
