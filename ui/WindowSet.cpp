@@ -137,9 +137,10 @@ void WindowSet::releaseBrowser() {
     // A click follows its release at once, in the same handling of the mouse release
     // (and of a key, or a click made by code); one that has not come by the next turn
     // of the event loop is not coming.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, unseen = pressed_] {
+        if (!pressStarted_ || pressed_ != unseen) return;  // clicked, or pressed again
         pressStarted_ = false;
-        if (QProcess* unseen = std::exchange(pressed_, nullptr).data()) unseen->kill();
+        if (QProcess* process = std::exchange(pressed_, nullptr).data()) process->kill();
     });
 }
 
