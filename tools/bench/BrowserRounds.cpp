@@ -51,10 +51,10 @@ struct Round {
 // browser window is closed, and the program's memory read 5 s after its process ended,
 // against its memory just before the click.
 void browserFigures(XServer& x, Figures& figures, const QString& page) {
-    // `--browser N`: N rounds in place of 7, where a figure needs more of them to tell.
+    // `--browser N`: N rounds in place of the usual number.
     const QStringList args = QCoreApplication::arguments();
     const int asked = args.value(args.indexOf(QStringLiteral("--browser")) + 1).toInt();
-    const int browserRounds = asked > 0 ? asked : 7;
+    const int browserRounds = asked > 0 ? asked : kRounds;
     const QPoint back = backButton();
     const QPoint home = homePageButton();
     x.watchPixel(kPagePoint, kPageMargin);

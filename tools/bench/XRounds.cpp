@@ -15,8 +15,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kRounds = 21;
-
 // Ctrl+P in the multiplication window, after a click into its first answer box, to the
 // print preview's first pixels: the first time (the print module, Qt PrintSupport and
 // the translation load) and, after Escape closed it, the second. With no window manager

@@ -15,6 +15,11 @@ namespace bench {
 
 class Figures;
 
+// Rounds of a figure whose median is its verdict: with single rounds that differ by a
+// third on this kind of machine, fewer let the median move by more than the budgets'
+// margins.
+constexpr int kRounds = 21;
+
 // A program's start: from its launch to its first window mapped and to the server's
 // first drawing into it, and its resident memory 2 s after the mapping.
 struct Start {
