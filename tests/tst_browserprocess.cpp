@@ -300,7 +300,7 @@ void BrowserProcessTest::theWindowWaitsForTheClick() {
     QTRY_COMPARE(browserProcessesUnder(getpid()).size(), 2);
     qint64 slid = browserProcessesUnder(getpid())[0];
     if (slid == held) slid = browserProcessesUnder(getpid())[1];
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(!engineProcessesUnder(slid).isEmpty(), 30000);
     const QList<qint64> tree = processesUnder(slid) << slid;
     QVERIFY(
         xdotool(moveTo(centre + QPoint(0, 3 * button->height())) << QStringLiteral("mouseup") << QStringLiteral("1")));
