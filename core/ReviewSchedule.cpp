@@ -15,15 +15,6 @@ namespace keisan::review {
 
 namespace {
 
-std::optional<double> operand(const QString& text) {
-    const std::optional<double> value = strictTextValue(text);
-    // A number beyond a double's range reads as the largest double: no fact.
-    if (!value || std::abs(*value) == std::numeric_limits<double>::max()) return std::nullopt;
-    return value;
-}
-
-bool wholeIn(double value, int low, int high) { return value == std::floor(value) && value >= low && value <= high; }
-
 int kindNumber(FactKind kind) { return static_cast<int>(kind); }
 
 // Most pressing first: the lowest box, then the earliest due day.
@@ -61,66 +52,6 @@ struct Dated {
 
 }  // namespace
 
-size_t qHash(const Fact& fact, size_t seed) { return ::qHashMulti(seed, kindNumber(fact.kind), fact.left, fact.right); }
-
-bool factBefore(const Fact& a, const Fact& b) {
-    return std::tuple(kindNumber(a.kind), textValue(a.left), textValue(a.right), a.left, a.right) <
-           std::tuple(kindNumber(b.kind), textValue(b.left), textValue(b.right), b.left, b.right);
-}
-
-QString factText(const Fact& fact) {
-    static constexpr std::array<const char16_t*, kFactKindCount> kSigns{u" × ", u" + ", u" - ", u" × ", u" + "};
-    return fact.left + QString::fromUtf16(kSigns[kindNumber(fact.kind)]) + fact.right;
-}
-
-Sheet sheetOf(FactKind kind) {
-    switch (kind) {
-    case FactKind::TimesTable: return Sheet::TimesTable;
-    case FactKind::Addition:
-    case FactKind::OtherAddition: return Sheet::Addition;
-    case FactKind::Subtraction: return Sheet::Subtraction;
-    case FactKind::OtherMultiplication: return Sheet::Multiplication;
-    }
-    return Sheet::TimesTable;
-}
-
-int sheetRows(FactKind kind) { return kind == FactKind::TimesTable ? 9 : 6; }
-
-std::optional<Fact> factOfRow(Sheet sheet, const QString& left, const QString& right) {
-    if (sheet == Sheet::Division) return std::nullopt;
-    const std::optional<double> a = operand(left);
-    const std::optional<double> b = operand(right);
-    if (!a || !b) return std::nullopt;
-    Fact fact{.left = numberText(*a), .right = numberText(*b)};
-    switch (sheet) {
-    case Sheet::TimesTable:
-    case Sheet::Multiplication:
-        fact.kind = wholeIn(*a, 1, 9) && wholeIn(*b, 1, 9) ? FactKind::TimesTable : FactKind::OtherMultiplication;
-        return fact;
-    case Sheet::Addition:
-        fact.kind = wholeIn(*a, 0, 9) && wholeIn(*b, 0, 9) ? FactKind::Addition : FactKind::OtherAddition;
-        return fact;
-    case Sheet::Subtraction:
-        if (!wholeIn(*a, 0, 18) || !wholeIn(*b, 0, 9) || !wholeIn(*a - *b, 0, 9)) return std::nullopt;
-        fact.kind = FactKind::Subtraction;
-        return fact;
-    case Sheet::Division: break;
-    }
-    return std::nullopt;
-}
-
-QList<Attempt> attemptsOf(const GradedSheet& sheet, const QDateTime& gradedAt) {
-    QList<Attempt> attempts;
-    for (const SheetRow& row : sheet.rows) {
-        if (row.answer.trimmed().isEmpty() || row.correct == failedAnswerText()) continue;
-        if (row.mark != rightMark() && row.mark != wrongMark()) continue;
-        const std::optional<Fact> fact = factOfRow(sheet.sheet, row.left, row.right);
-        if (!fact) continue;
-        attempts.append({.fact = *fact, .at = gradedAt, .right = row.mark == rightMark()});
-    }
-    return attempts;
-}
-
 int daysInBox(int box) {
     static constexpr std::array<int, kTopBox> kDays{0, 1, 3, 7, 14};
     return box >= 1 && box <= kTopBox ? kDays[box - 1] : 0;
@@ -154,6 +85,7 @@ QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) 
             const QDate day = QDate::fromJulianDay(attempt.day);
             ++state.attempts;
             state.lastPractised = day;
+            state.lastRight = attempt.right;
             if (!attempt.right) {
                 ++state.misses;
                 state.lastMiss = attempts[attempt.index].at;
@@ -184,6 +116,13 @@ QList<FactState> dueOn(const QList<FactState>& states, const QDate& today, std::
     }
     std::sort(due.begin(), due.end(), morePressing);
     return due;
+}
+
+QList<FactState> restOfDay(QList<FactState> states, const QDate& today) {
+    for (FactState& state : states) {
+        if (state.isDueOn(today) && state.lastPractised == today && state.lastRight) state.due = today.addDays(1);
+    }
+    return states;
 }
 
 Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind) {

@@ -36,6 +36,8 @@
 // - A day far in the future finds every fact of the schedule due; the record is not aged.
 // - An attempt whose time is not valid is left out.
 //
+// Each kind of fact (core/Facts.h) is a schedule of its own.
+//
 // Mixing. A sheet of one kind holds up to six rows (nine for the 九九). Today's due facts
 // of the kind fill it, the most pressing first (the lowest box, then the earliest due day,
 // then the day's order below). When fewer are due than there are rows, known facts of the
@@ -43,7 +45,7 @@
 // due fact has at most two rows. The rows stand in the day's order: the facts sorted by
 // dayOrder(day, child, fact), a fixed function of the day, the child's name and the fact.
 
-#include "core/Sheet.h"
+#include "core/Facts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -54,49 +56,6 @@
 
 namespace keisan::review {
 
-// The kinds of fact, each a schedule of its own. The 九九 are 1 × 1 to 9 × 9, addition
-// has both operands 0 to 9 (sums to 9 + 9), subtraction is 0 to 18 minus 0 to 9 with a
-// difference of 0 to 9 (to 18 - 9). The other multiplication and addition facts are those
-// the sheets hold beyond these, each by its operands. Subtraction beyond 18 - 9 and
-// division are not scheduled.
-enum class FactKind { TimesTable, Addition, Subtraction, OtherMultiplication, OtherAddition };
-constexpr int kFactKindCount = 5;
-
-// One fact: its kind and its operands as number texts (`numberText`, so "07", " 7" and
-// "７" are all "7").
-struct Fact {
-    FactKind kind = FactKind::TimesTable;
-    QString left;
-    QString right;
-    friend bool operator==(const Fact&, const Fact&) = default;
-};
-size_t qHash(const Fact& fact, size_t seed = 0);
-// The facts' fixed order: by kind, then by the operands' values, left first.
-bool factBefore(const Fact& a, const Fact& b);
-// As a sheet shows it: "7 × 8", "8 + 7", "13 - 6".
-QString factText(const Fact& fact);
-// The sheet window the kind is practised in, and the rows of its sheet: nine for the 九九
-// (the times-table window), six for every other kind.
-Sheet sheetOf(FactKind kind);
-int sheetRows(FactKind kind);
-
-// The fact a row of a graded sheet drills, from its operand texts: none in the division
-// window, for subtraction beyond 18 - 9, or when an operand is not wholly a number or is
-// beyond the range of a double.
-std::optional<Fact> factOfRow(Sheet sheet, const QString& left, const QString& right);
-
-// One answer to one fact, at a local date and time.
-struct Attempt {
-    Fact fact;
-    QDateTime at;
-    bool right = false;
-};
-
-// The attempts of a graded sheet: one for each row that drills a fact, holds a typed answer
-// (an empty answer is no attempt, whatever its mark) and is marked "○" or "×", its correct
-// answer being a number (a row too large to compute is none).
-QList<Attempt> attemptsOf(const GradedSheet& sheet, const QDateTime& gradedAt);
-
 constexpr int kTopBox = 5;
 // The days from a move into the box to its due day: 0 for box 1 (due at once), then 1, 3,
 // 7 and 14.
@@ -105,13 +64,14 @@ int daysInBox(int box);
 // Where one fact stands on a day.
 struct FactState {
     Fact fact;
-    int box = 0;            // 1 to kTopBox while in the schedule, 0 when known
-    QDate due{};            // the first day it is due (box 1: the day of its miss); invalid when known
-    QDate since{};          // the day it came into its box; invalid when known
-    QDateTime lastMiss{};   // its latest wrong answer; invalid when never missed
-    QDate lastPractised{};  // the day of its latest attempt
-    int attempts = 0;       // all of them, up to the day
-    int misses = 0;         // of those, the wrong ones
+    int box = 0;             // 1 to kTopBox while in the schedule, 0 when known
+    QDate due{};             // the first day it is due (box 1: the day of its miss); invalid when known
+    QDate since{};           // the day it came into its box; invalid when known
+    QDateTime lastMiss{};    // its latest wrong answer; invalid when never missed
+    QDate lastPractised{};   // the day of its latest attempt
+    bool lastRight = false;  // whether that attempt was right
+    int attempts = 0;        // all of them, up to the day
+    int misses = 0;          // of those, the wrong ones
     bool inSchedule() const { return box > 0; }
     bool known() const { return box == 0; }
     bool isDueOn(const QDate& day) const { return box > 0 && due <= day; }
@@ -126,6 +86,10 @@ QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today);
 // The facts due on `today` (of one kind, or of all), the most pressing first: the lowest
 // box, then the earliest due day, then the facts' fixed order.
 QList<FactState> dueOn(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind = std::nullopt);
+
+// The states as the rest of `today` sees them: a due fact whose latest attempt was right
+// and made today is done for the day, due again tomorrow at the earliest.
+QList<FactState> restOfDay(QList<FactState> states, const QDate& today);
 
 // The next day after `today` on which facts not due today come due, with those facts (the
 // most pressing first); an invalid day and no facts when none will (every fact known).

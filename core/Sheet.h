@@ -24,13 +24,28 @@ inline QString sheetName(Sheet sheet) {
 }
 
 // One row of a sheet: its operands, the answer typed, the mark drawn ("○", "×" or
-// nothing) and the correct answer grading computed (empty before grading).
+// nothing) and the correct answer grading computed (empty before grading), and the
+// answer's own time: from the answer typed before it (or from the sheet's first key
+// into an answer box) to this answer's last key; -1 when not known (no answer, or a
+// pause of over a minute in between).
 struct SheetRow {
     QString left, right;
     QString answer;
     QString mark;
     QString correct;
+    qint64 milliseconds = -1;
     friend bool operator==(const SheetRow&, const SheetRow&) = default;
+};
+
+// What a grading is to the child's record.
+enum class Grading {
+    // The first grading since the problems last changed, with an answer typed since.
+    Attempt,
+    // A later grading of the same problems with something changed since the last one, or
+    // one after the correct answers were shown: kept, never counted as the child's try.
+    Correction,
+    // Nothing typed since the problems changed, or nothing changed since the last grading.
+    Nothing,
 };
 
 struct GradedSheet {
@@ -42,11 +57,11 @@ struct GradedSheet {
     // the seeds themselves); for 出題, the times table set. -1 when not known.
     int step = -1;
     QList<SheetRow> rows;
-    // From the sheet's first key or keypad press (since the window opened, or since the
-    // last aid, level or reset) to this grading; -1 when nothing was pressed.
-    qint64 millisecondsFromFirstInput = -1;
-    // False when nothing was typed, filled or cleared since the window's last grading.
-    bool changedSinceLastGrading = true;
+    // The child's time on the sheet: from the first key into an answer box since the
+    // problems last changed to the last answer, pauses of over a minute left out; -1
+    // when no answer was typed.
+    qint64 milliseconds = -1;
+    Grading grading = Grading::Attempt;
 };
 
 }  // namespace keisan

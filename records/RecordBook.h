@@ -37,11 +37,11 @@ public:
     // `why` says what went wrong, in Japanese, in one sentence.
     virtual bool writeCsv(const QString& child, const QString& path, QString* why) const = 0;
 
-    // The child's answers to the facts the review schedule follows (review::attemptsOf),
+    // The child's answers to the facts the review schedule follows (attemptsOf),
     // from every sheet kept, for the にがて. Safe to call on a thread of its own while
     // the window goes on: it reads the record on a connection of its own, and asks
     // nothing of the book that another call could change meanwhile.
-    virtual QList<review::Attempt> attempts(const QString& child) const = 0;
+    virtual QList<Attempt> attempts(const QString& child) const = 0;
 
     // Empty while all is well; otherwise one Japanese sentence: what is wrong, what to do.
     virtual QString problem() const = 0;

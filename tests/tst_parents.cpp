@@ -400,13 +400,12 @@ void ParentsTest::mapsShowTheRecord() {
     const qreal ratio = image.devicePixelRatio();
     int untried = 0;
     for (const FactCell& cell : map->layout().cells) {
-        const auto found = summary.maps[0].facts.constFind(cell.key);
+        const auto found = summary.maps[0].facts.constFind(cell.fact);
         const FactState state = stateOf(found == summary.maps[0].facts.constEnd() ? nullptr : &*found);
         untried += state == FactState::Untried;
         // The cell's fill, just inside its border at the left, halfway down.
         const QPoint inside = (QPointF(cell.rect.left() + 2, cell.rect.center().y()) * ratio).toPoint();
-        QVERIFY2(distance(image.pixel(inside), lookOf(state).fill.rgb()) < 30,
-                 qPrintable(factText(FactKind::TimesTable, cell.key)));
+        QVERIFY2(distance(image.pixel(inside), lookOf(state).fill.rgb()) < 30, qPrintable(factText(cell.fact)));
     }
     QCOMPARE(untried, 3);  // 9 × 7 to 9 × 9 in the year's record
     QCOMPARE(map->layout().cells.size(), 81);
@@ -417,8 +416,8 @@ void ParentsTest::mapsShowTheRecord() {
     QCOMPARE(days.cells.last().day.date, kToday);
     QCOMPARE(days.cells.last().day.sheets, summary.lastFiveWeeks.last().sheets);
     const QList<QLabel*> weak = window->findChildren<QLabel*>(QStringLiteral("weakFact"));
-    QCOMPARE(weak.size(), std::min<qsizetype>(10, summary.weakest.size()));
-    QCOMPARE(weak.first()->text(), summary.weakest.first().fact);
+    QCOMPARE(weak.size(), std::min<qsizetype>(10, summary.missedLately.size()));
+    QCOMPARE(weak.first()->text(), factText(summary.missedLately.first().fact));
 }
 
 void ParentsTest::textsAreWhole_data() {
@@ -440,7 +439,7 @@ void ParentsTest::textsAreWhole() {
     book->problem_ = QStringLiteral("記録のファイルがこわれていたので、日付をつけて別の名前で残し、新しく始めました。");
     window->refresh();
     QStringList faults;
-    for (int tab = 0; tab < kFactKindCount; ++tab) {
+    for (int tab = 0; tab < kMappedKindCount; ++tab) {
         window->findChild<QTabWidget*>(QStringLiteral("factMaps"))->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         for (auto* label : window->findChildren<QLabel*>()) {
@@ -461,10 +460,10 @@ void ParentsTest::textsAreWhole() {
         const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double pad = cellPadding(map->font());
         for (const FactCell& cell : map->layout().cells) {
-            const auto found = map->map().facts.constFind(cell.key);
+            const auto found = map->map().facts.constFind(cell.fact);
             const QRgb fill = lookOf(stateOf(found == map->map().facts.constEnd() ? nullptr : &*found)).fill.rgb();
             if (inkOnRing(image, cell.rect, pad - 1, fill))
-                faults << QStringLiteral("map cell %1").arg(factText(FactKind(tab), cell.key));
+                faults << QStringLiteral("map cell %1").arg(factText(cell.fact));
         }
     }
     auto* calendar = window->findChild<CalendarView*>();

@@ -156,11 +156,14 @@ void RecordingTest::recordingTurnedOnKeepsTheGradedSheet() {
     QCOMPARE(summary.lastFiveWeeks.last().sheets, 1);
     QCOMPARE(summary.lastFiveWeeks.last().right, 1);
     // 3 + 4 right on the addition map.
-    const records::FactMap& sums = summary.maps[size_t(records::FactKind::Addition)];
-    QCOMPARE(sums.facts.value({3, 4}).attempts, 1);
-    QCOMPARE(sums.facts.value({3, 4}).wrong, 0);
-    QCOMPARE(sums.facts.value({5, 5}).wrong, 1);
-    QVERIFY(!sums.facts.contains({2, 2}));
+    const records::FactMap& sums = summary.maps[size_t(FactKind::Addition)];
+    const auto sum = [](const char* left, const char* right) {
+        return Fact{FactKind::Addition, QString::fromLatin1(left), QString::fromLatin1(right)};
+    };
+    QCOMPARE(sums.facts.value(sum("3", "4")).attempts, 1);
+    QCOMPARE(sums.facts.value(sum("3", "4")).wrong, 0);
+    QCOMPARE(sums.facts.value(sum("5", "5")).wrong, 1);
+    QVERIFY(!sums.facts.contains(sum("2", "2")));
 }
 
 // The name line of a printed sheet: the child recorded now, or nothing to write on by hand.

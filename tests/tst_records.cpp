@@ -47,7 +47,7 @@ GradedSheet addition(int n = 0) {
     s.filledBy = QStringLiteral("1桁-左");
     s.step = n;
     s.rows = {row("3", "4", "7", "○", "7"), row("8", "7", "14", "×", "15"), row("2", "2", "4", "○", "4")};
-    s.millisecondsFromFirstInput = 9000 + n;
+    s.milliseconds = 9000 + n;
     return s;
 }
 
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(again.childName(), QString());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
@@ -276,7 +276,9 @@ private slots:
         GradedSheet empty = addition();
         for (SheetRow& r : empty.rows) r.answer.clear(), r.mark = QStringLiteral("×");
         GradedSheet unchanged = typed;
-        unchanged.changedSinceLastGrading = false;
+        unchanged.grading = Grading::Nothing;
+        GradedSheet corrected = typed;
+        corrected.grading = Grading::Correction;
         GradedSheet times;
         times.sheet = Sheet::TimesTable;
         times.filledBy = QStringLiteral("出題");
@@ -286,14 +288,14 @@ private slots:
             times.rows << SheetRow{QStringLiteral("7"), right, i == 8 ? QStringLiteral("54") : correct,
                                    i == 8 ? QStringLiteral("×") : QStringLiteral("○"), correct};
         }
-        times.millisecondsFromFirstInput = 27000;
+        times.milliseconds = 27000;
         GradedSheet division;
         division.sheet = Sheet::Division;
         division.filledBy = QStringLiteral("初級");
         division.step = 3;
         division.rows = {row("12", "4", "3", "○", "3"), row("", "", "", "", ""),
                          row("9", "0", "1", "×", "数が大きすぎます")};
-        division.millisecondsFromFirstInput = -1;
+        division.milliseconds = -1;
         GradedSheet typedByParent = addition();
         typedByParent.filledBy.clear();
         typedByParent.step = -1;
@@ -305,7 +307,7 @@ private slots:
         QTest::newRow("nothing typed") << QList{empty} << QList<int>{};
         QTest::newRow("only spaces typed") << QList{blanks} << QList<int>{};
         QTest::newRow("graded again unchanged") << QList{typed, unchanged, unchanged} << QList{0};
-        QTest::newRow("changed and graded again") << QList{typed, unchanged, typed} << QList{0, 2};
+        QTest::newRow("corrected and graded again") << QList{typed, unchanged, corrected} << QList{0, 2};
         QTest::newRow("empty, then typed") << QList{empty, typed} << QList{1};
         QTest::newRow("times table set, one wrong") << QList{times} << QList{0};
         QTest::newRow("division level, an empty and a failed row") << QList{division} << QList{0};
@@ -329,7 +331,7 @@ private slots:
                             .arg(int(s.sheet))
                             .arg(s.filledBy)
                             .arg(s.step)
-                            .arg(s.millisecondsFromFirstInput)
+                            .arg(s.milliseconds)
                             .arg(rows.join(u';'));
         }
         QCOMPARE(peek.lines(QStringLiteral("SELECT s.kind, s.filled_by, s.step, s.milliseconds, "
@@ -337,8 +339,12 @@ private slots:
                                            "|| '/' || r.correct, ';') FROM sheets s JOIN rows r ON r.sheet = s.id "
                                            "GROUP BY s.id ORDER BY s.id")),
                  expected);
-        QCOMPARE(recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver,
-                 int(kept.size()));
+        // Only the child's attempts are sheets of the record; corrections are kept beside them.
+        const auto attempts =
+            std::count_if(kept.begin(), kept.end(), [&](int i) { return graded[i].grading == Grading::Attempt; });
+        QCOMPARE(recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, int(attempts));
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM sheets WHERE correction = 1")).toInt(),
+                 int(kept.size() - attempts));
     }
 
     // What the summary makes of a times-table sheet and an addition sheet.
@@ -349,7 +355,9 @@ private slots:
         times.sheet = Sheet::TimesTable;
         times.filledBy = QStringLiteral("出題");
         times.rows = {row("7", "8", "54", "×", "56"), row("7", "9", "63", "○", "63")};
-        times.millisecondsFromFirstInput = 10000;
+        times.rows[0].milliseconds = 4000;
+        times.rows[1].milliseconds = 6000;
+        times.milliseconds = 10000;
         GradedSheet multiplication;
         multiplication.sheet = Sheet::Multiplication;
         multiplication.rows = {row("7", "8", "56", "○", "56"), row("12", "3", "36", "○", "36")};
@@ -357,14 +365,21 @@ private slots:
         recorder->graded(multiplication);
         recorder->graded(addition());
         const auto summary = recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate());
-        const auto& nine = summary.maps[int(records::FactKind::TimesTable)].facts;
+        const auto& nine = summary.maps[int(FactKind::TimesTable)].facts;
+        const auto times9 = [](const char* left, const char* right) {
+            return Fact{FactKind::TimesTable, QString::fromLatin1(left), QString::fromLatin1(right)};
+        };
         QCOMPARE(nine.size(), 2);  // 12 × 3 is not one of the 九九
-        QCOMPARE(nine.value({7, 8}).lastAttempts, (QList<bool>{false, true}));
-        QCOMPARE(nine.value({7, 8}).attempts, 2);
-        QCOMPARE(nine.value({7, 8}).wrong, 1);
-        QCOMPARE(nine.value({7, 9}).secondsPerRow, 5.0);
-        QVERIFY(!nine.contains({1, 1}));
-        QCOMPARE(summary.maps[int(records::FactKind::Addition)].facts.value({8, 7}).wrong, 1);
+        QCOMPARE(nine.value(times9("7", "8")).lastAttempts, (QList<bool>{false, true}));
+        QCOMPARE(nine.value(times9("7", "8")).attempts, 2);
+        QCOMPARE(nine.value(times9("7", "8")).wrong, 1);
+        const QList<RecentAttempt> got = nine.value(times9("7", "9")).recent;
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].day, QDate::currentDate());
+        QVERIFY(got[0].right);
+        QCOMPARE(got[0].milliseconds, 6000);
+        QVERIFY(!nine.contains(times9("1", "1")));
+        QCOMPARE(summary.maps[int(FactKind::Addition)].facts.value({FactKind::Addition, "8", "7"}).wrong, 1);
         QCOMPARE(summary.lastFiveWeeks.size(), 35);
         QCOMPARE(summary.lastFiveWeeks.last().date, QDate::currentDate());
         QCOMPARE(summary.lastFiveWeeks.last().sheets, 3);
@@ -372,11 +387,13 @@ private slots:
         QCOMPARE(summary.lastFiveWeeks.last().right, 5);
         QCOMPARE(summary.lastThirtyDays.size(), 3);
         QCOMPARE(summary.lastThirtyDays.first().secondsPerRow, 5.0);
-        QCOMPARE(summary.weakest.size(), 2);
-        QCOMPARE(summary.weakest.first().wrong, 1);
-        QVERIFY(summary.weakest.first().fact == QStringLiteral("7 × 8") ||
-                summary.weakest.first().fact == QStringLiteral("8 + 7"));
-        QCOMPARE(summary.weakest.first().fact == QStringLiteral("7 × 8") ? summary.weakest.first().attempts : 2, 2);
+        // As often wrong: the one tried fewer times first.
+        QCOMPARE(summary.missedLately.size(), 2);
+        QCOMPARE(factText(summary.missedLately[0].fact), QStringLiteral("8 + 7"));
+        QCOMPARE(summary.missedLately[0].attempts, 1);
+        QCOMPARE(factText(summary.missedLately[1].fact), QStringLiteral("7 × 8"));
+        QCOMPARE(summary.missedLately[1].attempts, 2);
+        QCOMPARE(summary.missedLately[1].wrong, 1);
     }
 
     // Two children's sheets never mix, in the summary, the CSV or a deletion.
@@ -397,8 +414,8 @@ private slots:
         QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
         QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 3);
         QCOMPARE(store.summary(QStringLiteral("太郎"), today)
-                     .maps[int(records::FactKind::Addition)]
-                     .facts.value({3, 4})
+                     .maps[int(FactKind::Addition)]
+                     .facts.value({FactKind::Addition, "3", "4"})
                      .attempts,
                  3);
         const QString csv = QDir(data->path()).filePath(QStringLiteral("taro.csv"));
@@ -408,7 +425,7 @@ private slots:
         for (const QStringList& line : lines.mid(1)) QCOMPARE(line.value(1), QStringLiteral("太郎"));
         QVERIFY(store.deleteRecords(QStringLiteral("太郎")));
         QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 0);
-        QVERIFY(store.summary(QStringLiteral("太郎"), today).maps[int(records::FactKind::Addition)].facts.isEmpty());
+        QVERIFY(store.summary(QStringLiteral("太郎"), today).maps[int(FactKind::Addition)].facts.isEmpty());
         QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
         QCOMPARE(store.children(), (QStringList{QStringLiteral("こども"), QStringLiteral("太郎")}));
     }
@@ -423,7 +440,7 @@ private slots:
         typed.filledBy = QStringLiteral("2桁, \"右\"");
         typed.step = 0;
         typed.rows = {row("1,000", "1", "999", "○", "999"), row("15", "9", "７", "×", "6")};
-        typed.millisecondsFromFirstInput = 12345;
+        typed.milliseconds = 12345;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         recorder->graded(typed);
         const QString csv = QDir(data->path()).filePath(QStringLiteral("out.csv"));
@@ -469,7 +486,7 @@ private slots:
         recorder.store()->setRecording(true);
         recorder.graded(addition());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes'")).toInt(),

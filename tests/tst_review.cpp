@@ -28,7 +28,6 @@ using namespace keisan;
 using namespace keisan::support;
 using records::ParentsWindow;
 using records::ReviewPanel;
-using review::FactKind;
 
 namespace {
 
@@ -311,7 +310,7 @@ void ReviewTest::fillsAsAnAid() {
     const GradedSheet graded = program.recorder.sheets.last();
     QCOMPARE(graded.filledBy, QStringLiteral("にがて"));
     QCOMPARE(graded.step, -1);
-    QVERIFY(graded.changedSinceLastGrading);
+    QCOMPARE(graded.grading, Grading::Attempt);
 }
 
 // Weak facts: 8 + 7 and 13 - 6 first missed on day 1, 6 + 9 on day 3, 7 × 8 on day 1 (the 7
@@ -396,12 +395,12 @@ void ReviewTest::aMonthOfAChild() {
         }
         for (const FactKind kind : {FactKind::Addition, FactKind::Subtraction}) {
             if (!kinds.contains(kind)) continue;
-            family.goTo(review::sheetOf(kind));
+            family.goTo(keisan::sheetOf(kind));
             family.backToParents();
-            const QList<review::Fact> facts = family.parents->review()->sheetOf(kind);
+            const QList<Fact> facts = family.parents->review()->sheetOf(kind);
             family.click(reviewButton(*family.parents, kind, "reviewFill"));
             Operands expected;
-            for (const review::Fact& fact : facts) expected.append({fact.left, fact.right});
+            for (const Fact& fact : facts) expected.append({fact.left, fact.right});
             QCOMPARE(family.shown(), expected);
             child.work(family, date);
         }
@@ -433,7 +432,7 @@ void ReviewTest::aMonthOfAChild() {
 void ReviewTest::printedSheet() {
     const QDate today(2027, 2, 10);
     records::SampleBook book(records::SampleRecord::OneYear);
-    QList<review::Attempt>& answers = book.answers[book.currentChild()];
+    QList<Attempt>& answers = book.answers[book.currentChild()];
     const QDateTime long_ago(today.addDays(-40), QTime(17, 0));
     for (int l = 1; l <= 9; ++l)
         answers.append(
@@ -449,7 +448,7 @@ void ReviewTest::printedSheet() {
     QVERIFY(activate(&parents));
     QTRY_VERIFY(parents.review()->ready());
     QCOMPARE(dueFacts(parents), (QStringList{QStringLiteral("6 + 9"), QStringLiteral("8 + 7")}));
-    const QList<review::Fact> facts = parents.review()->sheetOf(FactKind::Addition);
+    const QList<Fact> facts = parents.review()->sheetOf(FactKind::Addition);
     QCOMPARE(facts.size(), 4);  // two due, two known
 
     QPushButton* print = reviewButton(parents, FactKind::Addition, "reviewPrint");
@@ -477,7 +476,7 @@ void ReviewTest::printedSheet() {
     };
     const QString heading = QStringLiteral("こどもさんのにがて（たし算）");
     QStringList problems, solved;
-    for (const review::Fact& fact : facts) {
+    for (const Fact& fact : facts) {
         problems << fact.left << QStringLiteral("+") << fact.right << QStringLiteral("=");
         solved << QString::number(fact.left.toInt() + fact.right.toInt());
     }
@@ -495,7 +494,7 @@ void ReviewTest::printedSheet() {
         return rows;
     };
     QStringList expected;
-    for (const review::Fact& fact : facts) expected << fact.left + u'+' + fact.right;
+    for (const Fact& fact : facts) expected << fact.left + u'+' + fact.right;
     QCOMPARE(rowsIn(first), expected);
     QCOMPARE(rowsIn(second), expected);
     for (const QString& answer : solved) QVERIFY2(second.contains(answer), qPrintable(answer));

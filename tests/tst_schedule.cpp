@@ -152,7 +152,7 @@ void ScheduleTest::factOfRow() {
     QFETCH(QString, left);
     QFETCH(QString, right);
     QFETCH(std::optional<Fact>, fact);
-    QCOMPARE(review::factOfRow(sheet, left, right), fact);
+    QCOMPARE(keisan::factOfRow(sheet, left, right), fact);
 }
 
 void ScheduleTest::attemptsOfAGradedSheet() {

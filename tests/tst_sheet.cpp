@@ -2,7 +2,8 @@
 // What a sheet window hands on, driven as a parent and a child drive it: the printed
 // sheet that Ctrl+P gives its printer carries the answers grading gives, and each
 // grading hands its recorder the sheet as the marks left it, with what filled it, the
-// step of that aid, level or 出題, whether time was taken and whether anything changed.
+// step of that aid, level or 出題, whether time was taken and what the grading was to
+// the child's record: an attempt, a correction, or nothing.
 #include "TestSupport.h"
 #include "core/NumericText.h"
 
@@ -17,9 +18,15 @@ namespace {
 struct Handed {
     QString filledBy;
     int step;
-    bool changed;
-    bool timed;  // a key or keypad press came since the last fill or reset
+    Grading grading;
+    bool timed;  // an answer was typed since the problems last changed
 };
+
+// The rows' texts, without the answers' times.
+QList<SheetRow> texts(QList<SheetRow> rows) {
+    for (SheetRow& row : rows) row.milliseconds = -1;
+    return rows;
+}
 
 }  // namespace
 
@@ -65,7 +72,11 @@ private:
             program->click(Role::Grade);
             QCOMPARE(program->recorder.sheets.size(), before + 1);  // one sheet per grading
             // The sheet as grading left it on the screen.
-            QCOMPARE(program->recorder.sheets.constLast().rows, program->texts());
+            QCOMPARE(texts(program->recorder.sheets.constLast().rows), program->texts());
+        } else if (what == u"reveal") {
+            QAbstractButton* reveal = program->button(Role::Reveal);
+            QTest::mousePress(reveal, Qt::LeftButton);
+            QTest::mouseRelease(reveal, Qt::LeftButton);
         } else if (what == u"reset") {
             program->click(Role::Reset);
         } else if (what == u"questions") {
@@ -137,36 +148,57 @@ void SheetTest::gradingHandsOnTheSheet_data() {
     const QString none;
     const QString o = rightMark(), x = wrongMark();
 
+    const Grading attempt = Grading::Attempt, correction = Grading::Correction, nothing = Grading::Nothing;
+
     QTest::newRow("typed by hand") << Sheet::Addition
-                                   << s("left 0 3,right 0 4,answer 0 7,left 1 5,right 1 5,answer 1 9,grade")
-                                   << QList<Handed>{{none, -1, true, true}}
+                                   << s("left 0 3,right 0 4,left 1 5,right 1 5,answer 0 7,answer 1 9,grade")
+                                   << QList<Handed>{{none, -1, attempt, true}}
                                    << QList<SheetRow>{{"3", "4", "7", o, "7"}, {"5", "5", "9", x, "10"}};
     QTest::newRow("an aid and its steps")
         << Sheet::Addition << s("aid 1桁-左,grade,aid 1桁-左,key 5,grade,aid 1桁-左,grade")
-        << QList<Handed>{{"1桁-左", 0, true, false}, {"1桁-左", 1, true, true}, {"1桁-左", 2, true, false}}
+        << QList<Handed>{{"1桁-左", 0, nothing, false}, {"1桁-左", 1, attempt, true}, {"1桁-左", 2, nothing, false}}
         << QList<SheetRow>{};
     QTest::newRow("an aid stepping on from another's sheet")
         << Sheet::Multiplication << s("aid 1桁-左,aid 1桁-右,grade,aid 2桁-左,grade,aid2 2桁-左,aid2 2桁-左,grade")
-        << QList<Handed>{{"1桁-右", 0, true, false}, {"2桁-左", -1, true, false}, {"2桁-左", -1, true, false}}
+        << QList<Handed>{{"1桁-右", 0, nothing, false}, {"2桁-左", -1, nothing, false}, {"2桁-左", -1, nothing, false}}
         << QList<SheetRow>{};
+    // The parent's typing is not the child's answer, and starts no clock.
     QTest::newRow("operands typed over an aid's")
-        << Sheet::Subtraction << s("aid 1桁,left 0 9,grade,aid 1桁,grade")
-        << QList<Handed>{{none, -1, true, true}, {"1桁", -1, true, false}} << QList<SheetRow>{};
+        << Sheet::Subtraction << s("aid 1桁,left 0 9,grade,answer 0 5,grade,aid 1桁,grade")
+        << QList<Handed>{{none, -1, nothing, false}, {none, -1, attempt, true}, {"1桁", -1, nothing, false}}
+        << QList<SheetRow>{};
     QTest::newRow("division levels") << Sheet::Division << s("aid 初級,aid 初級,key 3,grade,aid 中級,grade")
-                                     << QList<Handed>{{"初級", 1, true, true}, {"中級", -1, true, false}}
+                                     << QList<Handed>{{"初級", 1, attempt, true}, {"中級", -1, nothing, false}}
                                      << QList<SheetRow>{};
-    QTest::newRow("出題") << Sheet::TimesTable << s("questions,grade,questions,questions,answer 0 3,grade")
-                          << QList<Handed>{{"出題", 1, true, false}, {"出題", 3, true, true}}
+    // The old answers stay in the boxes after 出題: graded as they stand, they are no try.
+    QTest::newRow("出題") << Sheet::TimesTable << s("questions,grade,questions,questions,grade,answer 0 3,grade")
+                          << QList<Handed>{{"出題", 1, nothing, false},
+                                           {"出題", 3, nothing, false},
+                                           {"出題", 3, attempt, true}}
                           << QList<SheetRow>{{"1", "1", "", x, "1"}, {"1", "2", "", x, "2"}};
+    QTest::newRow("出題 over answers typed before")
+        << Sheet::TimesTable << s("questions,answer 0 1,grade,questions,grade")
+        << QList<Handed>{{"出題", 1, attempt, true}, {"出題", 2, nothing, false}} << QList<SheetRow>{};
     QTest::newRow("graded again unchanged") << Sheet::Subtraction << s("aid 1桁,grade,grade,key 1,grade,grade")
-                                            << QList<Handed>{{"1桁", 0, true, false},
-                                                             {"1桁", 0, false, false},
-                                                             {"1桁", 0, true, true},
-                                                             {"1桁", 0, false, true}}
+                                            << QList<Handed>{{"1桁", 0, nothing, false},
+                                                             {"1桁", 0, nothing, false},
+                                                             {"1桁", 0, attempt, true},
+                                                             {"1桁", 0, nothing, true}}
                                             << QList<SheetRow>{};
+    // Graded, the answer looked up and typed again: kept, but not the child's try.
+    QTest::newRow("graded again after a change")
+        << Sheet::Multiplication << s("aid 1桁-左,key 1,grade,reveal,answer 0 6,grade,key C,key 6,grade")
+        << QList<Handed>{{"1桁-左", 0, attempt, true}, {"1桁-左", 0, correction, true}, {"1桁-左", 0, correction, true}}
+        << QList<SheetRow>{};
+    QTest::newRow("answers shown before the first grading")
+        << Sheet::Division << s("aid 初級,reveal,key 3,grade,aid 初級,key 2,grade")
+        << QList<Handed>{{"初級", 0, correction, true}, {"初級", 1, attempt, true}} << QList<SheetRow>{};
     QTest::newRow("reset") << Sheet::Addition << s("aid 1桁-左,key 1,grade,reset,grade")
-                           << QList<Handed>{{"1桁-左", 0, true, true}, {none, -1, true, false}} << QList<SheetRow>{};
-    QTest::newRow("nothing done") << Sheet::TimesTable << s("grade") << QList<Handed>{{none, -1, true, false}}
+                           << QList<Handed>{{"1桁-左", 0, attempt, true}, {none, -1, nothing, false}}
+                           << QList<SheetRow>{};
+    QTest::newRow("an answer on the sheet as it opened")
+        << Sheet::TimesTable << s("answer 0 6,grade") << QList<Handed>{{none, -1, attempt, true}} << QList<SheetRow>{};
+    QTest::newRow("nothing done") << Sheet::TimesTable << s("grade") << QList<Handed>{{none, -1, nothing, false}}
                                   << QList<SheetRow>{};
 }
 
@@ -189,12 +221,11 @@ void SheetTest::gradingHandsOnTheSheet() {
         QCOMPARE(got.sheet, sheet);
         QVERIFY2(got.filledBy == want.filledBy, which + ": filled by " + got.filledBy.toUtf8());
         QVERIFY2(got.step == want.step, which + ": step " + QByteArray::number(got.step));
-        QVERIFY2(got.changedSinceLastGrading == want.changed, which);
-        QVERIFY2((got.millisecondsFromFirstInput >= 0) == want.timed,
-                 which + ": " + QByteArray::number(got.millisecondsFromFirstInput) + " ms");
+        QVERIFY2(got.grading == want.grading, which + ": grading " + QByteArray::number(int(got.grading)));
+        QVERIFY2((got.milliseconds >= 0) == want.timed, which + ": " + QByteArray::number(got.milliseconds) + " ms");
         QCOMPARE(got.rows.size(), rows());
     }
-    for (qsizetype i = 0; i < firstRows.size(); ++i) QCOMPARE(program->recorder.sheets[0].rows[i], firstRows[i]);
+    for (qsizetype i = 0; i < firstRows.size(); ++i) QCOMPARE(texts(program->recorder.sheets[0].rows)[i], firstRows[i]);
     if (steps.contains(QStringLiteral("reset"))) {
         for (const SheetRow& row : program->recorder.sheets.constLast().rows)
             QVERIFY(row.left.isEmpty() && row.right.isEmpty() && row.answer.isEmpty());

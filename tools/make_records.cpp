@@ -35,6 +35,7 @@ struct Sequence {
 GradedSheet makeSheet(Sheet kind, Sequence& random) {
     GradedSheet sheet;
     sheet.sheet = kind;
+    sheet.milliseconds = 0;
     const int rows = kind == Sheet::TimesTable ? 9 : 6;
     const int table = 1 + random.below(9);
     for (int i = 0; i < rows; ++i) {
@@ -57,12 +58,13 @@ GradedSheet makeSheet(Sheet kind, Sequence& random) {
         sheet.rows.append(SheetRow{.left = QString::number(left),
                                    .right = QString::number(right),
                                    .answer = QString::number(typed),
-                                   .mark = right_ ? QStringLiteral("○") : QStringLiteral("×"),
-                                   .correct = QString::number(answer)});
+                                   .mark = right_ ? rightMark() : wrongMark(),
+                                   .correct = QString::number(answer),
+                                   .milliseconds = 1200 + random.below(6000)});
+        sheet.milliseconds += sheet.rows.last().milliseconds;
     }
     sheet.filledBy = kind == Sheet::TimesTable ? QStringLiteral("出題") : QStringLiteral("1桁-左");
     sheet.step = kind == Sheet::TimesTable ? table : random.below(40);
-    sheet.millisecondsFromFirstInput = rows * (2500 + random.below(6000));
     return sheet;
 }
 
@@ -105,7 +107,7 @@ int measure(const QString& original) {
     qsizetype answers = 0, scheduled = 0;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
-        const QList<review::Attempt> attempts = store.attempts(child);
+        const QList<Attempt> attempts = store.attempts(child);
         reading << milliseconds(timer);
         timer.restart();
         scheduled = review::scheduleOn(attempts, QDate::currentDate()).size();
@@ -165,7 +167,7 @@ int main(int argc, char* argv[]) {
         QDateTime at(day, QTime(16, 0), QTimeZone::systemTimeZone());
         for (int i = 0; i < 20; ++i) {
             const GradedSheet sheet = makeSheet(kinds[(sheets + day.dayOfYear()) % 6], random);
-            at = at.addMSecs(sheet.millisecondsFromFirstInput + 20000);
+            at = at.addMSecs(sheet.milliseconds + 20000);
             batch.append({sheet, at});
             ++sheets;
         }

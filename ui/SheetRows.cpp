@@ -1,13 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetRows.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace keisan {
 namespace {
+
+std::function<qint64()>& clock() {
+    static std::function<qint64()> milliseconds = [] {
+        static QElapsedTimer started = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return started.elapsed();
+    };
+    return milliseconds;
+}
 
 template <typename T>
 QList<T*> typed(const QList<QWidget*>& widgets) {
@@ -33,14 +48,17 @@ SheetRows::SheetRows(QWidget* window, SheetTable table) : QObject(window), table
     marks_ = typed<QLabel>(column(t.mark));
     correct_ = typed<QLabel>(column(t.correct));
 
+    answeredAt_.resize(count());
     for (int i = 0; i < count(); ++i) {
         setUpRowBoxes(i, left_[i], right_[i], answers_[i]);
-        for (QLineEdit* box : {left_[i], right_[i], answers_[i]}) {
-            box->installEventFilter(this);
-            connect(box, &QLineEdit::textChanged, this, [this] { changed_ = true; });
-        }
-        // Operands typed over what an aid wrote make a sheet of the parent's own.
+        answers_[i]->installEventFilter(this);
+        connect(answers_[i], &QLineEdit::textChanged, this, [this] { changed_ = true; });
+        // Typed, by keys, the keypad or an input method; never what the window writes.
+        connect(answers_[i], &QLineEdit::textEdited, this, [this, i] { answered(i); });
+        correct_[i]->installEventFilter(this);
         for (QLineEdit* operand : {left_[i], right_[i]}) {
+            connect(operand, &QLineEdit::textChanged, this, [this] { problemsChanged(); });
+            // Operands typed over what an aid wrote make a sheet of the parent's own.
             connect(operand, &QLineEdit::textEdited, this, [this] {
                 filler_ = nullptr;
                 filledBy_.clear();
@@ -48,6 +66,35 @@ SheetRows::SheetRows(QWidget* window, SheetTable table) : QObject(window), table
             });
         }
     }
+}
+
+void SheetRows::useClock(std::function<qint64()> milliseconds) { clock() = std::move(milliseconds); }
+
+void SheetRows::problemsChanged() {
+    changed_ = true;
+    typed_ = graded_ = revealed_ = false;
+    lastInput_ = -1;
+    atWork_ = 0;
+    pauses_ = answerCount_ = 0;
+    answeredAt_.fill({});
+}
+
+void SheetRows::input() {
+    const qint64 now = clock()();
+    if (lastInput_ >= 0) {
+        if (now - lastInput_ > kPauseMilliseconds)
+            ++pauses_;
+        else
+            atWork_ += std::max<qint64>(0, now - lastInput_);
+    }
+    lastInput_ = now;
+}
+
+void SheetRows::answered(int row) {
+    if (lastInput_ < 0) input();  // text that came without a key of its own
+    changed_ = true;
+    if (!answers_[row]->text().trimmed().isEmpty()) typed_ = true;
+    answeredAt_[row] = {.atWork = atWork_, .order = answerCount_++, .pauses = pauses_};
 }
 
 QList<QWidget*> SheetRows::correctLabels() const { return QList<QWidget*>(correct_.begin(), correct_.end()); }
@@ -122,8 +169,7 @@ void SheetRows::filledBy(const QString& caption, int step) {
     filler_ = nullptr;
     filledBy_ = caption;
     step_ = step;
-    sinceFirstInput_.invalidate();
-    changed_ = true;
+    problemsChanged();
 }
 
 bool SheetRows::fill(const QList<std::pair<QString, QString>>& operands, const QString& by) {
@@ -143,21 +189,17 @@ void SheetRows::reset() {
     filler_ = nullptr;
     filledBy_.clear();
     step_ = -1;
-    sinceFirstInput_.invalidate();
-    changed_ = true;
+    problemsChanged();
 }
 
-void SheetRows::pressed() {
-    if (!sinceFirstInput_.isValid()) sinceFirstInput_.start();
-}
+void SheetRows::pressed() { input(); }
 
 GradedSheet SheetRows::gradedSheet() {
-    GradedSheet graded{.sheet = table_.sheet,
-                       .filledBy = filledBy_,
-                       .step = step_,
-                       .rows = {},
-                       .millisecondsFromFirstInput = sinceFirstInput_.isValid() ? sinceFirstInput_.elapsed() : -1,
-                       .changedSinceLastGrading = changed_};
+    GradedSheet graded{.sheet = table_.sheet, .filledBy = filledBy_, .step = step_, .rows = {}};
+    if (!typed_ || !changed_)
+        graded.grading = Grading::Nothing;
+    else if (graded_ || revealed_)
+        graded.grading = Grading::Correction;
     graded.rows.reserve(count());
     for (int i = 0; i < count(); ++i) {
         graded.rows << SheetRow{.left = left_[i]->text(),
@@ -166,15 +208,32 @@ GradedSheet SheetRows::gradedSheet() {
                                 .mark = marks_[i]->text(),
                                 .correct = correct_[i]->text()};
     }
+    // Each answer's time runs from the answer before it in the order they were typed.
+    QList<int> order;
+    for (int i = 0; i < count(); ++i) {
+        if (answeredAt_[i].order >= 0 && !answers_[i]->text().trimmed().isEmpty()) order << i;
+    }
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return answeredAt_[a].order < answeredAt_[b].order; });
+    Answered before{.atWork = 0};
+    for (int i : order) {
+        const Answered& at = answeredAt_[i];
+        graded.rows[i].milliseconds = at.pauses == before.pauses ? at.atWork - before.atWork : -1;
+        before = at;
+    }
+    if (!order.isEmpty()) graded.milliseconds = before.atWork;
+    if (graded.grading == Grading::Attempt) graded_ = true;
     changed_ = false;
     return graded;
 }
 
-// A key pressed in a box, or text an input method commits to it, is the sheet's input.
+// A key pressed in an answer box, or text an input method commits to it, is the child's
+// input; a correct answer shown is the answers revealed.
 bool SheetRows::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress ||
-        (event->type() == QEvent::InputMethod && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()))
-        pressed();
+    if (event->type() == QEvent::Show) {
+        if (correct_.contains(qobject_cast<QLabel*>(watched))) revealed_ = true;
+    } else if (event->type() == QEvent::KeyPress || (event->type() == QEvent::InputMethod &&
+                                                     !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()))
+        input();
     return QObject::eventFilter(watched, event);
 }
 

@@ -4,15 +4,15 @@
 // correct answer, one control of each per row, built from the sheet's column table.
 // The texts live in the controls alone; grading, clearing, the printed sheet and the
 // graded sheet are read from them and written into them here, the same for every sheet.
-// What filled the sheet and since when the child has been at it are kept beside them,
-// for the graded sheet.
+// What filled the sheet, whether the child typed an answer, graded or saw the correct
+// answers since the problems last changed, and when each answer was typed are kept beside
+// them, for the graded sheet.
 
 #include "core/NumericText.h"
 #include "core/PrintedSheet.h"
 #include "core/Sheet.h"
 #include "ui/Design.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -92,11 +92,20 @@ public:
     bool fill(const QList<std::pair<QString, QString>>& operands, const QString& by);
     // Clears every box and label: nothing filled the sheet, and nothing was pressed.
     void reset();
-    // A keypad key was pressed.
+    // A keypad key was pressed: input into the active answer box.
     void pressed();
-    // The sheet as the last grading left it on the screen. The next one says it is
-    // unchanged unless something is typed, filled or cleared in between.
+    // The sheet as the last grading left it on the screen, with each answer's own time,
+    // and what the grading was to the child's record: the first one since the problems
+    // last changed with an answer typed is the child's attempt; later ones (and any after
+    // the correct answers were shown) are corrections; one with nothing changed since the
+    // last, or with nothing typed, is nothing.
     GradedSheet gradedSheet();
+
+    // Where input times come from: a monotonic clock in milliseconds (the process's own
+    // unless a test sets one).
+    static void useClock(std::function<qint64()> milliseconds);
+    // A gap between two inputs longer than this is a pause, left out of the times.
+    static constexpr qint64 kPauseMilliseconds = 60000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +113,9 @@ protected:
 private:
     QString text(Column column, int row) const;
     void setText(Column column, int row, const QString& text);
+    void problemsChanged();
+    void input();
+    void answered(int row);
 
     SheetTable table_;
     QList<QLineEdit*> left_, right_, answers_;
@@ -111,8 +123,24 @@ private:
     const void* filler_ = nullptr;
     QString filledBy_;
     int step_ = -1;
-    QElapsedTimer sinceFirstInput_;  // invalid until the first press
-    bool changed_ = true;
+    bool changed_ = true;    // since the last grading
+    bool typed_ = false;     // an answer, since the problems last changed
+    bool graded_ = false;    // the child's attempt graded, since then
+    bool revealed_ = false;  // the correct answers shown, since then
+    // Input into the answer boxes since the problems last changed: the last input's time,
+    // the time at work (pauses left out) and the pauses so far; for each row, the time
+    // at work at its answer's last key, its place in the order of answers, and the
+    // pauses before it.
+    qint64 lastInput_ = -1;
+    qint64 atWork_ = 0;
+    int pauses_ = 0;
+    int answerCount_ = 0;
+    struct Answered {
+        qint64 atWork = -1;
+        int order = -1;
+        int pauses = 0;
+    };
+    QList<Answered> answeredAt_;
 };
 
 }  // namespace keisan

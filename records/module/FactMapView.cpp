@@ -16,7 +16,7 @@ FactState stateOf(const FactStats* stats) {
     if (!stats || stats->lastAttempts.isEmpty()) return FactState::Untried;
     if (!stats->lastAttempts.last()) return FactState::Wrong;
     if (stats->lastAttempts.contains(false)) return FactState::Shaky;
-    if (stats->secondsPerRow >= 0 && stats->secondsPerRow <= kFluentSecondsPerRow) return FactState::Fluent;
+    if (isFluent(stats->recent)) return FactState::Fluent;
     return FactState::Right;
 }
 
@@ -29,7 +29,7 @@ const StateLook& lookOf(FactState state) {
         {QColor(255, 255, 255), QColor(96, 96, 96), QColor(140, 140, 140), Qt::DashLine, QString(),
          QStringLiteral("まだやっていない")},
         {QColor(25, 60, 140), QColor(255, 255, 255), QColor(15, 35, 90), Qt::SolidLine, QStringLiteral("◎"),
-         QStringLiteral("すらすら：さいきん全部○、1行%1秒まで").arg(kFluentSecondsPerRow)},
+         QStringLiteral("すらすら：さいきん全部○、%1秒までの○が%2日以上").arg(kFluentMilliseconds / 1000).arg(2)},
         {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○"),
          QStringLiteral("できた：さいきん全部○")},
         {QColor(245, 205, 100), QColor(0, 0, 0), QColor(160, 125, 30), Qt::SolidLine, QStringLiteral("△"),
@@ -40,28 +40,11 @@ const StateLook& lookOf(FactState state) {
     return looks[size_t(state)];
 }
 
-QString factText(FactKind kind, FactKey key, bool spaced) {
-    const QString sign = kind == FactKind::TimesTable ? QStringLiteral("×")
-                         : kind == FactKind::Addition ? QStringLiteral("+")
-                                                      : QStringLiteral("−");
-    const QString between = spaced ? QStringLiteral(" %1 ").arg(sign) : sign;
-    return QString::number(key.left) + between + QString::number(key.right);
-}
-
-QString kindName(FactKind kind) {
-    switch (kind) {
-    case FactKind::TimesTable: return QStringLiteral("九九");
-    case FactKind::Addition: return QStringLiteral("たし算");
-    case FactKind::Subtraction: return QStringLiteral("ひき算");
-    }
-    return {};
-}
-
 namespace {
 
-FactKey keyAt(FactKind kind, int row, int column) {
-    if (kind == FactKind::Subtraction) return {column + row, row};
-    return {row, column};
+Fact factAt(FactKind kind, int row, int column) {
+    if (kind == FactKind::Subtraction) return {kind, QString::number(column + row), QString::number(row)};
+    return {kind, QString::number(row), QString::number(column)};
 }
 
 // A text's width, with a pixel either side for glyphs whose ink reaches past their advance.
@@ -72,11 +55,10 @@ double inkWidth(const QFontMetricsF& metrics, const QString& text) {
 // The widest text a cell of any map holds, so that all maps have cells of one size.
 double widestText(const QFontMetricsF& metrics) {
     double widest = 0;
-    for (int kind = 0; kind < kFactKindCount; ++kind)
+    for (int kind = 0; kind < kMappedKindCount; ++kind)
         for (int row = 1; row <= 9; ++row)
             for (int column = 1; column <= 9; ++column)
-                widest = std::max(
-                    widest, inkWidth(metrics, factText(FactKind(kind), keyAt(FactKind(kind), row, column), false)));
+                widest = std::max(widest, inkWidth(metrics, factText(factAt(FactKind(kind), row, column), false)));
     for (int state = 0; state < kFactStateCount; ++state)
         widest = std::max(widest, inkWidth(metrics, lookOf(FactState(state)).mark));
     return widest;
@@ -98,7 +80,7 @@ FactMapLayout layOutFactMap(FactKind kind, const QFont& font, const QPaintDevice
     FactMapLayout layout;
     for (int row = 1; row <= 9; ++row) {
         for (int column = 1; column <= 9; ++column) {
-            layout.cells.append({keyAt(kind, row, column),
+            layout.cells.append({factAt(kind, row, column),
                                  QRectF((column - 1) * (width + gap), (row - 1) * (height + gap), width, height)});
         }
     }
@@ -126,14 +108,14 @@ void paintCell(QPainter& painter, const QRectF& rect, const StateLook& look, con
 void paintFactMap(QPainter& painter, QPointF at, const FactMap& map, const QFont& font) {
     const FactMapLayout layout = layOutFactMap(map.kind, font, painter.device());
     for (const FactCell& cell : layout.cells) {
-        const auto found = map.facts.constFind(cell.key);
+        const auto found = map.facts.constFind(cell.fact);
         const FactStats* stats = found == map.facts.constEnd() ? nullptr : &*found;
-        paintCell(painter, cell.rect.translated(at), lookOf(stateOf(stats)), factText(map.kind, cell.key, false), font);
+        paintCell(painter, cell.rect.translated(at), lookOf(stateOf(stats)), factText(cell.fact, false), font);
     }
 }
 
-QString factDetails(FactKind kind, FactKey key, const FactStats* stats) {
-    const QString fact = factText(kind, key);
+QString factDetails(const Fact& key, const FactStats* stats) {
+    const QString fact = factText(key);
     if (!stats || stats->lastAttempts.isEmpty()) return fact + QStringLiteral("：まだやっていません");
     QString marks;
     for (bool right : stats->lastAttempts) marks += right ? QStringLiteral("○") : QStringLiteral("×");
@@ -141,8 +123,9 @@ QString factDetails(FactKind kind, FactKey key, const FactStats* stats) {
                        .arg(fact, marks)
                        .arg(stats->attempts)
                        .arg(stats->wrong);
-    if (stats->secondsPerRow >= 0)
-        text += QStringLiteral("、1行 %1秒").arg(QString::number(stats->secondsPerRow, 'f', 1));
+    if (!stats->recent.isEmpty() && stats->recent.last().milliseconds >= 0)
+        text +=
+            QStringLiteral("、さいごは %1秒").arg(QString::number(stats->recent.last().milliseconds / 1000.0, 'f', 1));
     return text;
 }
 
@@ -171,10 +154,10 @@ bool FactMapView::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         for (const FactCell& cell : layout().cells) {
             if (!cell.rect.contains(help->pos())) continue;
-            const auto found = map_.facts.constFind(cell.key);
+            const auto found = map_.facts.constFind(cell.fact);
             QToolTip::showText(help->globalPos(),
-                               factDetails(map_.kind, cell.key, found == map_.facts.constEnd() ? nullptr : &*found),
-                               this, cell.rect.toRect());
+                               factDetails(cell.fact, found == map_.facts.constEnd() ? nullptr : &*found), this,
+                               cell.rect.toRect());
             return true;
         }
         QToolTip::hideText();

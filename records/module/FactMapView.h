@@ -20,9 +20,6 @@ namespace keisan::records {
 
 enum class FactState { Untried, Fluent, Right, Shaky, Wrong };
 constexpr int kFactStateCount = 5;
-// A fact whose latest attempts were all right at most this many seconds per row is fluent.
-constexpr double kFluentSecondsPerRow = 3.0;
-
 FactState stateOf(const FactStats* stats);  // null: never tried
 
 struct StateLook {
@@ -33,12 +30,8 @@ struct StateLook {
 };
 const StateLook& lookOf(FactState state);
 
-// The fact as a sheet shows it ("7 × 8"), and shorter for a cell ("7×8").
-QString factText(FactKind kind, FactKey key, bool spaced = true);
-QString kindName(FactKind kind);  // "九九", "たし算", "ひき算"
-
 struct FactCell {
-    FactKey key;
+    Fact fact;
     QRectF rect;
 };
 struct FactMapLayout {
@@ -52,8 +45,8 @@ FactMapLayout layOutFactMap(FactKind kind, const QFont& font, const QPaintDevice
 double cellPadding(const QFont& font, const QPaintDevice* device = nullptr);
 void paintFactMap(QPainter& painter, QPointF at, const FactMap& map, const QFont& font);
 
-// What the tooltip of a cell says: the last attempts and the time per row.
-QString factDetails(FactKind kind, FactKey key, const FactStats* stats);
+// What the tooltip of a cell says: the last attempts and the latest one's time.
+QString factDetails(const Fact& fact, const FactStats* stats);
 
 class FactMapView final : public QWidget {
     Q_OBJECT

@@ -182,7 +182,7 @@ QWidget* ParentsWindow::makeDrawings() {
     auto* mapsLayout = new QVBoxLayout(maps);
     auto* tabs = new QTabWidget(maps);
     tabs->setObjectName(QStringLiteral("factMaps"));
-    for (int kind = 0; kind < kFactKindCount; ++kind) {
+    for (int kind = 0; kind < kMappedKindCount; ++kind) {
         maps_[kind] = new FactMapView(FactKind(kind));
         auto* page = new QWidget;
         auto* pageLayout = new QHBoxLayout(page);
@@ -195,24 +195,33 @@ QWidget* ParentsWindow::makeDrawings() {
         legend->addWidget(new StateSwatch(FactState(state), maps), state, 0);
         legend->addWidget(label(lookOf(FactState(state)).legend, maps), state, 1);
     }
-    legend->addWidget(label(QStringLiteral("マスにマウスを重ねると、さいきんの○×と1行の時間が出ます。"), maps, true),
-                      kFactStateCount, 0, 1, 2);
+    legend->addWidget(
+        label(QStringLiteral("マスにマウスを重ねると、さいきんの○×と、さいごにかかった時間が出ます。"), maps, true),
+        kFactStateCount, 0, 1, 2);
     legend->setColumnStretch(1, 1);
     mapsLayout->addLayout(legend);
     layout->addWidget(maps, 1, 0);
 
-    // The にがて: a list of facts, with room for what a parent does with them.
-    weakBox_ = new QGroupBox(QStringLiteral("にがて（さいきんよくまちがえる問題）"), area);
+    // にがて: the facts that come back today, with what a parent does with them; below
+    // them, what went wrong lately.
+    auto* column = new QWidget(area);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    auto* reviewBox = new QGroupBox(QStringLiteral("にがて（くりかえす問題）"), column);
+    reviewBox->setObjectName(QStringLiteral("reviewBox"));
+    auto* reviewLayout = new QVBoxLayout(reviewBox);
+    review_ = new ReviewPanel(book_, reviewBox);
+    reviewLayout->addWidget(review_);
+    columnLayout->addWidget(reviewBox);
+    weakBox_ = new QGroupBox(QStringLiteral("この30日のまちがい"), column);
     weakBox_->setObjectName(QStringLiteral("weaknesses"));
     auto* weakLayout = new QVBoxLayout(weakBox_);
     weakList_ = new QGridLayout;
     weakList_->setColumnStretch(2, 1);
     weakLayout->addLayout(weakList_);
-    review_ = new ReviewPanel(book_, weakBox_);
-    weakLayout->addSpacing(fontMetrics().height() / 2);
-    weakLayout->addWidget(review_);
     weakLayout->addStretch(1);
-    layout->addWidget(weakBox_, 1, 1);
+    columnLayout->addWidget(weakBox_, 1);
+    layout->addWidget(column, 1, 1);
 
     auto* weeks = new QGroupBox(QStringLiteral("この5週間（1日のプリントの数と○の数）"), area);
     auto* weeksLayout = new QVBoxLayout(weeks);
@@ -290,7 +299,7 @@ void ParentsWindow::refresh() {
     if (summary_.child.isEmpty()) summary_.child = current;
     heading_->setText(summary_.sheetsEver > 0 ? reportTitle(summary_)
                                               : QStringLiteral("%1さんの記録は、まだありません。").arg(current));
-    for (int kind = 0; kind < kFactKindCount; ++kind) maps_[kind]->setMap(summary_.maps[size_t(kind)]);
+    for (int kind = 0; kind < kMappedKindCount; ++kind) maps_[kind]->setMap(summary_.maps[size_t(kind)]);
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
     showWeaknesses();
@@ -302,13 +311,13 @@ void ParentsWindow::showWeaknesses() {
         delete item->widget();
         delete item;
     }
-    if (summary_.weakest.isEmpty()) {
-        weakList_->addWidget(label(QStringLiteral("まだありません。"), weakBox_), 0, 0);
+    if (summary_.missedLately.isEmpty()) {
+        weakList_->addWidget(label(QStringLiteral("この30日はありません。"), weakBox_), 0, 0);
         return;
     }
-    for (int i = 0; i < std::min<int>(kWeaknessesShown, int(summary_.weakest.size())); ++i) {
-        const Weakness& weak = summary_.weakest[i];
-        QLabel* fact = label(weak.fact, weakBox_);
+    for (int i = 0; i < std::min<int>(kWeaknessesShown, int(summary_.missedLately.size())); ++i) {
+        const Weakness& weak = summary_.missedLately[i];
+        QLabel* fact = label(factText(weak.fact), weakBox_);
         fact->setObjectName(QStringLiteral("weakFact"));
         fact->setFont(bold());
         weakList_->addWidget(fact, i, 0);

@@ -91,7 +91,7 @@ private:
     QPushButton* printButton_ = nullptr;
     QLabel* said_ = nullptr;
     QLabel* heading_ = nullptr;
-    FactMapView* maps_[kFactKindCount] = {};
+    FactMapView* maps_[kMappedKindCount] = {};
     CalendarView* calendar_ = nullptr;
     SheetGraph* graph_ = nullptr;
     QGroupBox* weakBox_ = nullptr;

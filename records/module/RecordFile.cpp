@@ -63,59 +63,55 @@ const QStringList kStepFromEmpty{
                    "right INTEGER NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
                    "seconds_per_row REAL NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
 };
-const QList<QStringList> kSteps{kStepFromEmpty};
-static_assert(kSchemaVersion == 1, "a new version needs its step in kSteps");
+// Version 2: a later grading of the same problems is kept as a correction, apart from
+// the child's attempts; each row keeps its own time; a sheet's counts are of its answered
+// rows; the facts' counts are those of core/Facts.h, their operands number texts, with
+// each fact's latest few attempts (kRecentAttempts entries of kRecentWidth characters:
+// the Julian day, 7 digits; 1 for right or 0; the row's milliseconds plus one, 9 digits,
+// 0 when not known). The counts are worked out again from the rows (rebuildCounts()).
+const QStringList kStepFromOne{
+    QStringLiteral("ALTER TABLE sheets ADD COLUMN correction INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("ALTER TABLE rows ADD COLUMN milliseconds INTEGER NOT NULL DEFAULT -1"),
+    QStringLiteral("DROP TABLE facts"),
+    QStringLiteral("CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left TEXT NOT NULL, "
+                   "right TEXT NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
+                   "recent TEXT NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+};
+const QList<QStringList> kSteps{kStepFromEmpty, kStepFromOne};
+static_assert(kSchemaVersion == 2, "a new version needs its step in kSteps");
 
-const QString kRight = QStringLiteral("○");
-const QString kWrong = QStringLiteral("×");
+constexpr int kRecentWidth = 17;
+constexpr qint64 kLongestKept = 999999998;
 
-QString operatorOf(Sheet sheet) {
-    switch (sheet) {
-    case Sheet::Subtraction: return QStringLiteral("−");
-    case Sheet::Addition: return QStringLiteral("+");
-    case Sheet::Division: return QStringLiteral("÷");
-    case Sheet::Multiplication:
-    case Sheet::TimesTable: break;
-    }
-    return QStringLiteral("×");
+QString recentEntry(const QDate& day, bool right, qint64 milliseconds) {
+    const qint64 kept = milliseconds < 0 ? 0 : std::min(milliseconds, kLongestKept) + 1;
+    return QStringLiteral("%1%2%3")
+        .arg(day.toJulianDay(), 7, 10, QLatin1Char('0'))
+        .arg(right ? QLatin1Char('1') : QLatin1Char('0'))
+        .arg(kept, 9, 10, QLatin1Char('0'));
 }
 
-// A whole number of one or two digits, as typed (full-width digits read as ASCII ones).
-std::optional<int> smallNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 2) return std::nullopt;
-    int value = 0;
-    for (QChar c : t) {
-        const char16_t u = c.unicode();
-        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'０' && u <= u'９' ? u - u'０' : -1;
-        if (digit < 0) return std::nullopt;
-        value = value * 10 + digit;
+QList<RecentAttempt> recentAttempts(const QString& text) {
+    QList<RecentAttempt> recent;
+    for (qsizetype at = 0; at + kRecentWidth <= text.size(); at += kRecentWidth) {
+        const qint64 kept = QStringView(text).mid(at + 8, 9).toLongLong();
+        recent.append({.day = QDate::fromJulianDay(QStringView(text).mid(at, 7).toLongLong()),
+                       .right = text[at + 7] == u'1',
+                       .milliseconds = kept - 1});
     }
-    return value;
+    return recent;
 }
 
-// The map a marked row belongs to, if it is one of their facts.
-std::optional<std::pair<FactKind, FactKey>> factOf(Sheet sheet, const SheetRow& row) {
-    const auto left = smallNumber(row.left), right = smallNumber(row.right);
-    if (!left || !right) return std::nullopt;
-    const int l = *left, r = *right;
-    switch (sheet) {
-    case Sheet::TimesTable:
-    case Sheet::Multiplication:
-        if (l >= 1 && l <= 9 && r >= 1 && r <= 9) return std::pair{FactKind::TimesTable, FactKey{l, r}};
-        break;
-    case Sheet::Addition:
-        if (l <= 9 && r <= 9) return std::pair{FactKind::Addition, FactKey{l, r}};
-        break;
-    case Sheet::Subtraction:
-        if (l <= 18 && r <= 9 && l - r >= 0 && l - r <= 9) return std::pair{FactKind::Subtraction, FactKey{l, r}};
-        break;
-    case Sheet::Division: break;
+// A sheet's counts as the record keeps them: its answered rows, and those marked ○.
+std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows) {
+    int answered = 0, right = 0;
+    for (const SheetRow& row : rows) {
+        if (!isAnswered(row)) continue;
+        ++answered;
+        if (row.mark == rightMark()) ++right;
     }
-    return std::nullopt;
+    return {answered, right};
 }
-
-bool marked(const SheetRow& row) { return row.mark == kRight || row.mark == kWrong; }
 
 QString csvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
@@ -274,6 +270,7 @@ bool RecordFile::stepSchema(int from) {
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
         bool ok = true;
         for (const QString& statement : kSteps[version]) ok = ok && q.exec(statement);
+        if (version == 1) ok = ok && rebuildCounts();
         ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version + 1));
         if (!ok || !q.exec(QStringLiteral("COMMIT"))) {
             qCWarning(recordLog, "stepping %s from version %d failed: %s", qPrintable(file_), version,
@@ -522,10 +519,9 @@ void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { r
 void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) {
     if (!recording()) return;
     for (const auto& [sheet, at] : sheets) {
-        if (!sheet.changedSinceLastGrading) continue;
         const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
                                        [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
-        if (typed) waiting_.append({sheet, at, current_});
+        if (sheet.grading != Grading::Nothing && typed) waiting_.append({sheet, at, current_});
     }
     writeWaiting();
 }
@@ -587,14 +583,11 @@ RecordFile::Outcome RecordFile::insert(const Waiting& w) {
         child = q.lastInsertId().toInt();
     }
     const GradedSheet& s = w.sheet;
-    const int markedRows = int(std::count_if(s.rows.begin(), s.rows.end(), marked));
-    const int right =
-        int(std::count_if(s.rows.begin(), s.rows.end(), [](const SheetRow& r) { return r.mark == kRight; }));
-    const double secondsPerRow =
-        s.millisecondsFromFirstInput >= 0 && markedRows > 0 ? s.millisecondsFromFirstInput / 1000.0 / markedRows : -1;
+    const bool attempt = s.grading == Grading::Attempt;
+    const auto [answered, right] = answeredAndRight(s.rows);
     q.prepare(
         QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
-                       "marked, right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "marked, right, correction) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(child);
     q.addBindValue(w.at.toMSecsSinceEpoch());
     q.addBindValue(w.at.offsetFromUtc());
@@ -602,17 +595,20 @@ RecordFile::Outcome RecordFile::insert(const Waiting& w) {
     q.addBindValue(int(s.sheet));
     q.addBindValue(text(s.filledBy));
     q.addBindValue(s.step);
-    q.addBindValue(s.millisecondsFromFirstInput);
-    q.addBindValue(markedRows);
+    q.addBindValue(s.milliseconds);
+    q.addBindValue(answered);
     q.addBindValue(right);
+    q.addBindValue(attempt ? 0 : 1);
     if (!q.exec()) return judge(q.lastError());
     const qint64 sheetId = q.lastInsertId().toLongLong();
-    q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
-    q.addBindValue(child);
-    if (!q.exec()) return judge(q.lastError());
+    if (attempt) {
+        q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
+        q.addBindValue(child);
+        if (!q.exec()) return judge(q.lastError());
+    }
     q.prepare(
-        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct, milliseconds) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < s.rows.size(); ++i) {
         const SheetRow& r = s.rows[i];
         q.addBindValue(sheetId);
@@ -622,35 +618,78 @@ RecordFile::Outcome RecordFile::insert(const Waiting& w) {
         q.addBindValue(text(r.answer));
         q.addBindValue(text(r.mark));
         q.addBindValue(text(r.correct));
+        q.addBindValue(r.milliseconds);
         if (!q.exec()) return judge(q.lastError());
     }
-    q.prepare(QStringLiteral(
-        "INSERT INTO facts(child, kind, left, right, attempts, wrong, last, seconds_per_row) VALUES(?, ?, ?, ?, 1, ?, "
-        "?, ?) "
-        "ON CONFLICT(child, kind, left, right) DO UPDATE SET attempts = attempts + 1, wrong = wrong + excluded.wrong, "
-        "last = substr(last || excluded.last, -5), seconds_per_row = excluded.seconds_per_row"));
-    for (const SheetRow& r : s.rows) {
-        if (!marked(r)) continue;
-        const auto fact = factOf(s.sheet, r);
-        if (!fact) continue;
-        const bool ok = r.mark == kRight;
+    return count(child, attemptsOf(s, w.at));
+}
+
+// Adds the attempts to their facts' counts.
+RecordFile::Outcome RecordFile::count(int child, const QList<Attempt>& attempts) {
+    if (attempts.isEmpty()) return Outcome::Done;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("INSERT INTO facts(child, kind, left, right, attempts, wrong, last, recent) "
+                             "VALUES(?, ?, ?, ?, 1, ?, ?, ?) ON CONFLICT(child, kind, left, right) DO UPDATE SET "
+                             "attempts = attempts + 1, wrong = wrong + excluded.wrong, "
+                             "last = substr(last || excluded.last, -5), recent = substr(recent || excluded.recent, %1)")
+                  .arg(-kRecentWidth * kRecentAttempts));
+    for (const Attempt& a : attempts) {
         q.addBindValue(child);
-        q.addBindValue(int(fact->first));
-        q.addBindValue(fact->second.left);
-        q.addBindValue(fact->second.right);
-        q.addBindValue(ok ? 0 : 1);
-        q.addBindValue(ok ? QStringLiteral("1") : QStringLiteral("0"));
-        q.addBindValue(secondsPerRow);
+        q.addBindValue(int(a.fact.kind));
+        q.addBindValue(a.fact.left);
+        q.addBindValue(a.fact.right);
+        q.addBindValue(a.right ? 0 : 1);
+        q.addBindValue(a.right ? QStringLiteral("1") : QStringLiteral("0"));
+        q.addBindValue(recentEntry(a.at.date(), a.right, a.milliseconds));
         if (!q.exec()) return judge(q.lastError());
     }
     return Outcome::Done;
+}
+
+// Works out every sheet's counts and every fact's again from the rows, as a file of an
+// earlier version is stepped up.
+bool RecordFile::rebuildCounts() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery sheets(db), rows(db), update(db);
+    sheets.setForwardOnly(true);
+    rows.setForwardOnly(true);
+    if (!sheets.exec(QStringLiteral("SELECT id, child, at, utc_offset, kind, correction FROM sheets ORDER BY at, id")))
+        return false;
+    rows.prepare(
+        QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM rows WHERE sheet = ? "
+                       "ORDER BY position"));
+    update.prepare(QStringLiteral("UPDATE sheets SET marked = ?, right = ? WHERE id = ?"));
+    while (sheets.next()) {
+        GradedSheet sheet;
+        sheet.sheet = Sheet(sheets.value(4).toInt());
+        sheet.grading = sheets.value(5).toInt() == 0 ? Grading::Attempt : Grading::Correction;
+        rows.addBindValue(sheets.value(0));
+        if (!rows.exec()) return false;
+        while (rows.next()) {
+            sheet.rows << SheetRow{.left = rows.value(0).toString(),
+                                   .right = rows.value(1).toString(),
+                                   .answer = rows.value(2).toString(),
+                                   .mark = rows.value(3).toString(),
+                                   .correct = rows.value(4).toString(),
+                                   .milliseconds = rows.value(5).toLongLong()};
+        }
+        const auto [answered, right] = answeredAndRight(sheet.rows);
+        update.addBindValue(answered);
+        update.addBindValue(right);
+        update.addBindValue(sheets.value(0));
+        if (!update.exec()) return false;
+        const QDateTime at =
+            QDateTime::fromMSecsSinceEpoch(sheets.value(2).toLongLong(), Qt::OffsetFromUTC, sheets.value(3).toInt());
+        if (count(sheets.value(1).toInt(), attemptsOf(sheet, at)) != Outcome::Done) return false;
+    }
+    return true;
 }
 
 ChildSummary RecordFile::summary(const QString& child, const QDate& today) const {
     ChildSummary summary;
     summary.child = child;
     summary.today = today;
-    for (int k = 0; k < kFactKindCount; ++k) summary.maps[k].kind = FactKind(k);
+    for (int k = 0; k < kMappedKindCount; ++k) summary.maps[k].kind = FactKind(k);
     for (int i = 34; i >= 0; --i) summary.lastFiveWeeks.append(Day{.date = today.addDays(-i)});
     const int id = childId(child);
     if (id < 0) return summary;
@@ -658,18 +697,20 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     q.setForwardOnly(true);
 
     q.prepare(
-        QStringLiteral("SELECT kind, left, right, attempts, wrong, last, seconds_per_row FROM facts WHERE child = ?"));
+        QStringLiteral("SELECT kind, left, right, attempts, wrong, last, recent FROM facts "
+                       "WHERE child = ? AND kind < ?"));
     q.addBindValue(id);
+    q.addBindValue(kMappedKindCount);
     if (q.exec()) {
         while (q.next()) {
             const int kind = q.value(0).toInt();
-            if (kind < 0 || kind >= kFactKindCount) continue;
+            if (kind < 0 || kind >= kMappedKindCount) continue;
             FactStats stats;
             for (QChar c : q.value(5).toString()) stats.lastAttempts << (c == u'1');
+            stats.recent = recentAttempts(q.value(6).toString());
             stats.attempts = q.value(3).toInt();
             stats.wrong = q.value(4).toInt();
-            stats.secondsPerRow = q.value(6).toDouble();
-            summary.maps[kind].facts.insert(FactKey{q.value(1).toInt(), q.value(2).toInt()}, stats);
+            summary.maps[kind].facts.insert(Fact{FactKind(kind), q.value(1).toString(), q.value(2).toString()}, stats);
         }
     }
 
@@ -678,7 +719,7 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     const QString until = today.toString(Qt::ISODate);
     q.prepare(
         QStringLiteral("SELECT day, at, utc_offset, kind, marked, right, milliseconds FROM sheets "
-                       "WHERE child = ? AND day >= ? AND day <= ? ORDER BY day, at"));
+                       "WHERE child = ? AND day >= ? AND day <= ? AND correction = 0 ORDER BY day, at"));
     q.addBindValue(id);
     q.addBindValue(from35);
     q.addBindValue(until);
@@ -708,34 +749,39 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     std::stable_sort(summary.lastThirtyDays.begin(), summary.lastThirtyDays.end(),
                      [](const SheetPoint& a, const SheetPoint& b) { return a.gradedAt < b.gradedAt; });
 
-    // The facts most often wrong in the last thirty days, as a sheet shows them.
+    // The facts most often wrong in the last thirty days.
     q.prepare(
-        QStringLiteral("SELECT s.kind, r.left, r.right, SUM(r.mark = ?), COUNT(*) FROM sheets s "
+        QStringLiteral("SELECT s.at, s.kind, r.left, r.right, r.answer, r.mark, r.correct FROM sheets s "
                        "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
-                       "AND r.mark IN (?, ?) GROUP BY s.kind, r.left, r.right"));
-    q.addBindValue(kWrong);
+                       "AND s.correction = 0 AND s.kind <> ?"));
     q.addBindValue(id);
     q.addBindValue(from30);
     q.addBindValue(until);
-    q.addBindValue(kRight);
-    q.addBindValue(kWrong);
+    q.addBindValue(int(Sheet::Division));
     if (q.exec()) {
-        std::map<QString, Weakness> byText;
+        QHash<Fact, Weakness> byFact;
         while (q.next()) {
-            const QString text = q.value(1).toString().trimmed() + u' ' + operatorOf(Sheet(q.value(0).toInt())) + u' ' +
-                                 q.value(2).toString().trimmed();
-            Weakness& w = byText[text];
-            w.fact = text;
-            w.wrong += q.value(3).toInt();
-            w.attempts += q.value(4).toInt();
+            const SheetRow row{.left = q.value(2).toString(),
+                               .right = q.value(3).toString(),
+                               .answer = q.value(4).toString(),
+                               .mark = q.value(5).toString(),
+                               .correct = q.value(6).toString()};
+            const std::optional<Attempt> attempt = attemptOf(Sheet(q.value(1).toInt()), row, {});
+            if (!attempt) continue;
+            Weakness& w = byFact[attempt->fact];
+            w.fact = attempt->fact;
+            w.wrong += attempt->right ? 0 : 1;
+            ++w.attempts;
         }
-        for (auto& [text, w] : byText) {
-            if (w.wrong > 0) summary.weakest.append(w);
+        for (const Weakness& w : std::as_const(byFact)) {
+            if (w.wrong > 0) summary.missedLately.append(w);
         }
-        std::stable_sort(summary.weakest.begin(), summary.weakest.end(), [](const Weakness& a, const Weakness& b) {
-            return a.wrong != b.wrong ? a.wrong > b.wrong : a.attempts < b.attempts;
+        std::sort(summary.missedLately.begin(), summary.missedLately.end(), [](const Weakness& a, const Weakness& b) {
+            if (a.wrong != b.wrong) return a.wrong > b.wrong;
+            if (a.attempts != b.attempts) return a.attempts < b.attempts;
+            return factBefore(a.fact, b.fact);
         });
-        if (summary.weakest.size() > 10) summary.weakest.resize(10);
+        if (summary.missedLately.size() > 10) summary.missedLately.resize(10);
     }
 
     q.prepare(QStringLiteral("SELECT sheets FROM children WHERE id = ?"));
@@ -794,10 +840,10 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, QString* wh
 // Read on a connection made for the call, in the calling thread: the program's own
 // connection belongs to the main thread. Every sheet's rows, the sheets in the order of
 // their times, each read as grading left it.
-QList<review::Attempt> RecordFile::attempts(const QString& child) const {
+QList<Attempt> RecordFile::attempts(const QString& child) const {
     static QAtomicInteger<int> calls;
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
-    QList<review::Attempt> all;
+    QList<Attempt> all;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file_);
@@ -816,7 +862,7 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
             q.setForwardOnly(true);
             q.prepare(
                 QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
-                               "WHERE c.name = ? AND s.kind <> ? ORDER BY s.id"));
+                               "WHERE c.name = ? AND s.kind <> ? AND s.correction = 0 ORDER BY s.id"));
             q.addBindValue(child);
             q.addBindValue(int(Sheet::Division));
             bool read = q.exec();
@@ -826,17 +872,17 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
                                .sheet = Sheet(q.value(2).toInt())});
             }
             if (read && !sheets.isEmpty()) {
-                q.prepare(
-                    QStringLiteral("SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct FROM children c "
-                                   "JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
-                                   "WHERE c.name = ? AND s.kind <> ? ORDER BY r.sheet, r.position"));
+                q.prepare(QStringLiteral(
+                    "SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct, r.milliseconds "
+                    "FROM children c JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
+                    "WHERE c.name = ? AND s.kind <> ? AND s.correction = 0 ORDER BY r.sheet, r.position"));
                 q.addBindValue(child);
                 q.addBindValue(int(Sheet::Division));
                 read = q.exec();
                 qsizetype at = 0;
                 GradedSheet sheet;
                 const auto flush = [&] {
-                    if (!sheet.rows.isEmpty()) all << review::attemptsOf(sheet, sheets[at].at);
+                    if (!sheet.rows.isEmpty()) all << attemptsOf(sheet, sheets[at].at);
                     sheet.rows.clear();
                 };
                 while (read && q.next()) {
@@ -851,7 +897,8 @@ QList<review::Attempt> RecordFile::attempts(const QString& child) const {
                                            .right = q.value(2).toString(),
                                            .answer = q.value(3).toString(),
                                            .mark = q.value(4).toString(),
-                                           .correct = q.value(5).toString()};
+                                           .correct = q.value(5).toString(),
+                                           .milliseconds = q.value(6).toLongLong()};
                 }
                 flush();
             }

@@ -19,7 +19,7 @@
 namespace keisan::records {
 
 // The schema version this program writes; steps lead from each earlier one to it.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 class RecordFile final : public RecordStore {
 public:
@@ -36,7 +36,7 @@ public:
     bool deleteRecords(const QString& child) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, QString* why) const override;
-    QList<review::Attempt> attempts(const QString& child) const override;
+    QList<Attempt> attempts(const QString& child) const override;
     QString problem() const override { return problem_.isEmpty() ? movedAside_ : problem_; }
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
@@ -61,6 +61,8 @@ private:
     bool writeChildren();
     void writeWaiting();
     Outcome insert(const Waiting& sheet);
+    Outcome count(int child, const QList<Attempt>& attempts);
+    bool rebuildCounts();
     Outcome judge(const class QSqlError& error);
     void moveAside(const QString& why);
     int childId(const QString& name) const;

@@ -73,7 +73,7 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
     painter.drawText(QRectF(0, y, width, title.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, reportTitle(summary));
     y += title.lineSpacing() + gap;
 
-    for (int kind = 0; kind < kFactKindCount; ++kind) {
+    for (int kind = 0; kind < kMappedKindCount; ++kind) {
         const double x = kind * (map.size.width() + gap);
         painter.setFont(headFont);
         painter.drawText(QRectF(x, y, map.size.width(), head.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -126,19 +126,19 @@ void paintReport(QPainter& painter, const QRectF& area, const ChildSummary& summ
 
     painter.setFont(headFont);
     painter.drawText(QRectF(0, y, width, head.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("にがて（さいきんよくまちがえる問題）"));
+                     QStringLiteral("この30日のまちがい"));
     y += head.lineSpacing();
     painter.setFont(lowerFont);
-    if (summary.weakest.isEmpty()) {
+    if (summary.missedLately.isEmpty()) {
         painter.drawText(QRectF(0, y, width, lower.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("ありません"));
     }
     // Two columns of up to six.
-    for (int i = 0; i < std::min<int>(12, int(summary.weakest.size())); ++i) {
-        const Weakness& weak = summary.weakest[i];
+    for (int i = 0; i < std::min<int>(12, int(summary.missedLately.size())); ++i) {
+        const Weakness& weak = summary.missedLately[i];
         const QRectF line(i / 6 * width / 2, y + i % 6 * lower.lineSpacing(), width / 2, lower.lineSpacing());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1　%2").arg(weak.fact, weaknessText(weak)));
+                         QStringLiteral("%1　%2").arg(factText(weak.fact), weaknessText(weak)));
     }
     painter.restore();
 }

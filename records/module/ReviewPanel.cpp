@@ -30,30 +30,8 @@ QString dayText(const QDate& day, const QDate& today) {
 
 QString factList(const QList<review::FactState>& states) {
     QStringList texts;
-    for (const review::FactState& state : states) texts << review::factText(state.fact);
+    for (const review::FactState& state : states) texts << factText(state.fact);
     return texts.join(QStringLiteral("、"));
-}
-
-const char* signOf(review::FactKind kind) {
-    switch (kind) {
-    case review::FactKind::Addition:
-    case review::FactKind::OtherAddition: return "+";
-    case review::FactKind::Subtraction: return "-";
-    case review::FactKind::TimesTable:
-    case review::FactKind::OtherMultiplication: return "×";
-    }
-    return "";
-}
-
-Operation operationOf(review::FactKind kind) {
-    switch (kind) {
-    case review::FactKind::Addition:
-    case review::FactKind::OtherAddition: return Operation::Add;
-    case review::FactKind::Subtraction: return Operation::Subtract;
-    case review::FactKind::TimesTable:
-    case review::FactKind::OtherMultiplication: return Operation::Multiply;
-    }
-    return Operation::Add;
 }
 
 QLabel* label(const QString& text, QWidget* parent, bool wrap = false) {
@@ -72,25 +50,13 @@ QString lastMissText(const review::FactState& state, const QDate& today) {
     return QStringLiteral("%1にまちがい").arg(dayText(state.lastMiss.toLocalTime().date(), today));
 }
 
-QString reviewKindName(review::FactKind kind) {
-    switch (kind) {
-    case review::FactKind::TimesTable: return QStringLiteral("九九");
-    case review::FactKind::Addition: return QStringLiteral("たし算");
-    case review::FactKind::Subtraction: return QStringLiteral("ひき算");
-    case review::FactKind::OtherMultiplication: return QStringLiteral("かけ算");
-    case review::FactKind::OtherAddition: return QStringLiteral("大きい数のたし算");
-    }
-    return {};
-}
-
-PrintedSheet reviewSheet(const QString& child, review::FactKind kind, const QList<review::Fact>& facts) {
-    PrintedSheet sheet{.name = QStringLiteral("にがて-%1").arg(reviewKindName(kind)),
-                       .heading = child.isEmpty()
-                                      ? QStringLiteral("にがての%1").arg(reviewKindName(kind))
-                                      : QStringLiteral("%1さんのにがて（%2）").arg(child, reviewKindName(kind)),
-                       .sign = QString::fromUtf8(signOf(kind)),
+PrintedSheet reviewSheet(const QString& child, FactKind kind, const QList<Fact>& facts) {
+    PrintedSheet sheet{.name = QStringLiteral("にがて-%1").arg(kindName(kind)),
+                       .heading = child.isEmpty() ? QStringLiteral("にがての%1").arg(kindName(kind))
+                                                  : QStringLiteral("%1さんのにがて（%2）").arg(child, kindName(kind)),
+                       .sign = kindSign(kind),
                        .rows = {}};
-    for (const review::Fact& fact : facts)
+    for (const Fact& fact : facts)
         sheet.rows << printedRow(fact.left, fact.right, answerText(operationOf(kind), fact.left, fact.right));
     return sheet;
 }
@@ -165,8 +131,10 @@ void ReviewPanel::arrived(int asked, const QList<review::FactState>& states) {
     if (asked != asked_) return work();  // asked again meanwhile
     // The same as shown already (the window only came back to the front): the buttons
     // stay, with whatever menu of theirs is open.
-    const bool same = shown_ > 0 && states == states_ && shownChild_ == child_ && shownDay_ == today_;
-    states_ = states;
+    // A fact answered right today after its miss is done for the day.
+    const QList<review::FactState> rest = review::restOfDay(states, today_);
+    const bool same = shown_ > 0 && rest == states_ && shownChild_ == child_ && shownDay_ == today_;
+    states_ = rest;
     shown_ = asked;
     shownChild_ = child_;
     shownDay_ = today_;
@@ -174,9 +142,7 @@ void ReviewPanel::arrived(int asked, const QList<review::FactState>& states) {
     emit shown();
 }
 
-QList<review::Fact> ReviewPanel::sheetOf(review::FactKind kind) const {
-    return review::sheetFor(states_, kind, today_, child_);
-}
+QList<Fact> ReviewPanel::sheetOf(FactKind kind) const { return review::sheetFor(states_, kind, today_, child_); }
 
 void ReviewPanel::rebuild() {
     while (QLayoutItem* item = lists_->takeAt(0)) {
@@ -189,8 +155,8 @@ void ReviewPanel::rebuild() {
         return;
     }
     bool anyDue = false;
-    for (int k = 0; k < review::kFactKindCount; ++k) {
-        const auto kind = review::FactKind(k);
+    for (int k = 0; k < kFactKindCount; ++k) {
+        const auto kind = FactKind(k);
         const QList<review::FactState> due = review::dueOn(states_, today_, kind);
         if (due.isEmpty()) continue;
         anyDue = true;
@@ -198,16 +164,16 @@ void ReviewPanel::rebuild() {
         part->setObjectName(QStringLiteral("reviewKind%1").arg(k));
         auto* grid = new QGridLayout(part);
         grid->setContentsMargins(0, 4, 0, 4);
-        QLabel* heading = label(QStringLiteral("きょうの%1（%2問）").arg(reviewKindName(kind)).arg(due.size()), part);
+        QLabel* heading = label(QStringLiteral("きょうの%1（%2問）").arg(kindName(kind)).arg(due.size()), part);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
         grid->addWidget(heading, 0, 0, 1, 3);
         // As many as a sheet of the kind holds, the most pressing first; the count of the
         // others below them.
-        const int listed = std::min<int>(int(due.size()), review::sheetRows(kind));
+        const int listed = std::min<int>(int(due.size()), sheetRows(kind));
         for (int i = 0; i < listed; ++i) {
-            QLabel* fact = label(review::factText(due[i].fact), part);
+            QLabel* fact = label(factText(due[i].fact), part);
             fact->setObjectName(QStringLiteral("dueFact"));
             fact->setFont(bold);
             grid->addWidget(fact, i + 1, 0);
@@ -243,7 +209,11 @@ void ReviewPanel::rebuild() {
         add(part);
     }
     if (anyDue) return;
-    QString text = QStringLiteral("きょうくりかえす問題はありません。");
+    const bool doneToday = std::any_of(states_.begin(), states_.end(), [this](const review::FactState& s) {
+        return s.inSchedule() && s.lastPractised == today_ && s.misses > 0;
+    });
+    QString text = doneToday ? QStringLiteral("きょうのぶんは、おわりました。")
+                             : QStringLiteral("きょうくりかえす問題はありません。");
     const review::Upcoming next = review::nextDue(states_, today_);
     if (next.day.isValid())
         text += QStringLiteral("つぎは%1（%2日あと）に %3 が出ます。")
@@ -260,32 +230,32 @@ void ReviewPanel::rebuild() {
     add(none);
 }
 
-void ReviewPanel::print(review::FactKind kind, PrintRequest request) {
-    const QList<review::Fact> facts = sheetOf(kind);
+void ReviewPanel::print(FactKind kind, PrintRequest request) {
+    const QList<Fact> facts = sheetOf(kind);
     if (facts.isEmpty() || !services_.sheetPrinter) return;
     services_.sheetPrinter->print(window(), reviewSheet(child_, kind, facts), request);
 }
 
-void ReviewPanel::fill(review::FactKind kind) {
-    const QList<review::Fact> facts = sheetOf(kind);
+void ReviewPanel::fill(FactKind kind) {
+    const QList<Fact> facts = sheetOf(kind);
     if (facts.isEmpty()) return;
-    const QString name = reviewKindName(kind);
+    const QString name = kindName(kind);
     OpenSheet* sheet = services_.openSheet ? services_.openSheet() : nullptr;
-    if (!sheet || sheet->sheetKind() != review::sheetOf(kind)) {
+    if (!sheet || sheet->sheetKind() != keisan::sheetOf(kind)) {
         return say(QStringLiteral("%1のシートが開いていないので、%1のシートを開いてから、もう一度おしてください。")
-                       .arg(kind == review::FactKind::TimesTable ? name : sheetName(review::sheetOf(kind))));
+                       .arg(kind == FactKind::TimesTable ? name : sheetName(keisan::sheetOf(kind))));
     }
     QList<std::pair<QString, QString>> operands;
-    for (const review::Fact& fact : facts) operands.append({fact.left, fact.right});
+    for (const Fact& fact : facts) operands.append({fact.left, fact.right});
     if (!sheet->fillOperands(operands, QStringLiteral("にがて"))) {
-        if (kind == review::FactKind::TimesTable)
+        if (kind == FactKind::TimesTable)
             return say(QStringLiteral("九九のシートには同じ段の9問だけが出せます。きょうの九九のにがては%1問で、"
                                       "同じ段の9問ではないので、にがてプリントで出してください。")
                            .arg(facts.size()));
         return say(QStringLiteral("%1のシートに出せませんでした。").arg(name));
     }
     QStringList texts;
-    for (const review::Fact& fact : facts) texts << review::factText(fact);
+    for (const Fact& fact : facts) texts << factText(fact);
     say(QStringLiteral("%1のシートに %2 を出しました。").arg(name, texts.join(QStringLiteral("、"))));
 }
 

@@ -38,7 +38,7 @@ public:
     bool ready() const { return shown_ == asked_; }
     const QList<review::FactState>& states() const { return states_; }
     // Today's sheet of the kind, as it is printed and written into a sheet window.
-    QList<review::Fact> sheetOf(review::FactKind kind) const;
+    QList<Fact> sheetOf(FactKind kind) const;
 
 signals:
     // The latest schedule is shown.
@@ -51,8 +51,8 @@ private:
     void work();
     void arrived(int asked, const QList<review::FactState>& states);
     void rebuild();
-    void print(review::FactKind kind, PrintRequest request);
-    void fill(review::FactKind kind);
+    void print(FactKind kind, PrintRequest request);
+    void fill(FactKind kind);
     void say(const QString& text);
 
     RecordBook& book_;
@@ -75,9 +75,7 @@ private:
 // The parts of a fact's line: "7 × 8", "はこ1", "12月24日にまちがい".
 QString boxText(const review::FactState& state);
 QString lastMissText(const review::FactState& state, const QDate& today);
-// The kind as the window names it: "九九", "たし算", "ひき算", "かけ算", "大きい数のたし算".
-QString reviewKindName(review::FactKind kind);
 // The sheet of the facts on paper, with the answers for its answer page.
-PrintedSheet reviewSheet(const QString& child, review::FactKind kind, const QList<review::Fact>& facts);
+PrintedSheet reviewSheet(const QString& child, FactKind kind, const QList<Fact>& facts);
 
 }  // namespace keisan::records

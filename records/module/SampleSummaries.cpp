@@ -21,13 +21,15 @@ int spread(quint64 a, quint64 b = 0, quint64 c = 0) {
 }
 
 // How hard a fact is for the made-up child: 0 (easy) to 1 (the classic hard ones).
-double hardness(FactKind kind, FactKey key) {
+double hardness(FactKind kind, int left, int right) {
     switch (kind) {
     case FactKind::TimesTable:
-        if (key.left == 1 || key.right == 1) return 0.05;
-        return key.left >= 6 && key.right >= 6 ? 0.9 : (key.left + key.right) / 25.0;
-    case FactKind::Addition: return key.left + key.right > 10 ? 0.7 : 0.2;
-    case FactKind::Subtraction: return key.left > 10 && key.left - key.right < 10 ? 0.8 : 0.25;
+        if (left == 1 || right == 1) return 0.05;
+        return left >= 6 && right >= 6 ? 0.9 : (left + right) / 25.0;
+    case FactKind::Addition: return left + right > 10 ? 0.7 : 0.2;
+    case FactKind::Subtraction: return left > 10 && left - right < 10 ? 0.8 : 0.25;
+    case FactKind::OtherMultiplication:
+    case FactKind::OtherAddition: break;
     }
     return 0;
 }
@@ -36,7 +38,7 @@ ChildSummary build(SampleRecord record, const QString& child, const QDate& today
     ChildSummary s;
     s.child = child;
     s.today = today;
-    for (int kind = 0; kind < kFactKindCount; ++kind) s.maps[size_t(kind)].kind = FactKind(kind);
+    for (int kind = 0; kind < kMappedKindCount; ++kind) s.maps[size_t(kind)].kind = FactKind(kind);
     if (record == SampleRecord::Empty) return s;
     const bool decade = record == SampleRecord::TenYears;
     const double skill = decade ? 0.92 : 0.6;  // how much of the hardness is overcome
@@ -44,13 +46,14 @@ ChildSummary build(SampleRecord record, const QString& child, const QDate& today
     // The maps: after a year the 九九 and addition are all tried, subtraction only its
     // easier half; after ten years everything, and most of it fluent.
     QList<Weakness> weak;
-    for (int kind = 0; kind < kFactKindCount; ++kind) {
+    for (int kind = 0; kind < kMappedKindCount; ++kind) {
         for (int row = 1; row <= 9; ++row) {
             for (int column = 1; column <= 9; ++column) {
-                const FactKey key =
-                    kind == int(FactKind::Subtraction) ? FactKey{row + column, row} : FactKey{row, column};
-                const double hard = hardness(FactKind(kind), key);
-                if (!decade && kind == int(FactKind::Subtraction) && key.left > 10) continue;
+                const int left = kind == int(FactKind::Subtraction) ? row + column : row;
+                const int right = kind == int(FactKind::Subtraction) ? row : column;
+                const Fact key{FactKind(kind), QString::number(left), QString::number(right)};
+                const double hard = hardness(FactKind(kind), left, right);
+                if (!decade && kind == int(FactKind::Subtraction) && left > 10) continue;
                 if (!decade && kind == int(FactKind::TimesTable) && row == 9 && column > 6) continue;
                 FactStats stats;
                 stats.attempts = decade ? 800 + spread(kind, row, column) : 8 + spread(kind, row, column) % 40;
@@ -58,18 +61,23 @@ ChildSummary build(SampleRecord record, const QString& child, const QDate& today
                 stats.wrong = int(std::lround(stats.attempts * wrongShare));
                 for (int i = 0; i < 5; ++i)
                     stats.lastAttempts << (spread(kind * 100 + row, column, i) >= int(wrongShare * 1000));
-                stats.secondsPerRow =
+                const double seconds =
                     (decade ? 1.6 : 3.2) + hard * (decade ? 1.5 : 4.0) + spread(row, column, kind) / 1000.0;
+                for (int i = kRecentAttempts; i > 0; --i) {
+                    stats.recent.append({.day = today.addDays(-2 * i),
+                                         .right = stats.lastAttempts[5 - i],
+                                         .milliseconds = qint64(seconds * 1000) + 100 * i});
+                }
                 s.maps[size_t(kind)].facts.insert(key, stats);
-                if (stats.wrong > 0) weak.append({factText(FactKind(kind), key), stats.wrong, stats.attempts});
+                if (stats.wrong > 0) weak.append({key, stats.wrong, stats.attempts});
             }
         }
     }
     std::sort(weak.begin(), weak.end(), [](const Weakness& a, const Weakness& b) {
         return double(a.wrong) / a.attempts > double(b.wrong) / b.attempts ||
-               (double(a.wrong) / a.attempts == double(b.wrong) / b.attempts && a.fact < b.fact);
+               (double(a.wrong) / a.attempts == double(b.wrong) / b.attempts && factBefore(a.fact, b.fact));
     });
-    s.weakest = weak.mid(0, 10);
+    s.missedLately = weak.mid(0, 10);
 
     // The days: most days practised, a few sheets each (twenty a day after ten years).
     for (int back = 34; back >= 0; --back) {
@@ -106,10 +114,8 @@ ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDat
     return build(record, child, today);
 }
 
-QList<review::Attempt> sampleAttempts(SampleRecord record, const QDate& today) {
-    using review::Fact;
-    using review::FactKind;
-    QList<review::Attempt> all;
+QList<Attempt> sampleAttempts(SampleRecord record, const QDate& today) {
+    QList<Attempt> all;
     if (record == SampleRecord::Empty) return all;
     const auto at = [&today](int daysAgo, int minute) { return QDateTime(today.addDays(-daysAgo), QTime(17, minute)); };
     for (int a = 1; a <= 9; ++a) {

@@ -18,7 +18,7 @@ ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDat
 // Answers for the にがて of such a child up to `today`: none for no practice; otherwise
 // every 九九, sum and difference answered right a month before, and a few facts missed
 // since, so that some are due today and some on later days.
-QList<review::Attempt> sampleAttempts(SampleRecord record, const QDate& today);
+QList<Attempt> sampleAttempts(SampleRecord record, const QDate& today);
 
 class SampleBook final : public RecordBook {
 public:
@@ -34,7 +34,7 @@ public:
     bool deleteRecords(const QString& child) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, QString* why) const override;
-    QList<review::Attempt> attempts(const QString& child) const override { return answers.value(child); }
+    QList<Attempt> attempts(const QString& child) const override { return answers.value(child); }
     QString problem() const override { return problem_; }
 
     QString problem_;
@@ -43,7 +43,7 @@ public:
     mutable QStringList csvWritten;  // "child|path"
     QStringList deleted;
     // Each child's answers, as attempts() gives them.
-    QHash<QString, QList<review::Attempt>> answers;
+    QHash<QString, QList<Attempt>> answers;
 
 private:
     bool recording_ = false;

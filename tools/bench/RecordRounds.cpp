@@ -49,7 +49,7 @@ double parentsWindowOnX(XServer& x) {
 keisan::GradedSheet gradedSheet(int n) {
     keisan::GradedSheet sheet;
     sheet.sheet = keisan::Sheet::Addition;
-    sheet.millisecondsFromFirstInput = 20000 + n % 7 * 1000;
+    sheet.milliseconds = 20000 + n % 7 * 1000;
     for (int row = 0; row < 6; ++row) {
         const int left = (n * 7 + row * 3) % 10, right = (n * 3 + row * 5) % 10;
         const bool wrong = (n + row) % 9 == 0;
