@@ -3,6 +3,7 @@
 // sheet leaves in the file, children kept apart, the CSV read back, the schema step, and
 // the faults made for real (a filesystem that fills or turns read-only, a file of random
 // bytes, a truncated one, a newer one, a second program, a kill right after grading).
+#include "core/ReviewSchedule.h"
 #include "records/Recorder.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 
 using namespace keisan;
 Q_DECLARE_METATYPE(keisan::GradedSheet)
+Q_DECLARE_METATYPE(keisan::SheetRow)
 using keisan::records::Recorder;
 using keisan::records::RecordStore;
 
@@ -347,6 +349,74 @@ private slots:
                  int(kept.size() - attempts));
     }
 
+    // The rows as grading leaves them, read by the record's counts (the maps, the list of
+    // the last thirty days) and by にがて: the same fact, or none, in both.
+    void bothReadingsAgree_data() {
+        QTest::addColumn<Sheet>("sheet");
+        QTest::addColumn<SheetRow>("graded");
+        QTest::addColumn<QString>("fact");  // as both name it; empty: no attempt
+        QTest::addColumn<bool>("answered");
+        // clang-format off
+        QTest::newRow("8 + 7, no answer typed") << Sheet::Addition << row("8", "7", "", "×", "15") << "" << false;
+        QTest::newRow("a row without numbers") << Sheet::Addition << row("", "", "", "×", "0") << "" << false;
+        QTest::newRow("only an answer") << Sheet::Addition << row("", "", "0", "○", "0") << "" << false;
+        QTest::newRow("7.0 × 8") << Sheet::TimesTable << row("7.0", "8", "54", "×", "56") << "7 × 8" << true;
+        QTest::newRow("full-width ７ × 8") << Sheet::Multiplication << row("７", "8", "54", "×", "56") << "7 × 8" << true;
+        QTest::newRow("13 - 6") << Sheet::Subtraction << row("13", "6", "8", "×", "7") << "13 - 6" << true;
+        QTest::newRow("8 + 7 wrong") << Sheet::Addition << row("8", "7", "14", "×", "15") << "8 + 7" << true;
+        QTest::newRow("12 × 3, beyond the 九九") << Sheet::Multiplication << row("12", "3", "35", "×", "36") << "12 × 3" << true;
+        QTest::newRow("25 - 7, beyond 18 - 9") << Sheet::Subtraction << row("25", "7", "17", "×", "18") << "" << true;
+        QTest::newRow("division") << Sheet::Division << row("12", "4", "2", "×", "3") << "" << true;
+        QTest::newRow("too large to work out") << Sheet::Multiplication << row("1e200", "1e200", "1", "×", failedAnswerText().toUtf8().constData()) << "" << false;
+        // clang-format on
+    }
+    void bothReadingsAgree() {
+        QFETCH(Sheet, sheet);
+        QFETCH(SheetRow, graded);
+        QFETCH(QString, fact);
+        QFETCH(bool, answered);
+        auto recorder = recording();
+        QVERIFY(recorder);
+        GradedSheet s;
+        s.sheet = sheet;
+        s.rows = {graded, row("2", "1", "9", "×", "2")};  // a second row, so that the sheet is kept
+        if (sheet == Sheet::Division) s.rows[1] = row("4", "2", "1", "×", "2");
+        recorder->graded(s);
+        RecordStore& store = *recorder->store();
+        const QString child = store.currentChild();
+        QStringList review;
+        for (const Attempt& a : store.attempts(child)) review << factText(a.fact);
+        const auto summary = store.summary(child, QDate::currentDate());
+        QStringList missed;
+        for (const records::Weakness& w : summary.missedLately) missed << factText(w.fact);
+        QStringList mapped;
+        for (const records::FactMap& map : summary.maps) {
+            for (auto it = map.facts.begin(); it != map.facts.end(); ++it) mapped << factText(it.key());
+        }
+        Peek peek(file());
+        const QStringList counted = peek.lines(QStringLiteral("SELECT kind, left, right FROM facts ORDER BY kind"));
+        // The second row, the same for every case.
+        const QString other = sheet == Sheet::Division      ? QString()
+                              : sheet == Sheet::Subtraction ? "2 - 1"
+                              : sheet == Sheet::Addition    ? "2 + 1"
+                                                            : "2 × 1";
+        QStringList expected;
+        for (const QString& f : {fact, other}) {
+            if (!f.isEmpty()) expected << f;
+        }
+        std::sort(review.begin(), review.end());
+        std::sort(missed.begin(), missed.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(review, expected);
+        QCOMPARE(missed, expected);
+        QCOMPARE(counted.size(), expected.size());
+        for (const QString& m : std::as_const(mapped)) QVERIFY2(expected.contains(m), qPrintable(m));
+        const bool onAMap = !fact.isEmpty() && fact != u"12 × 3";
+        QCOMPARE(mapped.contains(fact), onAMap);
+        // The day's count of rows answered: both numbers and an answer.
+        QCOMPARE(summary.lastFiveWeeks.last().rows, answered ? 2 : 1);
+    }
+
     // What the summary makes of a times-table sheet and an addition sheet.
     void summaryOfTheFacts() {
         auto recorder = recording();
@@ -491,6 +561,54 @@ private slots:
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes'")).toInt(),
                  emptyFile ? 0 : 1);
+    }
+
+    // A record of the first version, as that program wrote it: its rows are worked out
+    // again as one rule reads them, its sheets and children kept.
+    void schemaStepFromVersionOne() {
+        QVERIFY(QDir().mkpath(folder()));
+        {
+            Peek peek(file());
+            for (const char* sql : {
+                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID",
+                     "CREATE TABLE children(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, sheets INTEGER NOT "
+                     "NULL DEFAULT 0)",
+                     "CREATE TABLE sheets(id INTEGER PRIMARY KEY, child INTEGER NOT NULL, at INTEGER NOT NULL, "
+                     "utc_offset INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT NULL, filled_by TEXT NOT NULL, "
+                     "step INTEGER NOT NULL, milliseconds INTEGER NOT NULL, marked INTEGER NOT NULL, right INTEGER "
+                     "NOT NULL)",
+                     "CREATE INDEX sheets_by_day ON sheets(child, day, at)",
+                     "CREATE TABLE rows(sheet INTEGER NOT NULL, position INTEGER NOT NULL, left TEXT NOT NULL, right "
+                     "TEXT NOT NULL, answer TEXT NOT NULL, mark TEXT NOT NULL, correct TEXT NOT NULL, PRIMARY "
+                     "KEY(sheet, position)) WITHOUT ROWID",
+                     "CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left INTEGER NOT NULL, right "
+                     "INTEGER NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
+                     "seconds_per_row REAL NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID",
+                     "INSERT INTO settings VALUES('recording', '1'), ('current', 'ゆい')",
+                     "INSERT INTO children VALUES(1, 'ゆい', 1)",
+                     "INSERT INTO sheets VALUES(1, 1, strftime('%s', 'now') * 1000, 0, date('now', 'localtime'), 4, "
+                     "'出題', 7, 9000, 3, 1)",
+                     "INSERT INTO rows VALUES(1, 0, '7.0', '8', '54', '×', '56'), (1, 1, '7', '9', '63', '○', '63'), "
+                     "(1, 2, '', '', '', '×', '0')",
+                     // The first version counted the row without numbers as a fact " × ".
+                     "INSERT INTO facts VALUES(1, 0, 0, 0, 1, 1, '0', 3.0)",
+                     "PRAGMA user_version=1",
+                 })
+                QVERIFY2(peek.lines(QString::fromUtf8(sql)).isEmpty(), sql);
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        QCOMPARE(recorder.store()->problem(), QString());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
+                 (QStringList{QStringLiteral("0|7|8|1|1"), QStringLiteral("0|7|9|1|0")}));
+        QCOMPARE(peek.lines(QStringLiteral("SELECT marked, right, correction FROM sheets")),
+                 QStringList{QStringLiteral("2|1|0")});
+        const auto summary = recorder.store()->summary(QStringLiteral("ゆい"), QDate::currentDate());
+        QCOMPARE(summary.sheetsEver, 1);
+        QCOMPARE(summary.missedLately.size(), 1);
+        QCOMPARE(factText(summary.missedLately[0].fact), QStringLiteral("7 × 8"));
     }
 
     // A file from a newer program is read no further and written not at all.
