@@ -114,7 +114,7 @@ QList<QStringList> readCsv(const QString& file) {
         } else if (c == u'\n') {
             lines.last() << field, field.clear();
             lines.append(QStringList());
-        } else {
+        } else if (c != u'\r' && c != QChar(0xfeff)) {
             field += c;
         }
     }
@@ -492,7 +492,7 @@ private slots:
         QVERIFY(store.writeCsv(QStringLiteral("太郎"), csv, nullptr));
         const auto lines = readCsv(csv);
         QCOMPARE(lines.size(), 1 + 3 * 3);
-        for (const QStringList& line : lines.mid(1)) QCOMPARE(line.value(1), QStringLiteral("太郎"));
+        for (const QStringList& line : lines.mid(1)) QCOMPARE(line.value(3), QStringLiteral("太郎"));
         QVERIFY(store.deleteRecords(QStringLiteral("太郎")));
         QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 0);
         QVERIFY(store.summary(QStringLiteral("太郎"), today).maps[int(FactKind::Addition)].facts.isEmpty());
@@ -518,16 +518,20 @@ private slots:
         QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), qPrintable(why));
         const auto lines = readCsv(csv);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].size(), 12);
+        QCOMPARE(lines[0].size(), 17);
         const QStringList& first = lines[1];
-        const QDateTime at = QDateTime::fromString(first[0], Qt::ISODate);
-        QVERIFY2(at.isValid() && at >= before && at <= QDateTime::currentDateTime(), qPrintable(first[0]));
-        QCOMPARE(first.mid(1),
-                 (QStringList{QStringLiteral("こども"), QStringLiteral("ひき算"), typed.filledBy, QStringLiteral("0"),
-                              QStringLiteral("12.3"), QStringLiteral("1"), QStringLiteral("1,000"), QStringLiteral("1"),
-                              QStringLiteral("999"), QStringLiteral("○"), QStringLiteral("999")}));
-        QCOMPARE(lines[2].mid(6), (QStringList{QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("9"),
-                                               QStringLiteral("７"), QStringLiteral("×"), QStringLiteral("6")}));
+        const QDateTime at = QDateTime::fromString(first[1] + u'T' + first[2], Qt::ISODate);
+        QVERIFY2(at.isValid() && at >= before.addSecs(-1) && at <= QDateTime::currentDateTime(),
+                 qPrintable(first[1] + u' ' + first[2]));
+        // "1,000" is no number: one row answered, none of it right; 12.3 seconds.
+        QCOMPARE(first.mid(3),
+                 (QStringList{QStringLiteral("こども"), QStringLiteral("ひき算"), typed.filledBy, QString(),
+                              QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("12.3"), QStringLiteral("1"),
+                              QStringLiteral("1,000"), QStringLiteral("1"), QStringLiteral("999"), QStringLiteral("○"),
+                              QStringLiteral("999"), QString()}));
+        QCOMPARE(lines[2].mid(10),
+                 (QStringList{QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("9"), QStringLiteral("７"),
+                              QStringLiteral("×"), QStringLiteral("6"), QString()}));
         QVERIFY(!recorder->store()->writeCsv(QStringLiteral("こども"), QStringLiteral("/nonexistent/x.csv"), &why));
         QVERIFY(!why.isEmpty());
     }

@@ -65,14 +65,13 @@ void StoreTest::writesEveryRowOnALine() {
                  .right = 1,
                  .position = 0,
                  .row = {QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("-2"), QStringLiteral("○"),
-                         QStringLiteral("-2")},
-                 .rowMilliseconds = 2049};
+                         QStringLiteral("-2"), 2049}};
     const QString child = QStringLiteral("=1+2");
     writer.write(child, line);
     line.position = 1;
     line.row = {QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("×"),
                 QStringLiteral("2")};
-    line.rowMilliseconds = -1;
+    line.row.milliseconds = -1;
     writer.write(child, line);
     line.sheetNumber = 43;
     line.gradedAt = tokyo(8, 16, 30);
@@ -81,7 +80,7 @@ void StoreTest::writesEveryRowOnALine() {
     line.right = 2;
     line.row.answer = line.row.correct = QStringLiteral("2");
     line.row.mark = QStringLiteral("○");
-    line.rowMilliseconds = 950;
+    line.row.milliseconds = 950;
     writer.write(child, line);
     QVERIFY(writer.ok());
     QCOMPARE(buffer.data(), kStart +
@@ -125,8 +124,7 @@ void StoreTest::textsStayText() {
                         .marked = 0,
                         .right = 0,
                         .position = 9,
-                        .row = {text, text, text, text, text},
-                        .rowMilliseconds = 0});
+                        .row = {text, text, text, text, text, 0}});
     const QString expected =
         QStringLiteral("7,2026-12-25,19:05:09,%1,たし算,%1,,0,0,60.0,10,%1,%1,%1,%1,%1,0.0\r\n").arg(field);
     QCOMPARE(QString::fromUtf8(buffer.data().mid(kStart.size())), expected);

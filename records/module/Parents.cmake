@@ -11,7 +11,7 @@ add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/SheetGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/SheetGraph.h
 )
-target_link_libraries(keisan_parents PUBLIC keisan_ui)
+target_link_libraries(keisan_parents PUBLIC keisan_ui PRIVATE keisan_store)
 
 # Summaries of made-up children, the same on every run, for the tests and the preview.
 add_library(keisan_parents_samples STATIC

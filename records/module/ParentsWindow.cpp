@@ -6,6 +6,7 @@
 #include "ReportPage.h"
 #include "ReviewPanel.h"
 #include "SheetGraph.h"
+#include "records/store/CsvWriter.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -415,9 +416,8 @@ void ParentsWindow::saveCsv() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
-    const QString proposed = QDir(folder).filePath(
-        QStringLiteral("%1-%2.csv")
-            .arg(child, (today_.isValid() ? today_ : QDate::currentDate()).toString(Qt::ISODate)));
+    const QString proposed =
+        QDir(folder).filePath(csvFileName(child, today_.isValid() ? today_ : QDate::currentDate()));
     auto* dialog = new QFileDialog(this, QStringLiteral("CSVで保存"), proposed, QStringLiteral("CSV (*.csv)"));
     dialog->setObjectName(QStringLiteral("csvDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

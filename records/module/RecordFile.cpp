@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordFile.h"
 
+#include "records/store/CsvWriter.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
@@ -111,13 +113,6 @@ std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows) {
         if (row.mark == rightMark()) ++right;
     }
     return {answered, right};
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 int errorCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
@@ -798,38 +793,40 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, QString* wh
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1 に保存できないので、ほかのフォルダを選んでください。").arg(path));
-    out.write("日時,こども,シート,出題,ステップ,かかった秒,行,左,右,こたえ,しるし,正しいこたえ\n");
+    CsvWriter csv(out);
     const int id = childId(child);
     if (id >= 0) {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT s.at, s.utc_offset, s.kind, s.filled_by, s.step, s.milliseconds, r.position, "
-                           "r.left, r.right, r.answer, r.mark, r.correct FROM sheets s JOIN rows r ON r.sheet = s.id "
-                           "WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
+        q.prepare(QStringLiteral(
+            "SELECT s.id, s.at, s.utc_offset, s.kind, s.filled_by, s.correction, s.milliseconds, s.marked, s.right, "
+            "r.position, r.left, r.right, r.answer, r.mark, r.correct, r.milliseconds FROM sheets s "
+            "JOIN rows r ON r.sheet = s.id WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
         q.addBindValue(id);
         if (!q.exec()) {
             out.cancelWriting();
             return fail(QStringLiteral("記録を読めなかったので、もう一度ためしてください。"));
         }
-        const QString name = csvField(child);
         while (q.next()) {
-            const QDateTime at =
-                QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::OffsetFromUTC, q.value(1).toInt());
-            const qint64 ms = q.value(5).toLongLong();
-            const int step = q.value(4).toInt();
-            QStringList fields{at.toString(Qt::ISODate),
-                               name,
-                               sheetName(Sheet(q.value(2).toInt())),
-                               csvField(q.value(3).toString()),
-                               step >= 0 ? QString::number(step) : QString(),
-                               ms >= 0 ? QString::number(ms / 1000.0, 'f', 1) : QString(),
-                               QString::number(q.value(6).toInt() + 1)};
-            for (int c = 7; c <= 11; ++c) fields << csvField(q.value(c).toString());
-            out.write((fields.join(u',') + u'\n').toUtf8());
+            csv.write(child, {.sheetNumber = q.value(0).toLongLong(),
+                              .gradedAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC,
+                                                                         q.value(2).toInt()),
+                              .sheet = Sheet(q.value(3).toInt()),
+                              .filledBy = q.value(4).toString(),
+                              .correction = q.value(5).toInt() != 0,
+                              .sheetMilliseconds = q.value(6).toLongLong(),
+                              .marked = q.value(7).toInt(),
+                              .right = q.value(8).toInt(),
+                              .position = q.value(9).toInt(),
+                              .row = {.left = q.value(10).toString(),
+                                      .right = q.value(11).toString(),
+                                      .answer = q.value(12).toString(),
+                                      .mark = q.value(13).toString(),
+                                      .correct = q.value(14).toString(),
+                                      .milliseconds = q.value(15).toLongLong()}});
         }
     }
-    if (out.error() != QFileDevice::NoError || !out.commit()) {
+    if (!csv.ok() || out.error() != QFileDevice::NoError || !out.commit()) {
         const bool full = out.error() == QFileDevice::ResourceError;
         return fail(full ? QStringLiteral("ディスクがいっぱいで保存できないので、ディスクに空きを作ってください。")
                          : QStringLiteral("%1 に保存できないので、ほかのフォルダを選んでください。").arg(path));

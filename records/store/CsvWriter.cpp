@@ -59,7 +59,7 @@ void CsvWriter::write(const QString& child, const CsvLine& line) {
                              textField(line.row.answer),
                              textField(line.row.mark),
                              textField(line.row.correct),
-                             seconds(line.rowMilliseconds)};
+                             seconds(line.row.milliseconds)};
     put((fields.join(u',') + QStringLiteral("\r\n")).toUtf8());
 }
 
