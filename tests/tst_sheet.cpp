@@ -6,8 +6,10 @@
 // the child's record: an attempt, a correction, or nothing.
 #include "TestSupport.h"
 #include "core/NumericText.h"
+#include "ui/SheetRows.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace keisan;
 using namespace keisan::test;
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void printedAnswersAreGradings();
     void gradingHandsOnTheSheet_data();
     void gradingHandsOnTheSheet();
+    void eachAnswerHasItsOwnTime();
 
 private:
     QWidget* w() const { return program->sheet(); }
@@ -239,6 +242,40 @@ void SheetTest::gradingHandsOnTheSheet() {
         if (wrong && sheet != Sheet::Division && sheet != Sheet::TimesTable) ++wrongGradings;
     }
     QCOMPARE(program->sound.count - soundsBefore, wrongGradings);
+}
+
+// Each answer's time runs from the answer typed before it (the first from the first key
+// into an answer box), the parent's typing and pauses of over a minute left out.
+void SheetTest::eachAnswerHasItsOwnTime() {
+    qint64 now = 0;
+    SheetRows::useClock([&now] { return now; });
+    const auto restore = qScopeGuard([] { SheetRows::useClock(nullptr); });
+    program->goTo(Sheet::Addition);
+    now = 500;
+    Program::type(left(0), QStringLiteral("3"));  // the parent's problems
+    Program::type(right(0), QStringLiteral("4"));
+    for (int i = 1; i < 4; ++i) {
+        Program::type(left(i), QStringLiteral("2"));
+        Program::type(right(i), QString::number(i));
+    }
+    now = 30000;
+    Program::type(answer(0), QStringLiteral("1"));
+    now += 400;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    now += 2000;
+    Program::type(answer(1), QStringLiteral("3"));
+    now += SheetRows::kPauseMilliseconds + 10000;  // away from the sheet
+    Program::type(answer(2), QStringLiteral("4"));
+    now += 1500;
+    Program::type(answer(3), QStringLiteral("5"));
+    program->click(Role::Grade);
+    QCOMPARE(program->recorder.sheets.size(), 1);
+    const GradedSheet& graded = program->recorder.sheets[0];
+    QCOMPARE(graded.grading, Grading::Attempt);
+    QList<qint64> times;
+    for (const SheetRow& row : graded.rows) times << row.milliseconds;
+    QCOMPARE(times, (QList<qint64>{400, 2000, -1, 1500, -1, -1}));
+    QCOMPARE(graded.milliseconds, 3900);
 }
 
 KEISAN_TEST_MAIN(SheetTest)

@@ -12,15 +12,17 @@
 namespace keisan {
 namespace {
 
+qint64 sinceStart() {
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 std::function<qint64()>& clock() {
-    static std::function<qint64()> milliseconds = [] {
-        static QElapsedTimer started = [] {
-            QElapsedTimer timer;
-            timer.start();
-            return timer;
-        }();
-        return started.elapsed();
-    };
+    static std::function<qint64()> milliseconds = sinceStart;
     return milliseconds;
 }
 
@@ -68,7 +70,9 @@ SheetRows::SheetRows(QWidget* window, SheetTable table) : QObject(window), table
     }
 }
 
-void SheetRows::useClock(std::function<qint64()> milliseconds) { clock() = std::move(milliseconds); }
+void SheetRows::useClock(std::function<qint64()> milliseconds) {
+    clock() = milliseconds ? std::move(milliseconds) : sinceStart;
+}
 
 void SheetRows::problemsChanged() {
     changed_ = true;

@@ -102,7 +102,7 @@ public:
     GradedSheet gradedSheet();
 
     // Where input times come from: a monotonic clock in milliseconds (the process's own
-    // unless a test sets one).
+    // unless a test sets one; none sets it back).
     static void useClock(std::function<qint64()> milliseconds);
     // A gap between two inputs longer than this is a pause, left out of the times.
     static constexpr qint64 kPauseMilliseconds = 60000;

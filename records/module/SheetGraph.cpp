@@ -86,8 +86,14 @@ GraphLayout layOutGraph(const ChildSummary& summary, const QFont& font, const QP
     const double pad = cellPadding(font, device);
     const double line = metrics.lineSpacing();
     GraphLayout layout;
-    double most = 0;
-    for (const GraphPoint& point : graphPoints(summary)) most = std::max(most, point.secondsPerRow);
+    // The axis reaches three times the days' median, so that one slow day (a child who
+    // wandered off) does not flatten every other; slower days stand at the top.
+    QList<double> seconds;
+    for (const GraphPoint& point : graphPoints(summary)) {
+        if (point.secondsPerRow >= 0) seconds << point.secondsPerRow;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double most = seconds.isEmpty() ? 0 : std::min(seconds.last(), 3 * seconds[seconds.size() / 2]);
     layout.topSeconds = std::max(10.0, std::ceil(most / 5) * 5);
     const QString topTime = QStringLiteral("%1秒").arg(layout.topSeconds);
     const double axis =
