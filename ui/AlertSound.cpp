@@ -47,8 +47,10 @@ public:
 
     void play() override {
         if (!context_ && !failed_) failed_ = !connect();
-        const bool played = context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                                              "wrong answer", nullptr) == CA_SUCCESS;
+        // "never": libcanberra keeps no cache of the sound in the user's ~/.cache.
+        const bool played =
+            context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "wrong answer",
+                              CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr) == CA_SUCCESS;
         if (played) return;
         if (!failed_) {
             // The platform's sound cannot play here: the beep for the rest of the run,
