@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' window over a record book that holds made-up summaries: its controls do
 // what they say when clicked and typed into (keys go to whatever has the focus after the
-// click), deleting takes the child's name typed exactly, the CSV dialog shows and keeps
+// click), deleting takes the child's name typed (in either width), the CSV dialog shows and keeps
 // nothing of other programs, the record's problem is said at the top, and every text of
 // the window and of its drawings is whole inside its frame or cell at desktop fonts of
 // 10, 11 and 14 points, with no record, a year's and ten years'.
@@ -241,19 +241,39 @@ void ParentsTest::childrenAreAddedRenamedAndPicked() {
     QCOMPARE(book->currentChild(), QStringLiteral("いちろう"));
 }
 
+// The child's name as stored, and as the parent types it: full-width and half-width
+// forms of the same letters are the same name.
 void ParentsTest::deletingTakesTheNameTyped_data() {
+    QTest::addColumn<QString>("child");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("deletes");
-    QTest::newRow("nothing typed") << QString() << false;
-    QTest::newRow("a part of the name") << QStringLiteral("こど") << false;
-    QTest::newRow("the name and more") << QStringLiteral("こどもx") << false;
-    QTest::newRow("keys a child hits") << QStringLiteral("asdf") << false;
-    QTest::newRow("the name") << QStringLiteral("こども") << true;
+    const QString kodomo = QStringLiteral("こども");
+    QTest::newRow("nothing typed") << kodomo << QString() << false;
+    QTest::newRow("a part of the name") << kodomo << QStringLiteral("こど") << false;
+    QTest::newRow("the name and more") << kodomo << QStringLiteral("こどもx") << false;
+    QTest::newRow("keys a child hits") << kodomo << QStringLiteral("asdf") << false;
+    QTest::newRow("the name") << kodomo << kodomo << true;
+    QTest::newRow("spaces round the name") << kodomo << QStringLiteral(" こども　") << true;
+    const QString fullWidth = QStringLiteral("ゆい（2年）"), halfWidth = QStringLiteral("ゆい(2年)");
+    QTest::newRow("half-width parentheses") << fullWidth << halfWidth << true;
+    QTest::newRow("full-width parentheses") << halfWidth << fullWidth << true;
+    QTest::newRow("a full-width digit") << halfWidth << QStringLiteral("ゆい(２年)") << true;
+    QTest::newRow("another year") << fullWidth << QStringLiteral("ゆい(3年)") << false;
+    QTest::newRow("half-width letters") << QStringLiteral("Ｙｕｉ") << QStringLiteral("Yui") << true;
+    QTest::newRow("full-width letters") << QStringLiteral("Yui") << QStringLiteral("Ｙｕｉ") << true;
+    QTest::newRow("small letters") << QStringLiteral("Yui") << QStringLiteral("yui") << false;
+    QTest::newRow("half-width katakana") << QStringLiteral("ユイ") << QStringLiteral("ﾕｲ") << true;
+    QTest::newRow("katakana for hiragana") << QStringLiteral("ゆい") << QStringLiteral("ユイ") << false;
 }
 
 void ParentsTest::deletingTakesTheNameTyped() {
+    QFETCH(QString, child);
     QFETCH(QString, typed);
     QFETCH(bool, deletes);
+    if (child != book->currentChild()) {
+        QVERIFY(book->renameChild(book->currentChild(), child));
+        window->refresh();
+    }
     auto* remove = control<QPushButton>(window.get(), QStringLiteral("deleteRecords"));
     QVERIFY(remove);
     QCOMPARE(remove->text(), QStringLiteral("記録を消す"));
@@ -273,7 +293,7 @@ void ParentsTest::deletingTakesTheNameTyped() {
     QVERIFY(book->deleted.isEmpty());
     QCOMPARE(confirm->isEnabled(), deletes);
     click(confirm);
-    QCOMPARE(book->deleted, deletes ? QStringList{QStringLiteral("こども")} : QStringList{});
+    QCOMPARE(book->deleted, deletes ? QStringList{child} : QStringList{});
     if (deletes) {
         QTRY_VERIFY(!window->deleteDialog());
         QCOMPARE(window->summary().sheetsEver, 0);
