@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' window over a record book that holds made-up summaries: its controls do
 // what they say when clicked and typed into (keys go to whatever has the focus after the
-// click), deleting takes the child's name typed exactly, the CSV dialog shows and keeps
+// click), deleting takes the child's name typed (in either width), the CSV dialog shows and keeps
 // nothing of other programs, the record's problem is said at the top, and every text of
 // the window and of its drawings is whole inside its frame or cell at desktop fonts of
 // 10, 11 and 14 points, with no record, a year's and ten years'.
@@ -18,12 +18,15 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace keisan;
@@ -142,6 +145,8 @@ private Q_SLOTS:
     void printHandsOverTheSummary();
     void statesDifferWithoutColour();
     void mapsShowTheRecord();
+    void calendarWeeksStartOnMonday_data();
+    void calendarWeeksStartOnMonday();
     void textsAreWhole_data();
     void textsAreWhole();
     void reportStaysOnItsPage_data();
@@ -241,19 +246,39 @@ void ParentsTest::childrenAreAddedRenamedAndPicked() {
     QCOMPARE(book->currentChild(), QStringLiteral("いちろう"));
 }
 
+// The child's name as stored, and as the parent types it: full-width and half-width
+// forms of the same letters are the same name.
 void ParentsTest::deletingTakesTheNameTyped_data() {
+    QTest::addColumn<QString>("child");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("deletes");
-    QTest::newRow("nothing typed") << QString() << false;
-    QTest::newRow("a part of the name") << QStringLiteral("こど") << false;
-    QTest::newRow("the name and more") << QStringLiteral("こどもx") << false;
-    QTest::newRow("keys a child hits") << QStringLiteral("asdf") << false;
-    QTest::newRow("the name") << QStringLiteral("こども") << true;
+    const QString kodomo = QStringLiteral("こども");
+    QTest::newRow("nothing typed") << kodomo << QString() << false;
+    QTest::newRow("a part of the name") << kodomo << QStringLiteral("こど") << false;
+    QTest::newRow("the name and more") << kodomo << QStringLiteral("こどもx") << false;
+    QTest::newRow("keys a child hits") << kodomo << QStringLiteral("asdf") << false;
+    QTest::newRow("the name") << kodomo << kodomo << true;
+    QTest::newRow("spaces round the name") << kodomo << QStringLiteral(" こども　") << true;
+    const QString fullWidth = QStringLiteral("ゆい（2年）"), halfWidth = QStringLiteral("ゆい(2年)");
+    QTest::newRow("half-width parentheses") << fullWidth << halfWidth << true;
+    QTest::newRow("full-width parentheses") << halfWidth << fullWidth << true;
+    QTest::newRow("a full-width digit") << halfWidth << QStringLiteral("ゆい(２年)") << true;
+    QTest::newRow("another year") << fullWidth << QStringLiteral("ゆい(3年)") << false;
+    QTest::newRow("half-width letters") << QStringLiteral("Ｙｕｉ") << QStringLiteral("Yui") << true;
+    QTest::newRow("full-width letters") << QStringLiteral("Yui") << QStringLiteral("Ｙｕｉ") << true;
+    QTest::newRow("small letters") << QStringLiteral("Yui") << QStringLiteral("yui") << false;
+    QTest::newRow("half-width katakana") << QStringLiteral("ユイ") << QStringLiteral("ﾕｲ") << true;
+    QTest::newRow("katakana for hiragana") << QStringLiteral("ゆい") << QStringLiteral("ユイ") << false;
 }
 
 void ParentsTest::deletingTakesTheNameTyped() {
+    QFETCH(QString, child);
     QFETCH(QString, typed);
     QFETCH(bool, deletes);
+    if (child != book->currentChild()) {
+        QVERIFY(book->renameChild(book->currentChild(), child));
+        window->refresh();
+    }
     auto* remove = control<QPushButton>(window.get(), QStringLiteral("deleteRecords"));
     QVERIFY(remove);
     QCOMPARE(remove->text(), QStringLiteral("記録を消す"));
@@ -273,7 +298,7 @@ void ParentsTest::deletingTakesTheNameTyped() {
     QVERIFY(book->deleted.isEmpty());
     QCOMPARE(confirm->isEnabled(), deletes);
     click(confirm);
-    QCOMPARE(book->deleted, deletes ? QStringList{QStringLiteral("こども")} : QStringList{});
+    QCOMPARE(book->deleted, deletes ? QStringList{child} : QStringList{});
     if (deletes) {
         QTRY_VERIFY(!window->deleteDialog());
         QCOMPARE(window->summary().sheetsEver, 0);
@@ -418,6 +443,63 @@ void ParentsTest::mapsShowTheRecord() {
     const QList<QLabel*> weak = window->findChildren<QLabel*>(QStringLiteral("weakFact"));
     QCOMPARE(weak.size(), std::min<qsizetype>(10, summary.missedLately.size()));
     QCOMPARE(weak.first()->text(), factText(summary.missedLately.first().fact));
+}
+
+void ParentsTest::calendarWeeksStartOnMonday_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("a Monday") << QDate(2026, 12, 21);
+    QTest::newRow("a Wednesday") << QDate(2026, 12, 23);
+    QTest::newRow("a Sunday") << QDate(2026, 12, 27);
+}
+
+// The weekdays from 月 to 日 over the columns, every day under its own, a row a week
+// with today's the last; the grid's places outside the 35 days hold nothing.
+void ParentsTest::calendarWeeksStartOnMonday() {
+    QFETCH(QDate, today);
+    window->setToday(today);
+    auto* calendar = window->findChild<CalendarView*>();
+    QVERIFY(calendar);
+    const CalendarLayout days = calendar->layout();
+    const QStringList weekdays{QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"), QStringLiteral("木"),
+                               QStringLiteral("金"), QStringLiteral("土"), QStringLiteral("日")};
+    QCOMPARE(days.weekdays, weekdays);
+    QCOMPARE(days.cells.size(), 35);
+    QCOMPARE(days.cells.last().day.date, today);
+    const auto columnOf = [&days](const QRectF& rect) {
+        for (int column = 0; column < 7; ++column) {
+            const QRectF& head = days.header[column];
+            if (rect.left() >= head.left() && rect.right() <= head.right()) return column;
+        }
+        return -1;
+    };
+    // A week's days share a row, the weeks go down oldest first, today's is the last.
+    QMap<QDate, double> rows;  // a week's Monday, its row's top
+    for (const CalendarCell& cell : days.cells) {
+        const QString date = cell.day.date.toString(Qt::ISODate);
+        QVERIFY2(columnOf(cell.rect) == cell.day.date.dayOfWeek() - 1, qPrintable(date));
+        const QDate monday = cell.day.date.addDays(1 - cell.day.date.dayOfWeek());
+        QVERIFY2(rows.value(monday, cell.rect.top()) == cell.rect.top(), qPrintable(date));
+        rows.insert(monday, cell.rect.top());
+    }
+    const QList<double> tops = rows.values();
+    QVERIFY(std::adjacent_find(tops.begin(), tops.end(), std::greater_equal<>()) == tops.end());
+    // Six rows of seven places whatever the weekday; those before the 35 days and after
+    // today hold nothing.
+    QCOMPARE(days.blanks.size(), 6 * 7 - 35);
+    QCOMPARE(std::count_if(days.blanks.begin(), days.blanks.end(),
+                           [&tops](const QRectF& blank) { return blank.top() == tops.last(); }),
+             7 - today.dayOfWeek());
+    for (const QRectF& blank : days.blanks) QVERIFY(blank.top() <= tops.last());
+    const QImage image = calendar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    for (const QRectF& blank : days.blanks) {
+        const QRect inside =
+            QRectF(blank.topLeft() * ratio, blank.size() * ratio).toAlignedRect().adjusted(3, 3, -3, -3);
+        const QRgb fill = image.pixel(inside.topLeft());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                QVERIFY2(distance(image.pixel(x, y), fill) < 30, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    }
 }
 
 void ParentsTest::textsAreWhole_data() {

@@ -39,6 +39,10 @@ QColor shadeText(int shade) { return shade >= 3 ? QColor(255, 255, 255) : QColor
 
 namespace {
 
+// Six rows whatever the weekday, so that the calendar keeps its size from day to day:
+// the 35 days reach into six weeks unless today is a Sunday.
+constexpr int kRows = 6;
+
 QString weekdayName(int dayOfWeek) {
     static const QString names[] = {QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
                                     QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土"),
@@ -70,15 +74,20 @@ CalendarLayout layOutCalendar(const ChildSummary& summary, const QFont& font, co
     CalendarLayout layout;
     for (int column = 0; column < 7; ++column) {
         layout.header.append(QRectF(column * (width + gap), 0, width, headerHeight));
-        layout.weekdays.append(weekdayName(days[column].date.dayOfWeek()));
+        layout.weekdays.append(weekdayName(column + 1));
     }
-    for (int i = 0; i < int(days.size()); ++i) {
-        const int row = i / 7, column = i % 7;
-        layout.cells.append({days[i],
-                             QRectF(column * (width + gap), headerHeight + gap + row * (height + gap), width, height),
-                             dayLines(days[i])});
+    const QDate first = days.first().date, today = days.last().date;
+    const QDate firstMonday = today.addDays(1 - today.dayOfWeek() - 7 * (kRows - 1));
+    for (int place = 0; place < 7 * kRows; ++place) {
+        const int row = place / 7, column = place % 7;
+        const QRectF rect(column * (width + gap), headerHeight + gap + row * (height + gap), width, height);
+        const qint64 index = first.daysTo(firstMonday.addDays(place));
+        if (index >= 0 && index < days.size())
+            layout.cells.append({days[index], rect, dayLines(days[index])});
+        else
+            layout.blanks.append(rect);
     }
-    layout.size = QSizeF(7 * width + 6 * gap, headerHeight + gap + 5 * height + 4 * gap);
+    layout.size = QSizeF(7 * width + 6 * gap, headerHeight + gap + kRows * height + (kRows - 1) * gap);
     return layout;
 }
 
@@ -92,6 +101,10 @@ void paintCalendar(QPainter& painter, QPointF at, const ChildSummary& summary, c
     painter.setPen(QColor(0, 0, 0));
     for (int column = 0; column < 7; ++column)
         painter.drawText(layout.header[column].translated(at), Qt::AlignCenter, layout.weekdays[column]);
+    // A place outside the 35 days: a pale frame, nothing in it.
+    painter.setPen(QPen(QColor(205, 205, 205), 1));
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& blank : layout.blanks) painter.drawRect(blank.translated(at).adjusted(0.5, 0.5, -0.5, -0.5));
     for (const CalendarCell& cell : layout.cells) {
         const int shade = dayShade(cell.day);
         const QRectF rect = cell.rect.translated(at);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The last five weeks as a calendar: a row a week, each day with its date, the sheets
-// graded and the rows marked "○"; the more sheets, the darker the day; today framed.
+// The last five weeks as a calendar: weeks from Monday (月) to Sunday (日), a row a week,
+// today's the last; each day with its date, the sheets graded and the rows marked "○";
+// the more sheets, the darker the day; today framed.
 
 #include "records/Summary.h"
 
@@ -22,7 +23,8 @@ struct CalendarCell {
 struct CalendarLayout {
     QList<QRectF> header;  // the weekdays, over the columns
     QStringList weekdays;
-    QList<CalendarCell> cells;
+    QList<CalendarCell> cells;  // the 35 days, oldest first
+    QList<QRectF> blanks;       // the grid's places before the 35 days and after today
     QSizeF size;
 };
 // The 35 days ending on the summary's day, oldest first, filled from its days.

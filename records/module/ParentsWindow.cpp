@@ -63,6 +63,10 @@ QLabel* label(const QString& text, QWidget* parent, bool wrap = false) {
     return l;
 }
 
+// A name as the parent types it: full-width and half-width forms are the same name
+// ("ゆい（２年）" is "ゆい(2年)"), and spaces round it do not count.
+QString typedForm(const QString& name) { return name.normalized(QString::NormalizationForm_KC).trimmed(); }
+
 QFont bold() {
     QFont font;
     font.setBold(true);
@@ -392,10 +396,10 @@ void ParentsWindow::askToDelete() {
     row->addWidget(cancel);
     layout->addLayout(row);
     connect(typed, &QLineEdit::textChanged, confirm,
-            [confirm, child](const QString& text) { confirm->setEnabled(text == child); });
+            [confirm, child](const QString& text) { confirm->setEnabled(typedForm(text) == typedForm(child)); });
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, [this, dialog, typed, child] {
-        if (typed->text() != child) return;
+        if (typedForm(typed->text()) != typedForm(child)) return;
         dialog->accept();
         const bool done = book_.deleteRecords(child);
         refresh();
