@@ -2,8 +2,6 @@
 #include "AlertSound.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <canberra.h>
 #include <dlfcn.h>
@@ -38,23 +36,6 @@ void holdAlsaErrors() {
     // Left open: the handler must stay in place while the driver is loaded.
 }
 
-// The sound theme's "bell" as libcanberra would find it for us: the freedesktop theme's
-// stereo sound, the user's data folder before the system's. libcanberra's own lookup of
-// an event id writes ~/.cache/event-sound-cache.tdb.*, so it is given the file instead.
-// Empty when there is none; `disabled` when the user's theme turns the sound off.
-QString bellFile(bool* disabled) {
-    *disabled = false;
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        for (const char* suffix : {"disabled", "oga", "ogg", "wav"}) {
-            const QString file = folder + QStringLiteral("/sounds/freedesktop/stereo/bell.") + QLatin1String(suffix);
-            if (!QFileInfo(file).isFile()) continue;
-            *disabled = qstrcmp(suffix, "disabled") == 0;
-            return *disabled ? QString() : file;
-        }
-    }
-    return {};
-}
-
 // libcanberra is opened with the first sound, so that a start-up loads none of it
 // (nor the codecs it brings along).
 class CanberraSound final : public AlertSound {
@@ -66,17 +47,11 @@ public:
 
     void play() override {
         if (!context_ && !failed_) failed_ = !connect();
-        if (context_) {
-            bool disabled = false;
-            const QByteArray file = bellFile(&disabled).toLocal8Bit();
-            if (disabled) return;
-            if (!file.isEmpty() && play_(context_, 0, CA_PROP_MEDIA_FILENAME, file.constData(), CA_PROP_MEDIA_ROLE,
-                                         "event", CA_PROP_EVENT_DESCRIPTION, "wrong answer",
-                                         CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr) == CA_SUCCESS)
-                return;
-            if (file.isEmpty() && !firstSoundError[0])
-                std::snprintf(firstSoundError, sizeof firstSoundError, "no bell in the freedesktop sound theme");
-        }
+        // "never": libcanberra keeps no cache of the sound in the user's ~/.cache.
+        const bool played =
+            context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "wrong answer",
+                              CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr) == CA_SUCCESS;
+        if (played) return;
         if (!failed_) {
             // The platform's sound cannot play here: the beep for the rest of the run,
             // and one line, once, to say why.
