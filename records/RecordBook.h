@@ -2,11 +2,12 @@
 #pragma once
 // What the parents' window asks of the record: whether recording is on, the children and
 // which one is current, each child's summary, and the parent's errands (deleting a
-// child's records, a CSV file). The store answers; a failing store says in one sentence
-// what is wrong and what to do, and keeps what it already holds.
+// child's records, a CSV file). The store answers; a failing store says what is wrong
+// (the window says it in a sentence), and keeps what it already holds.
 
 #include "core/ReviewSchedule.h"
 #include "records/Summary.h"
+#include "records/store/Problem.h"
 
 #include <QDate>
 #include <QList>
@@ -33,9 +34,9 @@ public:
     virtual bool deleteRecords(const QString& child) = 0;
 
     virtual ChildSummary summary(const QString& child, const QDate& today) const = 0;
-    // One line per row of a graded sheet, UTF-8, a header line, ISO dates. On failure
-    // `why` says what went wrong, in Japanese, in one sentence.
-    virtual bool writeCsv(const QString& child, const QString& path, QString* why) const = 0;
+    // One line per row of a graded sheet (records/store/CsvWriter.h). On failure `why`
+    // says what went wrong.
+    virtual bool writeCsv(const QString& child, const QString& path, Problem* why) const = 0;
 
     // The child's answers to the facts the review schedule follows (attemptsOf),
     // from every sheet kept, for the にがて. Safe to call on a thread of its own while
@@ -43,8 +44,8 @@ public:
     // nothing of the book that another call could change meanwhile.
     virtual QList<Attempt> attempts(const QString& child) const = 0;
 
-    // Empty while all is well; otherwise one Japanese sentence: what is wrong, what to do.
-    virtual QString problem() const = 0;
+    // Fault::None while all is well.
+    virtual Problem problem() const = 0;
 };
 
 }  // namespace keisan::records

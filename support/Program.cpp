@@ -62,7 +62,8 @@ void makeRecordWithRecordingOn() {
     records::Recorder first;
     if (!first.loadNow()) qFatal("the records module cannot be loaded");
     first.store()->setRecording(true);
-    if (!first.store()->recording()) qFatal("recording cannot be turned on: %s", qPrintable(first.store()->problem()));
+    if (!first.store()->recording())
+        qFatal("recording cannot be turned on: %s", records::faultName(first.store()->problem().fault));
 }
 
 }  // namespace

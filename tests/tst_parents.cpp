@@ -9,6 +9,7 @@
 #include "records/module/CalendarView.h"
 #include "records/module/FactMapView.h"
 #include "records/module/ParentsWindow.h"
+#include "records/module/ProblemText.h"
 #include "records/module/ReportPage.h"
 #include "records/module/SampleSummaries.h"
 #include "records/module/SheetGraph.h"
@@ -340,7 +341,7 @@ void ParentsTest::csvGoesWhereTheParentSays() {
 
 void ParentsTest::csvThatFailsSaysWhy() {
     QTemporaryDir folder;
-    book->csvFails = QStringLiteral("ディスクがいっぱいで、保存できませんでした。");
+    book->csvFails = {Fault::DiskFullSaving, {}};
     click(control<QPushButton>(window.get(), QStringLiteral("saveCsv")));
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = shown<QFileDialog>()));
@@ -349,7 +350,7 @@ void ParentsTest::csvThatFailsSaysWhy() {
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = window->findChild<QMessageBox*>(QStringLiteral("csvFailed"))));
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->text(), book->csvFails);
+    QCOMPARE(box->text(), problemText(book->csvFails));
     box->close();
 }
 
@@ -357,19 +358,18 @@ void ParentsTest::problemIsSaidAtTheTop() {
     auto* problem = control<QLabel>(window.get(), QStringLiteral("problem"));
     QVERIFY(problem);
     QVERIFY(!problem->isVisible());
-    book->problem_ =
-        QStringLiteral("記録のファイルが別のプログラムで使われています。もう一つのけいさんを閉じてください。");
+    book->problem_ = {Fault::Busy, {}};
     // Anything the parent does reads the record again.
     auto* recording = control<QCheckBox>(window.get(), QStringLiteral("recording"));
     clickAt(recording, QPoint(recording->height() / 2, recording->height() / 2));
     QVERIFY(problem->isVisible());
-    QCOMPARE(problem->text(), book->problem_);
+    QCOMPARE(problem->text(), problemText(book->problem_));
     for (QWidget* other : window->findChildren<QWidget*>()) {
         if (other->isVisible() && other != problem && other->parentWidget() == window.get())
             QVERIFY2(other->y() > problem->y(), qPrintable(other->objectName()));
     }
     QCOMPARE(cutInk(problem, problem->margin() - 1, QPalette::Window, QPalette::WindowText, 3), QString());
-    book->problem_.clear();
+    book->problem_ = {};
     window->refresh();
     QVERIFY(!problem->isVisible());
 }
@@ -518,7 +518,7 @@ void ParentsTest::textsAreWhole() {
     window.reset();
     QApplication::setFont(japaneseFont({points}));
     open(record);
-    book->problem_ = QStringLiteral("記録のファイルがこわれていたので、日付をつけて別の名前で残し、新しく始めました。");
+    book->problem_ = {Fault::DamagedCannotMoveAside, QStringLiteral("/home/たろう/.local/share/keisan")};
     window->refresh();
     QStringList faults;
     for (int tab = 0; tab < kMappedKindCount; ++tab) {

@@ -321,7 +321,7 @@ private slots:
         auto recorder = recording();
         QVERIFY(recorder);
         for (const GradedSheet& s : graded) recorder->graded(s);
-        QCOMPARE(recorder->store()->problem(), QString());
+        QVERIFY(recorder->store()->problem().isNone());
         Peek peek(file());
         QStringList expected;
         for (int i : kept) {
@@ -514,8 +514,8 @@ private slots:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         recorder->graded(typed);
         const QString csv = QDir(data->path()).filePath(QStringLiteral("out.csv"));
-        QString why;
-        QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), qPrintable(why));
+        records::Problem why;
+        QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), records::faultName(why.fault));
         const auto lines = readCsv(csv);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0].size(), 17);
@@ -533,7 +533,7 @@ private slots:
                  (QStringList{QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("9"), QStringLiteral("７"),
                               QStringLiteral("×"), QStringLiteral("6"), QString()}));
         QVERIFY(!recorder->store()->writeCsv(QStringLiteral("こども"), QStringLiteral("/nonexistent/x.csv"), &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(why, (records::Problem{records::Fault::CannotSave, QStringLiteral("/nonexistent/x.csv")}));
     }
 
     // A file of version 0 (an empty database, or one with nothing of ours) is stepped up
@@ -556,7 +556,7 @@ private slots:
         }
         Recorder recorder;
         QVERIFY(recorder.loadNow());
-        QCOMPARE(recorder.store()->problem(), QString());
+        QVERIFY(recorder.store()->problem().isNone());
         recorder.store()->setRecording(true);
         recorder.graded(addition());
         Peek peek(file());
@@ -602,7 +602,7 @@ private slots:
         }
         Recorder recorder;
         QVERIFY(recorder.loadNow());
-        QCOMPARE(recorder.store()->problem(), QString());
+        QVERIFY(recorder.store()->problem().isNone());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
         QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
@@ -630,7 +630,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
         QVERIFY(!store.recording());
-        QVERIFY(store.problem().contains(QStringLiteral("新しい版")));
+        QCOMPARE(store.problem().fault, records::Fault::Newer);
         store.setRecording(true);
         recorder.graded(addition(1));
         QVERIFY(!store.addChild(QStringLiteral("たろう")));
@@ -675,7 +675,7 @@ private slots:
         QCOMPARE(aside.size(), 1);
         QVERIFY(aside[0].contains(QDate::currentDate().toString(Qt::ISODate)));
         QCOMPARE(hashOf(QDir(folder()).filePath(aside[0])), damaged);
-        QVERIFY(recorder.store()->problem().contains(aside[0]));
+        QCOMPARE(recorder.store()->problem(), (records::Problem{records::Fault::MovedAside, aside[0]}));
         QVERIFY(recorder.store()->recording());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
@@ -688,8 +688,8 @@ private slots:
         auto recorder = recording();
         QVERIFY(recorder);
         int graded = 0;
-        while (recorder->store()->problem().isEmpty() && graded < 5000) recorder->graded(addition(graded++));
-        QVERIFY(recorder->store()->problem().contains(QStringLiteral("ディスクがいっぱい")));
+        while (recorder->store()->problem().isNone() && graded < 5000) recorder->graded(addition(graded++));
+        QCOMPARE(recorder->store()->problem().fault, records::Fault::DiskFull);
         const int kept = graded - recorder->store()->waitingSheets();
         QVERIFY2(kept > 10, qPrintable(QString::number(kept)));
         recorder->graded(addition(graded++));
@@ -697,7 +697,7 @@ private slots:
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), kept);
         QVERIFY(remount("size=8m"));
         recorder->graded(addition(graded++));
-        QCOMPARE(recorder->store()->problem(), QString());
+        QVERIFY(recorder->store()->problem().isNone());
         QCOMPARE(recorder->store()->waitingSheets(), 0);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), graded);
     }
@@ -720,8 +720,8 @@ private slots:
         recorder.graded(addition(1));
         recorder.graded(addition(2));
         QVERIFY(recorder.store());
-        QVERIFY2(recorder.store()->problem().contains(QStringLiteral("書きこめない")),
-                 qPrintable(recorder.store()->problem()));
+        QVERIFY2(recorder.store()->problem().fault == records::Fault::FolderNotWritable,
+                 records::faultName(recorder.store()->problem().fault));
         QCOMPARE(recorder.store()->waitingSheets(), 2);
         QCOMPARE(hashOf(file()), before);
         if (mounted)
@@ -729,7 +729,7 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         recorder.graded(addition(3));
-        QCOMPARE(recorder.store()->problem(), QString());
+        QVERIFY(recorder.store()->problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
     }
 
@@ -745,7 +745,7 @@ private slots:
         for (int i = 0; i < 200; ++i) recorder.graded(addition(i));
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(other.exitCode(), 0);
-        QCOMPARE(recorder.store()->problem(), QString());
+        QVERIFY(recorder.store()->problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 400);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT sheets FROM children")).toInt(), 400);
     }
@@ -763,10 +763,10 @@ private slots:
         recorder.graded(addition());
         QVERIFY(waited.elapsed() < 1500);
         QCOMPARE(recorder.store()->waitingSheets(), 1);
-        QVERIFY(recorder.store()->problem().contains(QStringLiteral("ほかのけいさん")));
+        QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
         QVERIFY(holder.lines(QStringLiteral("COMMIT")).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(recorder.store()->waitingSheets(), 0, 5000);
-        QCOMPARE(recorder.store()->problem(), QString());
+        QVERIFY(recorder.store()->problem().isNone());
         QCOMPARE(holder.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
@@ -796,7 +796,7 @@ private slots:
 static int otherProgram(const QString& mode, int sheets) {
     Recorder recorder;
     for (int i = 0; i < sheets; ++i) recorder.graded(addition(1000 + i));
-    if (!recorder.store() || !recorder.store()->problem().isEmpty()) return 1;
+    if (!recorder.store() || !recorder.store()->problem().isNone()) return 1;
     if (mode == QLatin1String("--record-and-wait")) {
         std::fputs("graded\n", stdout);
         std::fflush(stdout);

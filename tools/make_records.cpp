@@ -127,7 +127,7 @@ int measure(const QString& original) {
         times << milliseconds(timer);
     }
     describe("graded(): one sheet recorded, committed", times, 2);
-    return store.problem().isEmpty() ? 0 : 1;
+    return store.problem().isNone() ? 0 : 1;
 }
 
 }  // namespace
@@ -174,8 +174,9 @@ int main(int argc, char* argv[]) {
         if (batch.size() >= 2000 || day == last) {
             store->recordMany(batch);
             batch.clear();
-            if (!store->problem().isEmpty()) {
-                std::fprintf(stderr, "keisan-make-records: %s\n", qPrintable(store->problem()));
+            if (const records::Problem problem = store->problem(); !problem.isNone()) {
+                std::fprintf(stderr, "keisan-make-records: %s %s\n", records::faultName(problem.fault),
+                             qPrintable(problem.path));
                 return 1;
             }
         }

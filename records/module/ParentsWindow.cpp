@@ -3,6 +3,7 @@
 
 #include "CalendarView.h"
 #include "FactMapView.h"
+#include "ProblemText.h"
 #include "ReportPage.h"
 #include "ReviewPanel.h"
 #include "SheetGraph.h"
@@ -275,7 +276,7 @@ void ParentsWindow::setToday(const QDate& today) {
 }
 
 void ParentsWindow::refresh() {
-    const QString problem = book_.problem();
+    const QString problem = problemText(book_.problem());
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
     recording_->setChecked(book_.recording());
@@ -433,11 +434,12 @@ void ParentsWindow::saveCsv() {
     if (folder != QDir::homePath()) places << QUrl::fromLocalFile(folder);
     dialog->setSidebarUrls(places);
     connect(dialog, &QFileDialog::fileSelected, this, [this, child](const QString& file) {
-        QString why;
+        Problem why;
         if (book_.writeCsv(child, file, &why)) return say(QStringLiteral("%1 に保存しました。").arg(file));
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("CSVで保存"),
-                                    why.isEmpty() ? QStringLiteral("%1 に保存できませんでした。").arg(file) : why,
-                                    QMessageBox::Ok, this);
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("CSVで保存"),
+                            why.isNone() ? QStringLiteral("%1 に保存できませんでした。").arg(file) : problemText(why),
+                            QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("csvFailed"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
@@ -447,7 +449,7 @@ void ParentsWindow::saveCsv() {
 
 void ParentsWindow::say(const QString& text) {
     said_->setText(text);
-    const QString problem = book_.problem();
+    const QString problem = problemText(book_.problem());
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
 }

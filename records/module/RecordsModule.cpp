@@ -3,8 +3,8 @@
 // parents' window over it.
 #include "records/RecordModule.h"
 #include "records/module/ParentsWindow.h"
-#include "records/module/RecordFile.h"
 #include "records/module/ReportPage.h"
+#include "records/store/RecordFile.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

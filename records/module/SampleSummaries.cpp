@@ -184,15 +184,15 @@ ChildSummary SampleBook::summary(const QString& child, const QDate& today) const
     return build(records_.value(child, SampleRecord::Empty), child, today);
 }
 
-bool SampleBook::writeCsv(const QString& child, const QString& path, QString* why) const {
+bool SampleBook::writeCsv(const QString& child, const QString& path, Problem* why) const {
     csvWritten.append(child + u'|' + path);
-    if (!csvFails.isEmpty()) {
+    if (!csvFails.isNone()) {
         if (why) *why = csvFails;
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (why) *why = QStringLiteral("%1 に書き込めませんでした。").arg(path);
+        if (why) *why = {Fault::CannotSave, path};
         return false;
     }
     file.write("date,child\n");

@@ -33,13 +33,13 @@ public:
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
-    bool writeCsv(const QString& child, const QString& path, QString* why) const override;
+    bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override { return answers.value(child); }
-    QString problem() const override { return problem_; }
+    Problem problem() const override { return problem_; }
 
-    QString problem_;
+    Problem problem_;
     // What writeCsv answers: a reason for failing, or nothing to write the file.
-    QString csvFails;
+    Problem csvFails;
     mutable QStringList csvWritten;  // "child|path"
     QStringList deleted;
     // Each child's answers, as attempts() gives them.

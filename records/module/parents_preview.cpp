@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
                                                                         : SampleRecord::Empty;
     SampleBook book(record);
     if (args.contains(QStringLiteral("--problem")))
-        book.problem_ = QStringLiteral("記録のファイルがこわれていたので、別の名前で残して新しく始めました。");
+        book.problem_ = {Fault::MovedAside, QStringLiteral("records-damaged-2026-12-24-081500.sqlite")};
     const QDate today(2026, 12, 24);
     if (const qsizetype at = args.indexOf(QStringLiteral("--report")); at >= 0 && at + 1 < args.size()) {
         // An A4 page at 150 dots an inch, margins of 15 mm.

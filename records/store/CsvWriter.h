@@ -24,7 +24,7 @@ struct CsvLine {
     qint64 sheetMilliseconds = -1;  // -1 unknown
     int marked = 0, right = 0;      // the sheet's score: rows marked, rows marked ○
     int position = 0;               // the row, 0 on
-    SheetRow row;  // with its own time
+    SheetRow row;                   // with its own time
 };
 
 class CsvWriter {

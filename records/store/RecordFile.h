@@ -6,8 +6,11 @@
 // hundred rows however long the record grows. A file it cannot use is never written:
 // a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
 // left as it is, and a sheet the file cannot take now waits in memory for the next.
+// The file as a file (schema, health, transactions) is records/store/Database.h; the
+// reads are in RecordReads.cpp.
 
 #include "records/RecordModule.h"
+#include "records/store/Database.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -18,15 +21,12 @@
 
 namespace keisan::records {
 
-// The schema version this program writes; steps lead from each earlier one to it.
-constexpr int kSchemaVersion = 2;
-
 class RecordFile final : public RecordStore {
 public:
     explicit RecordFile(const QString& file);
     ~RecordFile() override;
 
-    bool recording() const override { return recording_ && !newer_; }
+    bool recording() const override { return recording_ && !leftAlone(); }
     void setRecording(bool on) override;
     QStringList children() const override { return children_; }
     QString currentChild() const override { return current_; }
@@ -35,9 +35,9 @@ public:
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
-    bool writeCsv(const QString& child, const QString& path, QString* why) const override;
+    bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override;
-    QString problem() const override { return problem_.isEmpty() ? movedAside_ : problem_; }
+    Problem problem() const override { return problem_.isNone() ? movedAside_ : problem_; }
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
     void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) override;
@@ -50,12 +50,14 @@ private:
         QDateTime at;
         QString child;
     };
-    enum class Outcome { Done, Retry, Damaged };
+    // A file in use, or one left alone: a newer program's, or a damaged one that could
+    // not be moved aside.
+    enum class Standing { InUse, Newer, Stuck };
+    bool leftAlone() const { return standing_ != Standing::InUse; }
 
     bool open();
     void close();
     bool makeFile();
-    bool stepSchema(int from);
     void readSettings();
     bool writeSetting(const QString& key, const QString& value);
     bool writeChildren();
@@ -63,7 +65,7 @@ private:
     Outcome insert(const Waiting& sheet);
     Outcome count(int child, const QList<Attempt>& attempts);
     bool rebuildCounts();
-    Outcome judge(const class QSqlError& error);
+    Outcome judge(const QSqlError& error);
     void moveAside(const QString& why);
     int childId(const QString& name) const;
     void checkpoint();
@@ -71,16 +73,16 @@ private:
     QString file_;
     QString connection_;
     bool open_ = false;
-    bool newer_ = false;
+    Standing standing_ = Standing::InUse;
     bool recording_ = false;
     QStringList children_{QStringLiteral("こども")};
     QString current_ = QStringLiteral("こども");
     QList<Waiting> waiting_;
-    QString problem_;
+    Problem problem_;
     int commitsSinceCheckpoint_ = 0;
     std::unique_ptr<QThread> checkpointer_;
     QTimer retry_;        // writes the waiting sheets again a little later
-    QString movedAside_;  // said for as long as the program runs
+    Problem movedAside_;  // said for as long as the program runs
 };
 
 }  // namespace keisan::records

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/store/Database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace keisan::records {
+namespace {
+
+Q_LOGGING_CATEGORY(databaseLog, "keisan.records")
+
+// SQLite's primary result codes, as Qt's driver gives them (QSqlError::nativeErrorCode).
+constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 11, kFull = 13, kCantOpen = 14,
+              kNotADatabase = 26;
+
+// Schema steps: step[v] takes a file of version v to v + 1. Version 0 is a file that
+// holds nothing of ours yet (a new, empty database).
+const QStringList kStepFromEmpty{
+    QStringLiteral("CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID"),
+    // A child, and the count of the child's sheets, kept as they are recorded.
+    QStringLiteral("CREATE TABLE children(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
+                   "sheets INTEGER NOT NULL DEFAULT 0)"),
+    // A sheet: when (milliseconds since the epoch, UTC, and the offset of the local time
+    // then), its local day, the window, what filled it, the time from the first input,
+    // and the count of its marked rows and of those marked ○.
+    QStringLiteral("CREATE TABLE sheets(id INTEGER PRIMARY KEY, child INTEGER NOT NULL, at INTEGER NOT NULL, "
+                   "utc_offset INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT NULL, filled_by TEXT NOT NULL, "
+                   "step INTEGER NOT NULL, milliseconds INTEGER NOT NULL, marked INTEGER NOT NULL, "
+                   "right INTEGER NOT NULL)"),
+    QStringLiteral("CREATE INDEX sheets_by_day ON sheets(child, day, at)"),
+    QStringLiteral("CREATE TABLE rows(sheet INTEGER NOT NULL, position INTEGER NOT NULL, left TEXT NOT NULL, "
+                   "right TEXT NOT NULL, answer TEXT NOT NULL, mark TEXT NOT NULL, correct TEXT NOT NULL, "
+                   "PRIMARY KEY(sheet, position)) WITHOUT ROWID"),
+    // Each fact's counts so far, kept as sheets are recorded: the maps read these.
+    QStringLiteral("CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left INTEGER NOT NULL, "
+                   "right INTEGER NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
+                   "seconds_per_row REAL NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+};
+// Version 2: a later grading of the same problems is kept as a correction, apart from
+// the child's attempts; each row keeps its own time; a sheet's counts are of its answered
+// rows; the facts' counts are those of core/Facts.h, their operands number texts, with
+// each fact's latest few attempts (kRecentAttempts entries of kRecentWidth characters:
+// the Julian day, 7 digits; 1 for right or 0; the row's milliseconds plus one, 9 digits,
+// 0 when not known). The counts are worked out again from the rows (rebuildCounts()).
+const QStringList kStepFromOne{
+    QStringLiteral("ALTER TABLE sheets ADD COLUMN correction INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("ALTER TABLE rows ADD COLUMN milliseconds INTEGER NOT NULL DEFAULT -1"),
+    QStringLiteral("DROP TABLE facts"),
+    QStringLiteral("CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left TEXT NOT NULL, "
+                   "right TEXT NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
+                   "recent TEXT NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+};
+const QList<QStringList> kSteps{kStepFromEmpty, kStepFromOne};
+static_assert(kSchemaVersion == 2, "a new version needs its step in kSteps");
+// The step whose counts are worked out again from the rows.
+constexpr int kRecountFrom = 1;
+
+constexpr qint64 kLongestKept = 999999998;
+
+}  // namespace
+
+// What the first bytes of the file say: nothing wrong, or why it cannot be a whole
+// database. A database is "SQLite format 3" and at least as long as its header says,
+// unless a write-ahead log beside it holds pages still to be copied in.
+QString headerFault(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};  // opening says why
+    const qint64 size = in.size();
+    if (size == 0) return {};  // a new, empty database
+    const QByteArray header = in.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("not a database");
+    auto number = [&header](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | quint8(header[at + i]);
+        return value;
+    };
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    const bool pagesValid = number(24, 4) == number(92, 4);
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && (!wal.exists() || wal.size() == 0))
+        return QStringLiteral("shorter than its header says");
+    return {};
+}
+
+Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file) {
+    const int code = error.nativeErrorCode().toInt();
+    qCWarning(databaseLog, "%s: %s (%d)", qPrintable(file), qPrintable(error.text()), code);
+    const QString folder = QFileInfo(file).absolutePath();
+    switch (code) {
+    case kCorrupt:
+    case kNotADatabase: return Outcome::Damaged;
+    case kFull: *problem = {Fault::DiskFull, {}}; break;
+    case kBusy:
+    case kLocked: *problem = {Fault::Busy, {}}; break;
+    case kReadOnly:
+    case kCantOpen: *problem = {Fault::FolderNotWritable, folder}; break;
+    case kIoError:
+    default: *problem = {Fault::CannotReadWrite, file}; break;
+    }
+    return Outcome::Retry;
+}
+
+QString moveAside(const QString& file) {
+    const QFileInfo info(file);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = info.dir().filePath(info.completeBaseName() + QStringLiteral("-damaged-") + stamp +
+                                    (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + u'.' + info.suffix());
+        if (!QFileInfo::exists(aside)) break;
+    }
+    if (!QFile::rename(file, aside)) return {};
+    for (const char* log : {"-wal", "-shm"}) {
+        if (QFileInfo::exists(file + QLatin1String(log)))
+            QFile::rename(file + QLatin1String(log), aside + QLatin1String(log));
+    }
+    return aside;
+}
+
+bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount, QSqlError* error) {
+    for (int version = from; version < kSchemaVersion; ++version) {
+        Transaction step(db);
+        QSqlQuery q(db);
+        bool ok = step.begun();
+        for (const QString& statement : kSteps[version]) ok = ok && q.exec(statement);
+        if (version == kRecountFrom) ok = ok && recount();
+        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(version + 1)) && step.commit();
+        if (!ok) {
+            *error = q.lastError().isValid() ? q.lastError() : step.error();
+            qCWarning(databaseLog, "stepping %s from version %d failed: %s", qPrintable(db.databaseName()), version,
+                      qPrintable(error->text()));
+            return false;
+        }
+    }
+    return true;
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    QSqlQuery q(db_);
+    begun_ = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begun_) error_ = q.lastError();
+}
+
+Transaction::~Transaction() {
+    if (begun_ && !done_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Transaction::commit() {
+    if (!begun_ || done_) return false;
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        error_ = q.lastError();
+        return false;
+    }
+    done_ = true;
+    return true;
+}
+
+QString recentEntry(const QDate& day, bool right, qint64 milliseconds) {
+    const qint64 kept = milliseconds < 0 ? 0 : std::min(milliseconds, kLongestKept) + 1;
+    return QStringLiteral("%1%2%3")
+        .arg(day.toJulianDay(), 7, 10, QLatin1Char('0'))
+        .arg(right ? QLatin1Char('1') : QLatin1Char('0'))
+        .arg(kept, 9, 10, QLatin1Char('0'));
+}
+
+QList<RecentAttempt> recentAttempts(const QString& text) {
+    QList<RecentAttempt> recent;
+    for (qsizetype at = 0; at + kRecentWidth <= text.size(); at += kRecentWidth) {
+        const qint64 kept = QStringView(text).mid(at + 8, 9).toLongLong();
+        recent.append({.day = QDate::fromJulianDay(QStringView(text).mid(at, 7).toLongLong()),
+                       .right = text[at + 7] == u'1',
+                       .milliseconds = kept - 1});
+    }
+    return recent;
+}
+
+// A sheet's counts as the record keeps them: its answered rows, and those marked ○.
+std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows) {
+    int answered = 0, right = 0;
+    for (const SheetRow& row : rows) {
+        if (!isAnswered(row)) continue;
+        ++answered;
+        if (row.mark == rightMark()) ++right;
+    }
+    return {answered, right};
+}
+
+}  // namespace keisan::records

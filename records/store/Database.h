@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The record's SQLite file as a file: its schema and the steps up from every earlier
+// version, the health of its first bytes, moving a damaged file aside, what a failed
+// statement means, a transaction as a guard, and the formats of the columns the counts
+// keep. Nothing here knows children or sheets, and nothing says a sentence.
+
+#include "core/Facts.h"
+#include "records/store/Problem.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace keisan::records {
+
+// The schema version this program writes; steps lead from each earlier one to it.
+constexpr int kSchemaVersion = 2;
+// A second program holding the file waits this long for it before a statement gives up.
+constexpr int kBusyMilliseconds = 1000;
+
+// What a failed statement means: try again later, with the fault to say meanwhile, or
+// the file is damaged.
+enum class Outcome { Done, Retry, Damaged };
+Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file);
+
+// What the first bytes of the file say: nothing wrong (empty), or why it cannot be a
+// whole database.
+QString headerFault(const QString& file);
+
+// Moves a damaged file and its log aside, named with the date and time, and returns its
+// new path; empty when it cannot be moved. Nothing of it is deleted.
+QString moveAside(const QString& file);
+
+// Steps a file of version `from` up to kSchemaVersion, each step one transaction;
+// `recount` works every count out again from the rows where a step asks for it.
+bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount, QSqlError* error);
+
+// A write transaction that takes the write lock at once (BEGIN IMMEDIATE: a second
+// program's commit then makes it wait, where a read turned write would fail) and is
+// rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool begun() const { return begun_; }
+    bool commit();
+    QSqlError error() const { return error_; }
+
+private:
+    QSqlDatabase db_;
+    bool begun_ = false;
+    bool done_ = false;
+    QSqlError error_;
+};
+
+// A fact's latest attempts as its `recent` column keeps them: kRecentAttempts entries of
+// kRecentWidth characters (the Julian day, 7 digits; 1 for right or 0; the row's own
+// milliseconds plus one, 9 digits, 0 when not known), the newest last.
+constexpr int kRecentWidth = 17;
+QString recentEntry(const QDate& day, bool right, qint64 milliseconds);
+QList<RecentAttempt> recentAttempts(const QString& text);
+
+// A sheet's counts as the record keeps them: its answered rows, and those marked ○.
+std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows);
+
+}  // namespace keisan::records

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What is wrong with the record now, as the store knows it: a fault, and the file or
+// folder it concerns. The parents' window turns it into a sentence; the store says no
+// sentence of its own.
+
+#include <QString>
+
+namespace keisan::records {
+
+enum class Fault {
+    None,
+    Newer,                   // made by a newer keisan: read no further, written not at all
+    CannotMakeFolder,        // path: the folder
+    FolderNotWritable,       // path: the folder
+    DiskFull,                // while recording
+    Busy,                    // another keisan holds the file
+    CannotReadWrite,         // path: the file
+    DamagedCannotMoveAside,  // path: the folder; the file is touched no more
+    MovedAside,              // path: the damaged file's new name; recording goes on in a new one
+    CannotSave,              // path: the file a parent chose (the CSV)
+    DiskFullSaving,          // the CSV
+    CannotRead,              // the record could not be read for the CSV
+};
+
+struct Problem {
+    Fault fault = Fault::None;
+    QString path;
+    bool isNone() const { return fault == Fault::None; }
+    friend bool operator==(const Problem&, const Problem&) = default;
+};
+
+// For logs and tools: the fault's name in English.
+inline const char* faultName(Fault fault) {
+    switch (fault) {
+    case Fault::None: return "none";
+    case Fault::Newer: return "made by a newer keisan";
+    case Fault::CannotMakeFolder: return "the folder cannot be made";
+    case Fault::FolderNotWritable: return "the folder cannot be written";
+    case Fault::DiskFull: return "the disk is full";
+    case Fault::Busy: return "another keisan holds the file";
+    case Fault::CannotReadWrite: return "the file cannot be read or written";
+    case Fault::DamagedCannotMoveAside: return "the file is damaged and cannot be moved aside";
+    case Fault::MovedAside: return "the damaged file was moved aside";
+    case Fault::CannotSave: return "the file cannot be saved";
+    case Fault::DiskFullSaving: return "the disk is full";
+    case Fault::CannotRead: return "the record cannot be read";
+    }
+    return "";
+}
+
+}  // namespace keisan::records

@@ -1,0 +1,511 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/store/RecordFile.h"
+
+#include "records/store/Database.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+#include <QVariant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace keisan::records {
+namespace {
+
+Q_LOGGING_CATEGORY(recordLog, "keisan.records")
+
+// A sheet a write could not take waits in memory, and is tried again this much later.
+constexpr int kRetryMilliseconds = 2000;
+
+// The log is copied into the file after this many sheets (a few hundred kilobytes).
+constexpr int kCommitsPerCheckpoint = 50;
+
+// A text as the file keeps it: never NULL, an empty text for none.
+QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+}  // namespace
+
+RecordFile::RecordFile(const QString& file)
+    : file_(file), connection_(QStringLiteral("keisan-records-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    // A file that cannot be opened now was made by turning recording on: sheets wait
+    // for it, and are dropped if it turns out the parent has turned recording off.
+    if (QFileInfo::exists(file_) && !open() && !leftAlone()) recording_ = true;
+    retry_.setSingleShot(true);
+    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { writeWaiting(); });
+}
+
+RecordFile::~RecordFile() {
+    if (checkpointer_) checkpointer_->wait();
+    close();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+// Copies the log's pages into the file on a connection of its own, in its own thread;
+// the program's connection goes on committing meanwhile.
+void RecordFile::checkpoint() {
+    if (checkpointer_ && !checkpointer_->isFinished()) return;
+    commitsSinceCheckpoint_ = 0;
+    if (checkpointer_) checkpointer_->wait();
+    checkpointer_.reset(QThread::create([file = file_, name = connection_ + QStringLiteral("-checkpoint")] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                    qCWarning(recordLog, "copying the log into %s: %s", qPrintable(file),
+                              qPrintable(q.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }));
+    checkpointer_->start(QThread::LowPriority);
+}
+
+void RecordFile::close() {
+    if (QSqlDatabase::contains(connection_)) QSqlDatabase::database(connection_, false).close();
+    open_ = false;
+}
+
+// Opens the file and steps its schema up; false, with the problem said, when it cannot
+// be used now. A damaged file is moved aside and a fresh one made.
+bool RecordFile::open() {
+    if (open_) return true;
+    if (leftAlone()) return false;
+    if (const QString fault = headerFault(file_); !fault.isEmpty()) {
+        moveAside(fault);
+        return makeFile();
+    }
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(file_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    if (!db.open()) {
+        judge(db.lastError());
+        close();
+        return false;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        const Outcome outcome = judge(q.lastError());
+        q = QSqlQuery();
+        close();
+        if (outcome == Outcome::Damaged) {
+            moveAside(QStringLiteral("unreadable"));
+            return makeFile();
+        }
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q = QSqlQuery();
+    if (version > kSchemaVersion) {
+        // A later program's file: read nothing more, write nothing at all.
+        close();
+        standing_ = Standing::Newer;
+        problem_ = {Fault::Newer, {}};
+        qCWarning(recordLog, "%s has schema version %d, newer than %d; recording is off", qPrintable(file_), version,
+                  kSchemaVersion);
+        return false;
+    }
+    QSqlQuery pragma(db);
+    QSqlError stepError;
+    // Commits go to the log; the log is copied into the file by a thread of its own
+    // (checkpoint()), so that a sheet recorded never waits for that copy.
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+        !pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"))) {
+        stepError = pragma.lastError();
+    } else if (!stepSchema(
+                   db, version, [this] { return rebuildCounts(); }, &stepError)) {
+        if (!stepError.isValid()) stepError = db.lastError();
+    }
+    if (stepError.isValid()) {
+        const Outcome outcome = judge(stepError);
+        pragma = QSqlQuery();
+        close();
+        if (outcome == Outcome::Damaged) {
+            moveAside(QStringLiteral("unreadable"));
+            return makeFile();
+        }
+        return false;
+    }
+    pragma = QSqlQuery();
+    open_ = true;
+    readSettings();
+    if (open_) problem_ = {};
+    return open_;
+}
+
+// Makes the folder (0700) and the file (0600), then opens it as a new record holding
+// the children and the setting known so far.
+bool RecordFile::makeFile() {
+    const QString folder = folderOf(file_);
+    // A folder of the record's own is the user's alone; one that was there stays as it was.
+    const bool madeFolder = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) {
+        problem_ = {Fault::CannotMakeFolder, folder};
+        return false;
+    }
+    if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const int fd = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int why = errno;
+        problem_ = why == ENOSPC ? Problem{Fault::DiskFull, {}} : Problem{Fault::FolderNotWritable, folder};
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    const bool wasRecording = recording_;
+    if (!open()) return false;
+    bool ok = writeChildren();
+    ok = writeSetting(QStringLiteral("current"), current_) && ok;
+    ok = writeSetting(QStringLiteral("recording"), wasRecording ? QStringLiteral("1") : QStringLiteral("0")) && ok;
+    recording_ = wasRecording;
+    return ok;
+}
+
+// Moves the damaged file (and its log) aside; nothing of it is deleted.
+void RecordFile::moveAside(const QString& why) {
+    close();
+    const QString aside = records::moveAside(file_);
+    if (aside.isEmpty()) {
+        problem_ = {Fault::DamagedCannotMoveAside, folderOf(file_)};
+        standing_ = Standing::Stuck;
+        return;
+    }
+    qCWarning(recordLog, "%s was damaged (%s); it is now %s, and a new record begins", qPrintable(file_),
+              qPrintable(why), qPrintable(aside));
+    movedAside_ = {Fault::MovedAside, QFileInfo(aside).fileName()};
+    // The damaged file was a record the parent kept: recording goes on in the new one.
+    recording_ = true;
+}
+
+Outcome RecordFile::judge(const QSqlError& error) { return outcomeOf(error, &problem_, file_); }
+
+void RecordFile::readSettings() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    QStringList names;
+    if (q.exec(QStringLiteral("SELECT name FROM children ORDER BY id"))) {
+        while (q.next()) names << q.value(0).toString();
+    }
+    QHash<QString, QString> settings;
+    if (q.exec(QStringLiteral("SELECT key, value FROM settings"))) {
+        while (q.next()) settings.insert(q.value(0).toString(), q.value(1).toString());
+    }
+    if (q.lastError().isValid() && judge(q.lastError()) == Outcome::Damaged) {
+        q = QSqlQuery();
+        moveAside(QStringLiteral("unreadable"));
+        makeFile();
+        return;
+    }
+    if (!names.isEmpty()) {
+        children_ = names;
+        current_ = names.contains(settings.value(QStringLiteral("current"))) ? settings.value(QStringLiteral("current"))
+                                                                             : names.first();
+        recording_ = settings.value(QStringLiteral("recording")) == u'1';
+    }
+}
+
+bool RecordFile::writeSetting(const QString& key, const QString& value) {
+    if (!open_) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("INSERT INTO settings(key, value) VALUES(?, ?) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (q.exec()) return true;
+    judge(q.lastError());
+    return false;
+}
+
+// The children known in memory, written into a file that holds none yet.
+bool RecordFile::writeChildren() {
+    if (!open_) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    for (const QString& name : std::as_const(children_)) {
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO children(name) VALUES(?)"));
+        q.addBindValue(name);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+int RecordFile::childId(const QString& name) const {
+    if (!open_) return -1;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT id FROM children WHERE name = ?"));
+    q.addBindValue(name);
+    if (q.exec() && q.next()) return q.value(0).toInt();
+    return -1;
+}
+
+void RecordFile::setRecording(bool on) {
+    if (leftAlone()) return;
+    recording_ = on;
+    if (!open_ && !(QFileInfo::exists(file_) ? open() : on && makeFile())) return;
+    writeSetting(QStringLiteral("recording"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (on) writeWaiting();
+}
+
+void RecordFile::setCurrentChild(const QString& name) {
+    if (!children_.contains(name) || leftAlone()) return;
+    current_ = name;
+    if (open_ || (QFileInfo::exists(file_) && open())) writeSetting(QStringLiteral("current"), name);
+}
+
+bool RecordFile::addChild(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.isEmpty() || children_.contains(n) || leftAlone()) return false;
+    if (open_ || (QFileInfo::exists(file_) && open())) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("INSERT INTO children(name) VALUES(?)"));
+        q.addBindValue(n);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    children_ << n;
+    return true;
+}
+
+bool RecordFile::renameChild(const QString& from, const QString& to) {
+    const QString n = to.trimmed();
+    if (n.isEmpty() || !children_.contains(from) || children_.contains(n) || leftAlone()) return false;
+    if (open_ || (QFileInfo::exists(file_) && open())) {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("UPDATE children SET name = ? WHERE name = ?"));
+        q.addBindValue(n);
+        q.addBindValue(from);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
+    }
+    children_[children_.indexOf(from)] = n;
+    for (Waiting& w : waiting_) {
+        if (w.child == from) w.child = n;
+    }
+    if (current_ == from) {
+        current_ = n;
+        writeSetting(QStringLiteral("current"), n);
+    }
+    return true;
+}
+
+bool RecordFile::deleteRecords(const QString& child) {
+    if (!children_.contains(child) || leftAlone()) return false;
+    waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
+    const int id = childId(child);
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction deletion(db);
+    if (!deletion.begun()) {
+        judge(deletion.error());
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = true;
+    for (const QString& statement :
+         {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
+          QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
+          QStringLiteral("UPDATE children SET sheets = 0 WHERE id = ?")}) {
+        q.prepare(statement);
+        q.addBindValue(id);
+        ok = ok && q.exec();
+    }
+    if (ok && deletion.commit()) return true;
+    judge(ok ? deletion.error() : q.lastError());
+    return false;
+}
+
+void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { recordMany({{sheet, gradedAt}}); }
+
+void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) {
+    if (!recording()) return;
+    for (const auto& [sheet, at] : sheets) {
+        const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
+                                       [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
+        if (sheet.grading != Grading::Nothing && typed) waiting_.append({sheet, at, current_});
+    }
+    writeWaiting();
+}
+
+// Writes the sheets waiting in memory, all in one transaction, committed before it
+// returns; on failure they go on waiting.
+void RecordFile::writeWaiting() {
+    if (waiting_.isEmpty()) return;
+    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) {
+        if (!leftAlone() && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
+        return;
+    }
+    if (!recording_) {  // the file says the parent turned recording off
+        waiting_.clear();
+        return;
+    }
+    Outcome outcome = Outcome::Done;
+    {
+        // Taking the write lock first: a second program's commit then makes this wait
+        // (up to kBusyMilliseconds), where a read turned write would fail at once.
+        Transaction transaction(QSqlDatabase::database(connection_, false));
+        if (!transaction.begun()) {
+            outcome = judge(transaction.error());
+        } else {
+            for (const Waiting& w : std::as_const(waiting_)) {
+                if ((outcome = insert(w)) != Outcome::Done) break;
+            }
+            if (outcome == Outcome::Done && transaction.commit()) {
+                waiting_.clear();
+                problem_ = {};
+                if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
+                return;
+            }
+            if (outcome == Outcome::Done) outcome = judge(transaction.error());
+        }
+    }
+    if (outcome == Outcome::Retry && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
+    if (outcome == Outcome::Damaged) {
+        moveAside(QStringLiteral("unreadable"));
+        if (makeFile()) writeWaiting();
+    }
+}
+
+Outcome RecordFile::insert(const Waiting& w) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    int child = childId(w.child);
+    QSqlQuery q(db);
+    if (child < 0) {  // a child the file lost to a rename elsewhere: added again
+        q.prepare(QStringLiteral("INSERT INTO children(name) VALUES(?)"));
+        q.addBindValue(w.child);
+        if (!q.exec()) return judge(q.lastError());
+        child = q.lastInsertId().toInt();
+    }
+    const GradedSheet& s = w.sheet;
+    const bool attempt = s.grading == Grading::Attempt;
+    const auto [answered, right] = answeredAndRight(s.rows);
+    q.prepare(
+        QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
+                       "marked, right, correction) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(child);
+    q.addBindValue(w.at.toMSecsSinceEpoch());
+    q.addBindValue(w.at.offsetFromUtc());
+    q.addBindValue(w.at.date().toString(Qt::ISODate));
+    q.addBindValue(int(s.sheet));
+    q.addBindValue(text(s.filledBy));
+    q.addBindValue(s.step);
+    q.addBindValue(s.milliseconds);
+    q.addBindValue(answered);
+    q.addBindValue(right);
+    q.addBindValue(attempt ? 0 : 1);
+    if (!q.exec()) return judge(q.lastError());
+    const qint64 sheetId = q.lastInsertId().toLongLong();
+    if (attempt) {
+        q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
+        q.addBindValue(child);
+        if (!q.exec()) return judge(q.lastError());
+    }
+    q.prepare(
+        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct, milliseconds) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < s.rows.size(); ++i) {
+        const SheetRow& r = s.rows[i];
+        q.addBindValue(sheetId);
+        q.addBindValue(i);
+        q.addBindValue(text(r.left));
+        q.addBindValue(text(r.right));
+        q.addBindValue(text(r.answer));
+        q.addBindValue(text(r.mark));
+        q.addBindValue(text(r.correct));
+        q.addBindValue(r.milliseconds);
+        if (!q.exec()) return judge(q.lastError());
+    }
+    return count(child, attemptsOf(s, w.at));
+}
+
+// Adds the attempts to their facts' counts.
+Outcome RecordFile::count(int child, const QList<Attempt>& attempts) {
+    if (attempts.isEmpty()) return Outcome::Done;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("INSERT INTO facts(child, kind, left, right, attempts, wrong, last, recent) "
+                             "VALUES(?, ?, ?, ?, 1, ?, ?, ?) ON CONFLICT(child, kind, left, right) DO UPDATE SET "
+                             "attempts = attempts + 1, wrong = wrong + excluded.wrong, "
+                             "last = substr(last || excluded.last, -5), recent = substr(recent || excluded.recent, %1)")
+                  .arg(-kRecentWidth * kRecentAttempts));
+    for (const Attempt& a : attempts) {
+        q.addBindValue(child);
+        q.addBindValue(int(a.fact.kind));
+        q.addBindValue(a.fact.left);
+        q.addBindValue(a.fact.right);
+        q.addBindValue(a.right ? 0 : 1);
+        q.addBindValue(a.right ? QStringLiteral("1") : QStringLiteral("0"));
+        q.addBindValue(recentEntry(a.at.date(), a.right, a.milliseconds));
+        if (!q.exec()) return judge(q.lastError());
+    }
+    return Outcome::Done;
+}
+
+// Works out every sheet's counts and every fact's again from the rows, as a file of an
+// earlier version is stepped up.
+bool RecordFile::rebuildCounts() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery sheets(db), rows(db), update(db);
+    sheets.setForwardOnly(true);
+    rows.setForwardOnly(true);
+    if (!sheets.exec(QStringLiteral("SELECT id, child, at, utc_offset, kind, correction FROM sheets ORDER BY at, id")))
+        return false;
+    rows.prepare(
+        QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM rows WHERE sheet = ? "
+                       "ORDER BY position"));
+    update.prepare(QStringLiteral("UPDATE sheets SET marked = ?, right = ? WHERE id = ?"));
+    while (sheets.next()) {
+        GradedSheet sheet;
+        sheet.sheet = Sheet(sheets.value(4).toInt());
+        sheet.grading = sheets.value(5).toInt() == 0 ? Grading::Attempt : Grading::Correction;
+        rows.addBindValue(sheets.value(0));
+        if (!rows.exec()) return false;
+        while (rows.next()) {
+            sheet.rows << SheetRow{.left = rows.value(0).toString(),
+                                   .right = rows.value(1).toString(),
+                                   .answer = rows.value(2).toString(),
+                                   .mark = rows.value(3).toString(),
+                                   .correct = rows.value(4).toString(),
+                                   .milliseconds = rows.value(5).toLongLong()};
+        }
+        const auto [answered, right] = answeredAndRight(sheet.rows);
+        update.addBindValue(answered);
+        update.addBindValue(right);
+        update.addBindValue(sheets.value(0));
+        if (!update.exec()) return false;
+        const QDateTime at =
+            QDateTime::fromMSecsSinceEpoch(sheets.value(2).toLongLong(), Qt::OffsetFromUTC, sheets.value(3).toInt());
+        if (count(sheets.value(1).toInt(), attemptsOf(sheet, at)) != Outcome::Done) return false;
+    }
+    return true;
+}
+
+}  // namespace keisan::records
