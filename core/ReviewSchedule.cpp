@@ -57,6 +57,27 @@ int daysInBox(int box) {
     return box >= 1 && box <= kTopBox ? kDays[box - 1] : 0;
 }
 
+void fold(FactState& state, const QDate& day, bool right, const QDateTime& at) {
+    ++state.attempts;
+    state.lastPractised = day;
+    state.lastRight = right;
+    if (!right) {
+        ++state.misses;
+        state.lastMiss = at;
+        state.box = 1;
+        state.due = state.since = day;
+    } else if (state.inSchedule() && day > state.since && day >= state.due) {
+        if (state.box == kTopBox) {
+            state.box = 0;
+            state.due = state.since = QDate();
+        } else {
+            ++state.box;
+            state.since = day;
+            state.due = day.addDays(daysInBox(state.box));
+        }
+    }
+}
+
 QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) {
     QHash<Fact, QList<Dated>> byFact;
     for (qsizetype i = 0; i < attempts.size(); ++i) {
@@ -81,27 +102,8 @@ QList<FactState> scheduleOn(const QList<Attempt>& attempts, const QDate& today) 
             return std::tuple(a.day, a.msecs, !a.right) < std::tuple(b.day, b.msecs, !b.right);
         });
         FactState state{.fact = it.key()};
-        for (const Dated& attempt : dated) {
-            const QDate day = QDate::fromJulianDay(attempt.day);
-            ++state.attempts;
-            state.lastPractised = day;
-            state.lastRight = attempt.right;
-            if (!attempt.right) {
-                ++state.misses;
-                state.lastMiss = attempts[attempt.index].at;
-                state.box = 1;
-                state.due = state.since = day;
-            } else if (state.inSchedule() && day > state.since && day >= state.due) {
-                if (state.box == kTopBox) {
-                    state.box = 0;
-                    state.due = state.since = QDate();
-                } else {
-                    ++state.box;
-                    state.since = day;
-                    state.due = day.addDays(daysInBox(state.box));
-                }
-            }
-        }
+        for (const Dated& attempt : dated)
+            fold(state, QDate::fromJulianDay(attempt.day), attempt.right, attempts[attempt.index].at);
         states.append(state);
     }
     std::sort(states.begin(), states.end(),

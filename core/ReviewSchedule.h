@@ -78,6 +78,11 @@ struct FactState {
     friend bool operator==(const FactState&, const FactState&) = default;
 };
 
+// One attempt made on its local `day` at `at`, folded into where its fact stood: the
+// rule above, one step. The attempts of a fact folded in the order scheduleOn() reads
+// them give its state; a store keeps the states so, as sheets are graded.
+void fold(FactState& state, const QDate& day, bool right, const QDateTime& at);
+
 // Every fact the attempts name, as it stands on `today`, in the facts' fixed order. The
 // attempts come in any order; those dated after `today` are left out (all of them when
 // `today` is not a valid date).

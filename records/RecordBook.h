@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace keisan::records {
 
 class RecordBook {
@@ -43,6 +45,12 @@ public:
     // the window goes on: it reads the record on a connection of its own, and asks
     // nothing of the book that another call could change meanwhile.
     virtual QList<Attempt> attempts(const QString& child) const = 0;
+
+    // Where the child's facts stand on `today`, as the record keeps it while sheets are
+    // graded (what review::scheduleOn() makes of attempts()); none when it cannot say for
+    // that day (a sheet graded out of the order of times, or `today` before one) and the
+    // answers must be read instead.
+    virtual std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const = 0;
 
     // Fault::None while all is well.
     virtual Problem problem() const = 0;

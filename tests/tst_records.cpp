@@ -417,6 +417,52 @@ private slots:
         QCOMPARE(summary.lastFiveWeeks.last().rows, answered ? 2 : 1);
     }
 
+    // The schedule the record keeps as sheets are graded is the rule's over every answer
+    // kept, day after day; out of the order of times, or asked of an earlier day, it
+    // says it cannot tell.
+    void keptScheduleIsTheRule() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        QDateTime now(QDate(2027, 2, 1), QTime(17, 0));
+        recorder->setClock([&now] { return now; });
+        RecordStore& store = *recorder->store();
+        const QString child = store.currentChild();
+        const auto sheet = [](Sheet kind, QList<SheetRow> rows, Grading grading = Grading::Attempt) {
+            GradedSheet s;
+            s.sheet = kind;
+            s.rows = std::move(rows);
+            s.grading = grading;
+            return s;
+        };
+        for (int day = 0; day < 40; ++day) {
+            now = QDateTime(QDate(2027, 2, 1).addDays(day), QTime(17, day % 5));
+            const bool miss = day % 9 == 0 || day == 4;
+            // 7 × 8 twice on one sheet, once wrong on the days of a miss: the miss stands.
+            recorder->graded(
+                sheet(Sheet::TimesTable,
+                      {row("7", "8", miss ? "54" : "56", miss ? "×" : "○", "56"), row("7", "8", "56", "○", "56"),
+                       row("6", "7", day % 4 ? "42" : "43", day % 4 ? "○" : "×", "42")}));
+            if (day % 3 == 0) {
+                recorder->graded(
+                    sheet(Sheet::Addition, {row("8", "7", day % 6 ? "15" : "14", day % 6 ? "○" : "×", "15"),
+                                            row("12", "9", "21", "○", "21")}));
+                // Corrected after a look at the answers: never an attempt.
+                recorder->graded(sheet(Sheet::Addition, {row("8", "7", "15", "○", "15")}, Grading::Correction));
+            }
+            for (const QDate& asked : {now.date(), now.date().addDays(1), now.date().addDays(5)}) {
+                const auto kept = store.schedule(child, asked);
+                QVERIFY2(kept, qPrintable(asked.toString(Qt::ISODate)));
+                QCOMPARE(*kept, review::scheduleOn(store.attempts(child), asked));
+            }
+        }
+        QVERIFY(!store.schedule(child, now.date().addDays(-1)));  // an answer after that day
+        now = now.addDays(-3);                                    // a clock set back
+        recorder->graded(sheet(Sheet::TimesTable, {row("9", "9", "81", "○", "81")}));
+        QVERIFY(!store.schedule(child, now.date().addDays(10)));
+        QVERIFY(store.deleteRecords(child));
+        QCOMPARE(store.schedule(child, now.date()), std::optional(QList<review::FactState>{}));
+    }
+
     // What the summary makes of a times-table sheet and an addition sheet.
     void summaryOfTheFacts() {
         auto recorder = recording();

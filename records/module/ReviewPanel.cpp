@@ -89,6 +89,11 @@ void ReviewPanel::showFor(const QString& child, const QDate& today) {
     if (child != child_) said_->clear();
     child_ = child;
     today_ = today;
+    // The schedule as the record keeps it, read at once; the answers only when it cannot
+    // say (or a reading of them is under way).
+    if (!working_) {
+        if (std::optional<QList<review::FactState>> kept = book_.schedule(child, today)) return arrived(asked_, *kept);
+    }
     if (painted_) {
         if (!working_) work();
     } else if (!watching_) {

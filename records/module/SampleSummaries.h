@@ -35,6 +35,10 @@ public:
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override { return answers.value(child); }
+    // Never kept: the panel reads the answers, as for a record it cannot trust.
+    std::optional<QList<review::FactState>> schedule(const QString&, const QDate&) const override {
+        return std::nullopt;
+    }
     Problem problem() const override { return problem_; }
 
     Problem problem_;

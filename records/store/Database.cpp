@@ -53,9 +53,19 @@ const QStringList kStepFromOne{
     QStringLiteral("ALTER TABLE sheets ADD COLUMN correction INTEGER NOT NULL DEFAULT 0"),
     QStringLiteral("ALTER TABLE rows ADD COLUMN milliseconds INTEGER NOT NULL DEFAULT -1"),
     QStringLiteral("DROP TABLE facts"),
+    // A fact's counts, and where it stands in にがて's schedule (core/ReviewSchedule.h,
+    // folded in as sheets are graded): its box, due day and day in the box (ISO dates, ''
+    // when known), its latest miss (milliseconds since the epoch, -1 for none), the day of
+    // its latest attempt and whether that was right.
     QStringLiteral("CREATE TABLE facts(child INTEGER NOT NULL, kind INTEGER NOT NULL, left TEXT NOT NULL, "
                    "right TEXT NOT NULL, attempts INTEGER NOT NULL, wrong INTEGER NOT NULL, last TEXT NOT NULL, "
-                   "recent TEXT NOT NULL, PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+                   "recent TEXT NOT NULL, box INTEGER NOT NULL, due TEXT NOT NULL, since TEXT NOT NULL, "
+                   "last_miss INTEGER NOT NULL, last_practised TEXT NOT NULL, last_right INTEGER NOT NULL, "
+                   "PRIMARY KEY(child, kind, left, right)) WITHOUT ROWID"),
+    // The latest grading folded into the schedule; a sheet graded before it (a clock set
+    // back) makes the kept schedule stale, to be worked out from the rows.
+    QStringLiteral("ALTER TABLE children ADD COLUMN schedule_through INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("ALTER TABLE children ADD COLUMN schedule_stale INTEGER NOT NULL DEFAULT 0"),
 };
 const QList<QStringList> kSteps{kStepFromEmpty, kStepFromOne};
 static_assert(kSchemaVersion == 2, "a new version needs its step in kSteps");
@@ -182,6 +192,22 @@ QList<RecentAttempt> recentAttempts(const QString& text) {
                        .milliseconds = kept - 1});
     }
     return recent;
+}
+
+QString isoDay(const QDate& day) { return day.isValid() ? day.toString(Qt::ISODate) : QStringLiteral(""); }
+
+review::FactState stateOf(const Fact& fact, const QSqlQuery& row, int first) {
+    const auto day = [&row](int column) { return QDate::fromString(row.value(column).toString(), Qt::ISODate); };
+    const qint64 lastMiss = row.value(first + 3).toLongLong();
+    return {.fact = fact,
+            .box = row.value(first).toInt(),
+            .due = day(first + 1),
+            .since = day(first + 2),
+            .lastMiss = lastMiss < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(lastMiss, Qt::LocalTime),
+            .lastPractised = day(first + 4),
+            .lastRight = row.value(first + 5).toInt() != 0,
+            .attempts = row.value(0).toInt(),
+            .misses = row.value(1).toInt()};
 }
 
 // A sheet's counts as the record keeps them: its answered rows, and those marked ○.

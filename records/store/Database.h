@@ -6,6 +6,7 @@
 // keep. Nothing here knows children or sheets, and nothing says a sentence.
 
 #include "core/Facts.h"
+#include "core/ReviewSchedule.h"
 #include "records/store/Problem.h"
 
 #include <QList>
@@ -66,6 +67,12 @@ private:
 constexpr int kRecentWidth = 17;
 QString recentEntry(const QDate& day, bool right, qint64 milliseconds);
 QList<RecentAttempt> recentAttempts(const QString& text);
+
+// A day as the file keeps it: ISO, '' for none.
+QString isoDay(const QDate& day);
+// Where a fact stands in the schedule, from the columns box, due, since, last_miss,
+// last_practised, last_right, from `first` on, and attempts and wrong at 0 and 1.
+review::FactState stateOf(const Fact& fact, const class QSqlQuery& row, int first);
 
 // A sheet's counts as the record keeps them: its answered rows, and those marked ○.
 std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows);

@@ -334,7 +334,7 @@ bool RecordFile::deleteRecords(const QString& child) {
     for (const QString& statement :
          {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
           QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
-          QStringLiteral("UPDATE children SET sheets = 0 WHERE id = ?")}) {
+          QStringLiteral("UPDATE children SET sheets = 0, schedule_through = 0, schedule_stale = 0 WHERE id = ?")}) {
         q.prepare(statement);
         q.addBindValue(id);
         ok = ok && q.exec();
@@ -444,27 +444,57 @@ Outcome RecordFile::insert(const Waiting& w) {
         q.addBindValue(r.milliseconds);
         if (!q.exec()) return judge(q.lastError());
     }
-    return count(child, attemptsOf(s, w.at));
+    return count(child, attemptsOf(s, w.at), w.at);
 }
 
 // Adds the attempts to their facts' counts.
-Outcome RecordFile::count(int child, const QList<Attempt>& attempts) {
+// Adds a sheet's attempts to their facts' counts and folds them into the schedule.
+Outcome RecordFile::count(int child, QList<Attempt> attempts, const QDateTime& at) {
     if (attempts.isEmpty()) return Outcome::Done;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("INSERT INTO facts(child, kind, left, right, attempts, wrong, last, recent) "
-                             "VALUES(?, ?, ?, ?, 1, ?, ?, ?) ON CONFLICT(child, kind, left, right) DO UPDATE SET "
-                             "attempts = attempts + 1, wrong = wrong + excluded.wrong, "
-                             "last = substr(last || excluded.last, -5), recent = substr(recent || excluded.recent, %1)")
-                  .arg(-kRecentWidth * kRecentAttempts));
-    for (const Attempt& a : attempts) {
-        q.addBindValue(child);
-        q.addBindValue(int(a.fact.kind));
-        q.addBindValue(a.fact.left);
-        q.addBindValue(a.fact.right);
-        q.addBindValue(a.right ? 0 : 1);
-        q.addBindValue(a.right ? QStringLiteral("1") : QStringLiteral("0"));
-        q.addBindValue(recentEntry(a.at.date(), a.right, a.milliseconds));
-        if (!q.exec()) return judge(q.lastError());
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db), read(db), write(db);
+    q.prepare(
+        QStringLiteral("UPDATE children SET schedule_stale = schedule_stale OR schedule_through > ?, "
+                       "schedule_through = max(schedule_through, ?) WHERE id = ?"));
+    q.addBindValue(at.toMSecsSinceEpoch());
+    q.addBindValue(at.toMSecsSinceEpoch());
+    q.addBindValue(child);
+    if (!q.exec()) return judge(q.lastError());
+    // At one and the same time the right answer first, so that a miss on the sheet stands.
+    std::stable_sort(attempts.begin(), attempts.end(),
+                     [](const Attempt& a, const Attempt& b) { return a.right && !b.right; });
+    read.prepare(
+        QStringLiteral("SELECT attempts, wrong, last, recent, box, due, since, last_miss, last_practised, "
+                       "last_right FROM facts WHERE child = ? AND kind = ? AND left = ? AND right = ?"));
+    write.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO facts(child, kind, left, right, attempts, wrong, last, recent, "
+                       "box, due, since, last_miss, last_practised, last_right) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDate day = at.date();
+    for (const Attempt& a : std::as_const(attempts)) {
+        for (const QVariant& key :
+             {QVariant(child), QVariant(int(a.fact.kind)), QVariant(a.fact.left), QVariant(a.fact.right)})
+            read.addBindValue(key);
+        if (!read.exec()) return judge(read.lastError());
+        review::FactState state{.fact = a.fact};
+        QString last, recent;
+        if (read.next()) {
+            state = stateOf(a.fact, read, 4);
+            last = read.value(2).toString();
+            recent = read.value(3).toString();
+        }
+        read.finish();
+        review::fold(state, day, a.right, at);
+        last = (last + (a.right ? u'1' : u'0')).right(5);
+        recent = (recent + recentEntry(day, a.right, a.milliseconds)).right(kRecentWidth * kRecentAttempts);
+        for (const QVariant& value :
+             {QVariant(child), QVariant(int(a.fact.kind)), QVariant(a.fact.left), QVariant(a.fact.right),
+              QVariant(state.attempts), QVariant(state.misses), QVariant(last), QVariant(recent), QVariant(state.box),
+              QVariant(isoDay(state.due)), QVariant(isoDay(state.since)),
+              QVariant(state.lastMiss.isValid() ? state.lastMiss.toMSecsSinceEpoch() : qint64(-1)),
+              QVariant(isoDay(state.lastPractised)), QVariant(state.lastRight ? 1 : 0)})
+            write.addBindValue(value);
+        if (!write.exec()) return judge(write.lastError());
     }
     return Outcome::Done;
 }
@@ -503,7 +533,7 @@ bool RecordFile::rebuildCounts() {
         if (!update.exec()) return false;
         const QDateTime at =
             QDateTime::fromMSecsSinceEpoch(sheets.value(2).toLongLong(), Qt::OffsetFromUTC, sheets.value(3).toInt());
-        if (count(sheets.value(1).toInt(), attemptsOf(sheet, at)) != Outcome::Done) return false;
+        if (count(sheets.value(1).toInt(), attemptsOf(sheet, at), at) != Outcome::Done) return false;
     }
     return true;
 }

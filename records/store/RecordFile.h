@@ -37,6 +37,7 @@ public:
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override;
+    std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const override;
     Problem problem() const override { return problem_.isNone() ? movedAside_ : problem_; }
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
@@ -63,7 +64,7 @@ private:
     bool writeChildren();
     void writeWaiting();
     Outcome insert(const Waiting& sheet);
-    Outcome count(int child, const QList<Attempt>& attempts);
+    Outcome count(int child, QList<Attempt> attempts, const QDateTime& at);
     bool rebuildCounts();
     Outcome judge(const QSqlError& error);
     void moveAside(const QString& why);

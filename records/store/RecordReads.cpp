@@ -249,4 +249,29 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
     return all;
 }
 
+std::optional<QList<review::FactState>> RecordFile::schedule(const QString& child, const QDate& today) const {
+    const int id = childId(child);
+    if (id < 0) return QList<review::FactState>{};
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT schedule_stale FROM children WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next() || q.value(0).toInt() != 0) return std::nullopt;
+    q.prepare(
+        QStringLiteral("SELECT attempts, wrong, kind, left, right, box, due, since, last_miss, last_practised, "
+                       "last_right FROM facts WHERE child = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) return std::nullopt;
+    QList<review::FactState> states;
+    while (q.next()) {
+        const Fact fact{FactKind(q.value(2).toInt()), q.value(3).toString(), q.value(4).toString()};
+        states.append(stateOf(fact, q, 5));
+        // An attempt dated after the day asked about: only the answers can say.
+        if (!today.isValid() || states.last().lastPractised > today) return std::nullopt;
+    }
+    std::sort(states.begin(), states.end(),
+              [](const review::FactState& a, const review::FactState& b) { return factBefore(a.fact, b.fact); });
+    return states;
+}
+
 }  // namespace keisan::records
