@@ -7,10 +7,14 @@
 #include "XServer.h"
 #include "app/Program.h"
 #include "records/Recorder.h"
+#include "records/module/ParentsWindow.h"
+#include "records/module/ReviewPanel.h"
 #include "ui/Look.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -43,6 +47,41 @@ double parentsWindowOnX(XServer& x) {
     }
     end(s.pid);
     return result;
+}
+
+// The parents' window over a record, in this process: from its making to its first
+// paint, and whether that paint already held the にがて list (not "しらべています…").
+struct FirstPaint final : QObject {
+    QElapsedTimer since;
+    double milliseconds = 0;
+    bool withList = false;
+    keisan::records::ParentsWindow* window = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Paint && milliseconds == 0) {
+            milliseconds = since.nsecsElapsed() / 1e6;
+            withList = window->review()->ready();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct Painted {
+    double milliseconds = 0;
+    bool withList = false;
+};
+
+Painted parentsWindowInProcess(keisan::records::RecordBook& book) {
+    FirstPaint paint;
+    paint.since.start();
+    keisan::records::ParentsWindow window(book);
+    paint.window = &window;
+    window.installEventFilter(&paint);
+    window.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (paint.milliseconds == 0 && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window.removeEventFilter(&paint);
+    return {paint.milliseconds, paint.withList};
 }
 
 // An addition sheet of six one-digit facts, different each time, as grading hands it on.
@@ -130,6 +169,22 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
     {
         keisan::records::Recorder recorder(data.useRecord(10));
         if (recorder.loadNow()) {
+            std::vector<double> paints;
+            int withList = 0;
+            for (int round = 0; round < kWindowRounds; ++round) {
+                const Painted paint = parentsWindowInProcess(*recorder.store());
+                paints.push_back(paint.milliseconds);
+                withList += paint.withList;
+            }
+            figures.add(QStringLiteral("in this process: the parents' window at ten years, to a first paint that "
+                                       "holds the にがて list (median of %1)")
+                            .arg(kWindowRounds),
+                        QStringLiteral("%1 ms, slowest %2 ms; the list on %3 of %4 first paints")
+                            .arg(ms(median(paints)), ms(*std::max_element(paints.begin(), paints.end())))
+                            .arg(withList)
+                            .arg(kWindowRounds),
+                        QStringLiteral("≤ 100 ms, the list on every one"),
+                        withList == kWindowRounds && median(paints) <= 100);
             recorder.graded(gradedSheet(-1));  // the first write opens the log
             QElapsedTimer timer;
             for (int n = 0; n < kGradedSheets; ++n) {
