@@ -2,7 +2,8 @@
 // The parents' record on real SQLite, in a data folder of the test's own: what a graded
 // sheet leaves in the file, children kept apart, the CSV read back, the schema step, and
 // the faults made for real (a filesystem that fills or turns read-only, a file of random
-// bytes, a truncated one, a newer one, a second program, a kill right after grading).
+// bytes, a truncated one, a newer one, a second program, a kill right after grading), and
+// the record in a folder on NFS (as statfs(2) says it, through tests/statfs_shim.cpp).
 #include "core/ReviewSchedule.h"
 #include "records/Recorder.h"
 
@@ -16,13 +17,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -51,6 +55,11 @@ GradedSheet addition(int n = 0) {
     s.rows = {row("3", "4", "7", "○", "7"), row("8", "7", "14", "×", "15"), row("2", "2", "4", "○", "4")};
     s.milliseconds = 9000 + n;
     return s;
+}
+
+QByteArray contentsOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray hashOf(const QString& file) {
@@ -146,6 +155,20 @@ class TestRecords : public QObject {
 
     QString folder() const { return QDir(data->path()).filePath(QStringLiteral("keisan")); }
     QString file() const { return records::recordFilePath(); }
+    QString lockFile() const { return file() + QStringLiteral(".lock"); }
+    // How the lock this program writes begins: its host and process (its start time follows).
+    static QByteArray ourLock() {
+        return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) +
+               '\n';
+    }
+
+    // The data folder on NFS from now on, to this program and those it starts; false
+    // without the shim preloaded (ctest preloads it).
+    bool onNfs() {
+        qputenv("KEISAN_TEST_NFS_FOLDER", QFile::encodeName(data->path()));
+        struct statfs info {};
+        return ::statfs(QFile::encodeName(data->path()).constData(), &info) == 0 && info.f_type == NFS_SUPER_MAGIC;
+    }
 
     // A recorder over the test's file with recording turned on, as a parent turns it on.
     std::unique_ptr<Recorder> recording() {
@@ -183,6 +206,7 @@ private slots:
     }
 
     void cleanup() {
+        qunsetenv("KEISAN_TEST_NFS_FOLDER");
         ::umount2(QFile::encodeName(data->path()).constData(), MNT_DETACH);
         data.reset();
     }
@@ -229,6 +253,7 @@ private slots:
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
         recorder.graded(addition());
         QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
+        QVERIFY(!QFileInfo::exists(lockFile()));
 
         // A new program finds it all again.
         Recorder again;
@@ -816,6 +841,173 @@ private slots:
         QCOMPARE(holder.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
+    // On NFS the record keeps the rollback journal, leaving WAL mode when a program on a
+    // local disk left it in it, and is written under a lock naming this host and process,
+    // gone when the store closes.
+    void aNetworkFolderHasTheJournalAndALock_data() {
+        QTest::addColumn<bool>("fromLocalDisk");
+        QTest::newRow("a new record") << false;
+        QTest::newRow("a record in WAL mode from a local disk") << true;
+    }
+    void aNetworkFolderHasTheJournalAndALock() {
+        QFETCH(bool, fromLocalDisk);
+        if (fromLocalDisk) {
+            auto recorder = recording();
+            recorder->graded(addition());
+            QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        }
+        if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
+        {
+            auto recorder = recording();
+            QVERIFY(recorder);
+            recorder->graded(addition(1));
+            QVERIFY2(recorder->store()->problem().isNone(), records::faultName(recorder->store()->problem().fault));
+            QVERIFY(recorder->store()->recording());
+            QCOMPARE(recorder->store()->waitingSheets(), 0);
+            QVERIFY2(contentsOf(lockFile()).startsWith(ourLock()), contentsOf(lockFile()).constData());
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(lockFile()).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, 0600u);
+            for (const char* log : {"-wal", "-shm", "-journal"})
+                QVERIFY2(!QFileInfo::exists(file() + QLatin1String(log)), log);
+            Peek peek(file());
+            QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+            QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), fromLocalDisk ? 2 : 1);
+        }
+        QVERIFY(!QFileInfo::exists(lockFile()));
+    }
+
+    // Leaving WAL mode needs the file to itself: while another connection has it open the
+    // sheet waits, as for a busy file, and is written once it is closed.
+    void walModeIsLeftOnceTheFileIsFree() {
+        {
+            auto recorder = recording();
+            recorder->graded(addition());
+        }
+        if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
+        auto other = std::make_unique<Peek>(file());
+        QCOMPARE(other->value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+        Recorder recorder;
+        recorder.graded(addition(1));
+        QVERIFY(recorder.store());
+        QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
+        QCOMPARE(recorder.store()->waitingSheets(), 1);
+        other.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.store()->waitingSheets(), 0, 5000);
+        QVERIFY(recorder.store()->problem().isNone());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+    }
+
+    // While another machine or another program here holds the record's lock, this one
+    // reads the record and writes nothing: no sheet is kept, not even in memory, and the
+    // problem names the holder. Once the holder has let go (or died), the next sheet is
+    // recorded here.
+    void aRecordHeldElsewhereIsOnlyRead_data() {
+        QTest::addColumn<bool>("anotherMachine");
+        QTest::newRow("another machine") << true;
+        QTest::newRow("another program on this machine") << false;
+    }
+    void aRecordHeldElsewhereIsOnlyRead() {
+        QFETCH(bool, anotherMachine);
+        if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
+        {
+            auto recorder = recording();
+            recorder->graded(addition());
+        }
+        QProcess holder;
+        records::Problem held;
+        if (anotherMachine) {
+            QFile lock(lockFile());
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("kyoshitsu-3\n4242\n");
+            held = {records::Fault::HeldByAnotherMachine, QStringLiteral("kyoshitsu-3")};
+        } else {
+            holder.setProgram(QCoreApplication::applicationFilePath());
+            holder.setArguments({QStringLiteral("--record-and-wait"), QStringLiteral("0")});
+            holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            holder.start();
+            QVERIFY(holder.waitForStarted());
+            QByteArray said;
+            QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("graded"), 20000);
+            held = {records::Fault::HeldByAnotherProgram, QString::number(holder.processId())};
+        }
+        const QByteArray lock = contentsOf(lockFile());
+        const QByteArray before = hashOf(file());
+        {
+            Recorder recorder;
+            QVERIFY(recorder.loadNow());
+            RecordStore& store = *recorder.store();
+            QCOMPARE(store.problem(), held);
+            QVERIFY(!store.recording());
+            QCOMPARE(recorder.childName(), QString());
+            recorder.graded(addition(1));
+            QCOMPARE(store.waitingSheets(), 0);
+            store.setRecording(true);
+            QVERIFY(!store.recording());
+            QVERIFY(!store.addChild(QStringLiteral("たろう")));
+            QVERIFY(!store.deleteRecords(QStringLiteral("こども")));
+            QCOMPARE(store.summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 1);
+            QCOMPARE(store.attempts(QStringLiteral("こども")).size(), 3);
+            QCOMPARE(store.problem(), held);
+            QCOMPARE(hashOf(file()), before);
+            QCOMPARE(contentsOf(lockFile()), lock);
+
+            if (anotherMachine) {
+                QVERIFY(QFile::remove(lockFile()));
+            } else {
+                ::kill(pid_t(holder.processId()), SIGKILL);
+                QVERIFY(holder.waitForFinished());
+                QCOMPARE(contentsOf(lockFile()), lock);  // killed, it left its lock
+            }
+            recorder.graded(addition(2));
+            QVERIFY2(store.problem().isNone(), records::faultName(store.problem().fault));
+            QVERIFY(store.recording());
+            QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
+            QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+        }
+        QVERIFY(!QFileInfo::exists(lockFile()));
+    }
+
+    // A lock no running program holds is taken over: its program has ended, its process
+    // id is now another process's, or it was left empty or cut off by a program that
+    // ended while writing it.
+    void aStaleLockIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("lock");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        const QByteArray endedPid = QByteArray::number(ended.waitForStarted() ? ended.processId() : 0);
+        ended.waitForFinished();
+        QTest::newRow("its program has ended") << host + '\n' + endedPid + '\n';
+        QTest::newRow("its process id is another's") << host + "\n1\n987654321\n";
+        QTest::newRow("left empty") << QByteArray();
+        QTest::newRow("cut off") << host + "\n12";
+    }
+    void aStaleLockIsTakenOver() {
+        QFETCH(QByteArray, lock);
+        if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
+        {
+            auto recorder = recording();
+            recorder->graded(addition());
+        }
+        {
+            QFile f(lockFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(lock);
+        }
+        {
+            Recorder recorder;
+            recorder.graded(addition(1));
+            QVERIFY(recorder.store());
+            QVERIFY2(recorder.store()->problem().isNone(), records::faultName(recorder.store()->problem().fault));
+            QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
+            QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+        }
+        QVERIFY(!QFileInfo::exists(lockFile()));
+    }
+
     // Killed right after grading returns, the program has lost no sheet.
     void killedRightAfterGrading() {
         { recording(); }
@@ -837,12 +1029,12 @@ private slots:
     }
 };
 
-// The test's second program: records sheets into the same file, then ends, or says so
-// and waits to be killed.
+// The test's second program: records sheets into the same file (none: only opens it),
+// then ends, or says so and waits to be killed.
 static int otherProgram(const QString& mode, int sheets) {
     Recorder recorder;
     for (int i = 0; i < sheets; ++i) recorder.graded(addition(1000 + i));
-    if (!recorder.store() || !recorder.store()->problem().isNone()) return 1;
+    if (!recorder.loadNow() || !recorder.store()->problem().isNone()) return 1;
     if (mode == QLatin1String("--record-and-wait")) {
         std::fputs("graded\n", stdout);
         std::fflush(stdout);

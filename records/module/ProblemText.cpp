@@ -33,6 +33,15 @@ QString problemText(const Problem& problem) {
     case Fault::DiskFullSaving:
         return QStringLiteral("ディスクがいっぱいで保存できないので、ディスクに空きを作ってください。");
     case Fault::CannotRead: return QStringLiteral("記録を読めなかったので、もう一度ためしてください。");
+    case Fault::HeldByAnotherMachine:
+        return QStringLiteral(
+                   "記録は %1 のけいさんが使っているので、ここでは見るだけで記録しません。"
+                   "記録するには、そのけいさんを終わってください。")
+            .arg(problem.path);
+    case Fault::HeldByAnotherProgram:
+        return QStringLiteral(
+            "記録はこのコンピュータのほかのけいさんが使っているので、ここでは見るだけで記録しません。"
+            "記録するには、そのけいさんを終わってください。");
     }
     return {};
 }

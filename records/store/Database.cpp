@@ -78,7 +78,7 @@ constexpr qint64 kLongestKept = 999999998;
 
 // What the first bytes of the file say: nothing wrong, or why it cannot be a whole
 // database. A database is "SQLite format 3" and at least as long as its header says,
-// unless a write-ahead log beside it holds pages still to be copied in.
+// unless a log beside it (write-ahead, or a rollback journal) still has pages for it.
 QString headerFault(const QString& file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return {};  // opening says why
@@ -95,8 +95,8 @@ QString headerFault(const QString& file) {
     const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint32 pages = number(28, 4);
     const bool pagesValid = number(24, 4) == number(92, 4);
-    const QFileInfo wal(file + QStringLiteral("-wal"));
-    if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && (!wal.exists() || wal.size() == 0))
+    const auto logged = [&file](const char* log) { return QFileInfo(file + QLatin1String(log)).size() > 0; };
+    if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && !logged("-wal") && !logged("-journal"))
         return QStringLiteral("shorter than its header says");
     return {};
 }
@@ -129,7 +129,7 @@ QString moveAside(const QString& file) {
         if (!QFileInfo::exists(aside)) break;
     }
     if (!QFile::rename(file, aside)) return {};
-    for (const char* log : {"-wal", "-shm"}) {
+    for (const char* log : {"-wal", "-shm", "-journal"}) {
         if (QFileInfo::exists(file + QLatin1String(log)))
             QFile::rename(file + QLatin1String(log), aside + QLatin1String(log));
     }

@@ -33,7 +33,7 @@ Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file)
 // whole database.
 QString headerFault(const QString& file);
 
-// Moves a damaged file and its log aside, named with the date and time, and returns its
+// Moves a damaged file and its logs aside, named with the date and time, and returns its
 // new path; empty when it cannot be moved. Nothing of it is deleted.
 QString moveAside(const QString& file);
 

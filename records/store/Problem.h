@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is wrong with the record now, as the store knows it: a fault, and the file or
-// folder it concerns. The parents' window turns it into a sentence; the store says no
-// sentence of its own.
+// folder it concerns (or who has the record). The parents' window turns it into a
+// sentence; the store says no sentence of its own.
 
 #include <QString>
 
@@ -21,6 +21,8 @@ enum class Fault {
     CannotSave,              // path: the file a parent chose (the CSV)
     DiskFullSaving,          // the CSV
     CannotRead,              // the record could not be read for the CSV
+    HeldByAnotherMachine,    // path: that machine's host name; the record is read here, not written
+    HeldByAnotherProgram,    // path: its process id, on this machine; read here, not written
 };
 
 struct Problem {
@@ -45,6 +47,8 @@ inline const char* faultName(Fault fault) {
     case Fault::CannotSave: return "the file cannot be saved";
     case Fault::DiskFullSaving: return "the disk is full";
     case Fault::CannotRead: return "the record cannot be read";
+    case Fault::HeldByAnotherMachine: return "another machine has the record";
+    case Fault::HeldByAnotherProgram: return "another program on this machine has the record";
     }
     return "";
 }

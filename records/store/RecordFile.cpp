@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -41,10 +43,17 @@ QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
+Problem heldBy(const RecordLock& lock) {
+    return lock.heldHere() ? Problem{Fault::HeldByAnotherProgram, QString::number(lock.holderPid())}
+                           : Problem{Fault::HeldByAnotherMachine, lock.holderHost()};
+}
+
 }  // namespace
 
 RecordFile::RecordFile(const QString& file)
-    : file_(file), connection_(QStringLiteral("keisan-records-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    : file_(file),
+      connection_(QStringLiteral("keisan-records-") + QUuid::createUuid().toString(QUuid::Id128)),
+      lock_(file) {
     // A file that cannot be opened now was made by turning recording on: sheets wait
     // for it, and are dropped if it turns out the parent has turned recording off.
     if (QFileInfo::exists(file_) && !open() && !leftAlone()) recording_ = true;
@@ -56,6 +65,7 @@ RecordFile::~RecordFile() {
     if (checkpointer_) checkpointer_->wait();
     close();
     QSqlDatabase::removeDatabase(connection_);
+    lock_.release();
 }
 
 // Copies the log's pages into the file on a connection of its own, in its own thread;
@@ -89,8 +99,12 @@ void RecordFile::close() {
 // Opens the file and steps its schema up; false, with the problem said, when it cannot
 // be used now. A damaged file is moved aside and a fresh one made.
 bool RecordFile::open() {
-    if (open_) return true;
     if (leftAlone()) return false;
+    if (open_) return true;
+    if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
+    // Before the file is looked at: a file another program writes is not this one's to
+    // judge or move aside.
+    if (*network_ && !takeLock()) return false;
     if (const QString fault = headerFault(file_); !fault.isEmpty()) {
         moveAside(fault);
         return makeFile();
@@ -129,12 +143,25 @@ bool RecordFile::open() {
     }
     QSqlQuery pragma(db);
     QSqlError stepError;
-    // Commits go to the log; the log is copied into the file by a thread of its own
-    // (checkpoint()), so that a sheet recorded never waits for that copy.
-    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-        !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
-        !pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"))) {
-        stepError = pragma.lastError();
+    const auto journal = [this, &pragma] {
+        // Commits go to the log; the log is copied into the file by a thread of its own
+        // (checkpoint()), so that a sheet recorded never waits for that copy.
+        if (!*network_) {
+            return pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+                   pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) &&
+                   pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        }
+        // Over a network, the rollback journal, each commit whole on the disk before it
+        // returns. A file left in WAL mode by a program on a local disk leaves it only
+        // while no other connection has it open.
+        return pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && pragma.next() &&
+               pragma.value(0).toString() == u"delete" && pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    };
+    if (!journal()) {
+        // The mode that stays without an error is as good as busy (SQLite's code 5).
+        stepError = pragma.lastError().isValid() ? pragma.lastError()
+                                                 : QSqlError(QStringLiteral("the journal mode stays"), QString(),
+                                                             QSqlError::StatementError, QStringLiteral("5"));
     } else if (!stepSchema(
                    db, version, [this] { return rebuildCounts(); }, &stepError)) {
         if (!stepError.isValid()) stepError = db.lastError();
@@ -154,6 +181,70 @@ bool RecordFile::open() {
     readSettings();
     if (open_) problem_ = {};
     return open_;
+}
+
+// On a network file system, the file is written only under its lock. False when it
+// cannot be taken: another holds it (the file is then opened to be read only), or the
+// lock cannot be made (the problem said).
+bool RecordFile::takeLock() {
+    switch (lock_.take()) {
+    case RecordLock::Outcome::Taken: return true;
+    case RecordLock::Outcome::Held:
+        standing_ = Standing::Held;
+        problem_ = heldBy(lock_);
+        qCWarning(recordLog, "%s is held by process %lld on %s; it is only read here", qPrintable(file_),
+                  lock_.holderPid(), qPrintable(lock_.holderHost()));
+        openToRead();
+        return false;
+    case RecordLock::Outcome::Failed: break;
+    }
+    const int why = lock_.error();
+    problem_ = why == ENOSPC || why == EDQUOT                  ? Problem{Fault::DiskFull, {}}
+               : why == EACCES || why == EPERM || why == EROFS ? Problem{Fault::FolderNotWritable, folderOf(file_)}
+               : why == EEXIST                                 ? Problem{Fault::Busy, {}}
+                                                               : Problem{Fault::CannotReadWrite, file_};
+    qCWarning(recordLog, "the lock beside %s cannot be made: %s", qPrintable(file_), std::strerror(why));
+    return false;
+}
+
+// The record another holds, opened to be read only: nothing of it is checked, stepped or
+// written here.
+void RecordFile::openToRead() {
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(file_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    if (!db.open()) {
+        qCWarning(recordLog, "%s cannot be read: %s", qPrintable(file_), qPrintable(db.lastError().text()));
+        return;
+    }
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next() && q.value(0).toInt() > kSchemaVersion) {
+        q = QSqlQuery();
+        close();
+        standing_ = Standing::Newer;
+        problem_ = {Fault::Newer, {}};
+        return;
+    }
+    q = QSqlQuery();
+    open_ = true;
+    readSettings();
+}
+
+// A record another held is this program's to write once the other has let go of the
+// lock or ended.
+void RecordFile::retake() {
+    if (standing_ != Standing::Held) return;
+    switch (lock_.take()) {
+    case RecordLock::Outcome::Taken: break;
+    case RecordLock::Outcome::Held: problem_ = heldBy(lock_); return;
+    case RecordLock::Outcome::Failed: return;
+    }
+    close();
+    standing_ = Standing::InUse;
+    problem_ = {};
+    open();
 }
 
 // Makes the folder (0700) and the file (0600), then opens it as a new record holding
@@ -213,7 +304,8 @@ void RecordFile::readSettings() {
     if (q.exec(QStringLiteral("SELECT key, value FROM settings"))) {
         while (q.next()) settings.insert(q.value(0).toString(), q.value(1).toString());
     }
-    if (q.lastError().isValid() && judge(q.lastError()) == Outcome::Damaged) {
+    // A file another holds is only read: what cannot be read of it is not this one's to judge.
+    if (q.lastError().isValid() && standing_ == Standing::InUse && judge(q.lastError()) == Outcome::Damaged) {
         q = QSqlQuery();
         moveAside(QStringLiteral("unreadable"));
         makeFile();
@@ -265,6 +357,7 @@ int RecordFile::childId(const QString& name) const {
 }
 
 void RecordFile::setRecording(bool on) {
+    retake();
     if (leftAlone()) return;
     recording_ = on;
     if (!open_ && !(QFileInfo::exists(file_) ? open() : on && makeFile())) return;
@@ -273,12 +366,14 @@ void RecordFile::setRecording(bool on) {
 }
 
 void RecordFile::setCurrentChild(const QString& name) {
+    retake();
     if (!children_.contains(name) || leftAlone()) return;
     current_ = name;
     if (open_ || (QFileInfo::exists(file_) && open())) writeSetting(QStringLiteral("current"), name);
 }
 
 bool RecordFile::addChild(const QString& name) {
+    retake();
     const QString n = name.trimmed();
     if (n.isEmpty() || children_.contains(n) || leftAlone()) return false;
     if (open_ || (QFileInfo::exists(file_) && open())) {
@@ -295,6 +390,7 @@ bool RecordFile::addChild(const QString& name) {
 }
 
 bool RecordFile::renameChild(const QString& from, const QString& to) {
+    retake();
     const QString n = to.trimmed();
     if (n.isEmpty() || !children_.contains(from) || children_.contains(n) || leftAlone()) return false;
     if (open_ || (QFileInfo::exists(file_) && open())) {
@@ -319,6 +415,7 @@ bool RecordFile::renameChild(const QString& from, const QString& to) {
 }
 
 bool RecordFile::deleteRecords(const QString& child) {
+    retake();
     if (!children_.contains(child) || leftAlone()) return false;
     waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
     if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
@@ -347,6 +444,7 @@ bool RecordFile::deleteRecords(const QString& child) {
 void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { recordMany({{sheet, gradedAt}}); }
 
 void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) {
+    retake();
     if (!recording()) return;
     for (const auto& [sheet, at] : sheets) {
         const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
@@ -382,7 +480,7 @@ void RecordFile::writeWaiting() {
             if (outcome == Outcome::Done && transaction.commit()) {
                 waiting_.clear();
                 problem_ = {};
-                if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
+                if (!network_.value_or(false) && ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
                 return;
             }
             if (outcome == Outcome::Done) outcome = judge(transaction.error());

@@ -6,11 +6,16 @@
 // hundred rows however long the record grows. A file it cannot use is never written:
 // a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
 // left as it is, and a sheet the file cannot take now waits in memory for the next.
+// On a network file system the file keeps the rollback journal and is written only
+// under its lock (records/store/RecordLock.h); while another machine or program holds
+// that, the record is only read: nothing is written, and a sheet graded meanwhile is
+// not kept, not even in memory, until the lock is free at a later sheet or setting.
 // The file as a file (schema, health, transactions) is records/store/Database.h; the
 // reads are in RecordReads.cpp.
 
 #include "records/RecordModule.h"
 #include "records/store/Database.h"
+#include "records/store/RecordLock.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -18,6 +23,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace keisan::records {
 
@@ -51,12 +57,16 @@ private:
         QDateTime at;
         QString child;
     };
-    // A file in use, or one left alone: a newer program's, or a damaged one that could
-    // not be moved aside.
-    enum class Standing { InUse, Newer, Stuck };
+    // A file in use, or one left alone: a newer program's, a damaged one that could not
+    // be moved aside, or one whose lock another holds (read, not written).
+    enum class Standing { InUse, Newer, Stuck, Held };
     bool leftAlone() const { return standing_ != Standing::InUse; }
+    bool readable() const { return standing_ == Standing::InUse || standing_ == Standing::Held; }
 
     bool open();
+    bool takeLock();
+    void openToRead();
+    void retake();
     void close();
     bool makeFile();
     void readSettings();
@@ -75,6 +85,8 @@ private:
     QString connection_;
     bool open_ = false;
     Standing standing_ = Standing::InUse;
+    std::optional<bool> network_;  // known once the folder is there
+    RecordLock lock_;
     bool recording_ = false;
     QStringList children_{QStringLiteral("こども")};
     QString current_ = QStringLiteral("こども");

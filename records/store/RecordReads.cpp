@@ -184,7 +184,7 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file_);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
-        if (QFileInfo::exists(file_) && !leftAlone() && db.open()) {
+        if (QFileInfo::exists(file_) && readable() && db.open()) {
             // The sheets first, each with its local time worked out once; then their rows
             // in the order of the sheets' ids, which is the rows' own order.
             struct Graded {
