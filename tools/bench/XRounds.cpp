@@ -45,6 +45,7 @@ Preview previewOnX(XServer& x, xcb_window_t sheet) {
 struct Round {
     Start own, floor;             // the program; a bare window
     Navigation click, pairClick;  // かけ算にもどる in the program; in a bare pair of windows
+    Navigation tap, pairTap;      // the same, press and release together
     Preview preview;
 };
 
@@ -120,11 +121,11 @@ Start startOnX(XServer& x, const QString& program, const QStringList& args, int 
     return s;
 }
 
-Navigation navigateOnX(XServer& x, const Start& s, QPoint button) {
+Navigation navigateOnX(XServer& x, const Start& s, QPoint button, int holdMs) {
     Navigation n;
     if (!s.window) return n;
     const QPoint at = x.origin(s.window) + button;
-    const long long released = x.click(at, 40);
+    const long long released = x.click(at, 40, holdMs);
     const long long cpuAtRelease = cpuNs(s.pid);  // the press is handled by now
     xcb_window_t next = 0;
     x.waitUntil([&] { return (next = x.firstMappedSince(released)) && x.window(next).firstDamage; }, 5000);
@@ -157,6 +158,9 @@ void startAndClickFigures(XServer& x, Figures& figures) {
         r.click = navigateOnX(x, r.own, back);
         r.preview = previewOnX(x, r.click.window);
         end(r.own.pid);
+        const Start again = startOnX(x, bin("keisan"), {});
+        r.tap = navigateOnX(x, again, back, 0);
+        end(again.pid);
     };
     const auto floors = [&](Round& r) {
         r.floor = startOnX(x, bin("keisan-bare-window"), {});
@@ -164,6 +168,9 @@ void startAndClickFigures(XServer& x, Figures& figures) {
         const Start pair = startOnX(x, bin("keisan-bare-window"), {QStringLiteral("--pair")});
         r.pairClick = navigateOnX(x, pair, back);
         end(pair.pid);
+        const Start pairAgain = startOnX(x, bin("keisan-bare-window"), {QStringLiteral("--pair")});
+        r.pairTap = navigateOnX(x, pairAgain, back, 0);
+        end(pairAgain.pid);
     };
     for (int round = 0; round < kRounds; ++round) {
         if (round % 2 == 0) program(rounds[round]);
@@ -193,6 +200,14 @@ void startAndClickFigures(XServer& x, Figures& figures) {
     figures.add(QStringLiteral("X: click on かけ算にもどる to its first pixels"),
                 QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickPixels), ms(pairPixels)),
                 QStringLiteral("< 16.7 ms"), clickPixels > 0 && clickPixels < 16.7);
+    const double tapPixels = medianOf([](const Round& r) { return r.tap.pixelsMs; });
+    const double pairTapPixels = medianOf([](const Round& r) { return r.pairTap.pixelsMs; });
+    figures.add(QStringLiteral("X: かけ算にもどる pressed and released together, to its first pixels"),
+                QStringLiteral("%1 ms vs bare pair %2 ms = %3×")
+                    .arg(ms(tapPixels), ms(pairTapPixels))
+                    .arg(pairTapPixels > 0 ? tapPixels / pairTapPixels : 0, 0, 'f', 2),
+                QStringLiteral("< 16.7 ms, ≤ 2× the pair"),
+                tapPixels > 0 && tapPixels < 16.7 && tapPixels <= 2 * pairTapPixels);
     figures.add(QStringLiteral("X: main-thread CPU from that click's release"),
                 QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickCpu), ms(pairCpu)), QStringLiteral("(shown)"),
                 true);

@@ -41,7 +41,9 @@ struct Navigation {
 
 // The click at this point (a button's centre, in the window's client area) of the window
 // that `s` opened.
-Navigation navigateOnX(XServer& x, const Start& s, QPoint button);
+// The press is held holdMs, or released with it at once (0: press and release reach the
+// program together, as a quick tap does).
+Navigation navigateOnX(XServer& x, const Start& s, QPoint button, int holdMs = 40);
 
 // Where the designs place the centre of かけ算にもどる in the times-table window (the bare
 // pair has it there too), of ホームページ in the multiplication window (and the bare

@@ -246,14 +246,16 @@ QPoint XServer::origin(xcb_window_t w) const {
     return at;
 }
 
-long long XServer::click(QPoint at, int pauseMs) {
+long long XServer::click(QPoint at, int pauseMs, int holdMs) {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()),
                         0);
     xcb_flush(connection_);
     waitUntil([] { return false; }, pauseMs);
     xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection_);
-    waitUntil([] { return false; }, pauseMs);
+    if (holdMs != 0) {
+        xcb_flush(connection_);
+        waitUntil([] { return false; }, holdMs < 0 ? pauseMs : holdMs);
+    }
     const long long released = monotonicNs();
     xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);

@@ -69,7 +69,9 @@ public:
 
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
-    long long click(QPoint at, int pauseMs);
+    // Moves there, waits pauseMs, presses, holds holdMs (pauseMs when negative) and
+    // releases; the time of the release.
+    long long click(QPoint at, int pauseMs, int holdMs = -1);
     // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
     // are X keysyms. Returns the monotonic time the last press was sent.
     long long keys(std::initializer_list<uint32_t> keysyms);

@@ -56,6 +56,8 @@ int main(int argc, char* argv[]) {
         if (started) bench::startWithRecordFigures(x, figures, data, rounds);
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
+    } else if (args.contains(QStringLiteral("--click"))) {
+        if (started) bench::startAndClickFigures(x, figures);
     } else if (args.contains(QStringLiteral("--records"))) {
         if (started) bench::recordFigures(x, figures, data);
     } else {
