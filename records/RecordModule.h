@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the records module offers the program: a store over one record file, and the
-// parents' window over a store. The module holds Qt SQL; the program links none of it.
+// What the records module offers the program: a store over one record file, the parents'
+// window over a store, and the question who is practising. The module holds Qt SQL; the
+// program links none of it.
 
 #include "core/Sheet.h"
 #include "records/RecordBook.h"
@@ -59,9 +60,13 @@ public:
     virtual std::unique_ptr<RecordStore> openStore(const QString& file) = 0;
     // The parents' window over a store that outlives it, shown over `over`.
     virtual void openParentsWindow(RecordBook& book, const ParentsServices& services, QWidget* over) = 0;
+    // "だれがするの？" over `over`: a click on a child's name makes that child the current
+    // one. Shown whatever the book holds; the program asks only when it records for two
+    // children or more.
+    virtual void askWhoPractises(RecordBook& book, QWidget* over) = 0;
 };
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/2"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/3"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

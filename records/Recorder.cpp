@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -41,8 +43,12 @@ void Recorder::loadAfterFirstPaint() {
 bool Recorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         QCoreApplication::instance()->removeEventFilter(this);
+        auto* painted = qobject_cast<QWidget*>(watched);
         // After this paint is on the screen.
-        QTimer::singleShot(0, this, [this] { loadNow(); });
+        QTimer::singleShot(0, this, [this, over = QPointer<QWidget>(painted ? painted->window() : nullptr)] {
+            if (loadNow() && store_->recording() && store_->children().size() >= 2)
+                module_->askWhoPractises(*store_, over);
+        });
     }
     return QObject::eventFilter(watched, event);
 }

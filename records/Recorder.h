@@ -3,7 +3,9 @@
 // The program's recorder of graded sheets. At start it only looks whether the record
 // file exists (one stat); the records module, with Qt SQL, loads after the first paint
 // when it does, and otherwise only when the parents' window is opened. A sheet graded
-// before the module is loaded loads it, when there is a file to keep it in.
+// before the module is loaded loads it, when there is a file to keep it in. Loaded after
+// the first paint, with recording on and two children or more in the record, it asks
+// over the window painted who is practising.
 
 #include "records/RecordModule.h"
 #include "ui/Modules.h"
@@ -29,7 +31,8 @@ public:
     ~Recorder() override;
 
     // Loads the module just after the first paint of any window, when the file existed
-    // at start; call once the application object exists.
+    // at start, and then asks who is practising (see above); call once the application
+    // object exists.
     void loadAfterFirstPaint();
 
     // What the parents' window is given; set before it is first opened.

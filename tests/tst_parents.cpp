@@ -4,9 +4,11 @@
 // click), deleting takes the child's name typed (in either width), the CSV dialog shows and keeps
 // nothing of other programs, the record's problem is said at the top, and every text of
 // the window and of its drawings is whole inside its frame or cell at desktop fonts of
-// 10, 11 and 14 points, with no record, a year's and ten years'.
+// 10, 11 and 14 points, with no record, a year's and ten years'. "だれがするの？" takes the
+// child clicked, or keeps the current one, and gives the focus back.
 #include "TestSupport.h"
 #include "records/module/CalendarView.h"
+#include "records/module/ChildChooser.h"
 #include "records/module/FactMapView.h"
 #include "records/module/ParentsWindow.h"
 #include "records/module/ProblemText.h"
@@ -22,7 +24,10 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -152,6 +157,8 @@ private Q_SLOTS:
     void textsAreWhole();
     void reportStaysOnItsPage_data();
     void reportStaysOnItsPage();
+    void chooserAsksWhoPractises_data();
+    void chooserAsksWhoPractises();
 
 private:
     void open(SampleRecord record);
@@ -566,6 +573,21 @@ void ParentsTest::textsAreWhole() {
         if (!QRectF(graph->rect()).contains(ink) || ink.intersects(laid.timePlot) || ink.intersects(laid.scorePlot))
             faults << QStringLiteral("graph text %1").arg(text.text);
     }
+    // "だれがするの？" with a long name, and one longer than the screen is wide.
+    QVERIFY(book->addChild(QStringLiteral("ながいなまえのこども（３年２組）&Ｗ")));
+    QVERIFY(book->addChild(QString(80, QChar(u'ぬ'))));
+    ChildChooser chooser(*book, nullptr, window.get());
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QVERIFY(chooser.frameGeometry().width() <= chooser.screen()->availableGeometry().width());
+    for (auto* label : chooser.findChildren<QLabel*>())
+        if (const QString fault = cutInk(label, label->frameWidth() + label->margin() - 1, label->backgroundRole(),
+                                         label->foregroundRole());
+            !fault.isEmpty())
+            faults << fault;
+    for (auto* button : chooser.findChildren<QPushButton*>())
+        if (const QString fault = cutInk(button, 2, QPalette::Button, QPalette::ButtonText); !fault.isEmpty())
+            faults << fault;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
@@ -595,6 +617,63 @@ void ParentsTest::reportStaysOnItsPage() {
              qPrintable(
                  QStringLiteral("ink over %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     QVERIFY(ink.width() > area.width() * 0.9);
+}
+
+// Over a window whose box has the focus, as a sheet's first answer box has it: a click on
+// a name takes that child; Enter takes the current child, Escape and closing keep it.
+void ParentsTest::chooserAsksWhoPractises_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("child");
+    QTest::newRow("a click on a name") << QStringLiteral("click on たろう") << QStringLiteral("たろう");
+    QTest::newRow("Enter") << QStringLiteral("Enter") << QStringLiteral("はなこ");
+    QTest::newRow("Escape") << QStringLiteral("Escape") << QStringLiteral("はなこ");
+    QTest::newRow("closed") << QStringLiteral("close") << QStringLiteral("はなこ");
+}
+
+void ParentsTest::chooserAsksWhoPractises() {
+    QFETCH(QString, answer);
+    QFETCH(QString, child);
+    window.reset();
+    QVERIFY(book->addChild(QStringLiteral("はなこ")) && book->addChild(QStringLiteral("たろう")));
+    book->setCurrentChild(QStringLiteral("はなこ"));
+    QWidget sheet;
+    auto* box = new QLineEdit(&sheet);
+    box->setFocus();
+    QVERIFY(activate(&sheet));
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    QPointer<ChildChooser> chooser = new ChildChooser(*book, nullptr, &sheet);
+    const auto closed = qScopeGuard([&chooser] { delete chooser; });
+    chooser->show();
+    QTRY_COMPARE(QApplication::activeWindow(), chooser.data());
+    QCOMPARE(QApplication::activeModalWidget(), chooser.data());
+    QCOMPARE(chooser->windowTitle(), QStringLiteral("だれがするの？"));
+    QCOMPARE(control<QLabel>(chooser.data(), QStringLiteral("heading"))->text(), QStringLiteral("だれがするの？"));
+    int below = -1;
+    for (const QString& name : book->children()) {
+        QPushButton* button = chooser->buttonOf(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), name);
+        QVERIFY(button->y() > below);
+        below = button->y();
+        QVERIFY(button->height() >= 48);
+        QCOMPARE(button->font().families(), japaneseFont({}).families());
+    }
+    QCOMPARE(chooser->findChildren<QPushButton*>().size(), 3);
+    QCOMPARE(QApplication::focusWidget(), chooser->buttonOf(QStringLiteral("はなこ")));
+    QVERIFY(chooser->buttonOf(QStringLiteral("はなこ"))->isDefault());
+
+    if (answer == QStringLiteral("click on たろう"))
+        click(chooser->buttonOf(QStringLiteral("たろう")));
+    else if (answer == QLatin1String("close"))
+        chooser->close();
+    else
+        QTest::keyClick(QApplication::focusWidget(),
+                        answer == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+    QTRY_VERIFY(!chooser);
+    QCOMPARE(book->currentChild(), child);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QVERIFY(sheet.isActiveWindow());
 }
 
 KEISAN_TEST_MAIN(ParentsTest)

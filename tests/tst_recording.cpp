@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' record reached as a parent reaches it, on a real X server with xdotool's
 // input: the sheet windows' menu entry and shortcut open "おうちの人へ", recording turned
-// on there keeps the next graded sheet for the window to show, and a sheet graded just
-// before the program is killed is in the record when it starts again.
+// on there keeps the next graded sheet for the window to show, a sheet graded just
+// before the program is killed is in the record when it starts again, and with two
+// children or more the program asks at start who is practising and records for that child.
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -35,12 +38,55 @@ QWidget* parentsWindow() {
     return nullptr;
 }
 
-// A record file under the folder with recording on, as a parent leaves it.
-bool recordWithRecordingOn(const QString& file) {
+// A record file under the folder with recording on, as a parent leaves it: for こども,
+// and the other children named, the current one named last.
+bool recordWithRecordingOn(const QString& file, const QStringList& others = {}, const QString& current = {}) {
     records::Recorder recorder(file);
     if (!recorder.loadNow()) return false;
     recorder.store()->setRecording(true);
-    return recorder.store()->recording();
+    for (const QString& child : others)
+        if (!recorder.store()->addChild(child)) return false;
+    if (!current.isEmpty()) recorder.store()->setCurrentChild(current);
+    return recorder.store()->recording() && recorder.store()->children().size() == others.size() + 1;
+}
+
+const QString kChooserTitle = QStringLiteral("だれがするの？");
+
+QDialog* chooser() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == kChooserTitle) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+QPushButton* nameButton(const QWidget* chooser, const QString& child) {
+    for (auto* button : chooser->findChildren<QPushButton*>())
+        if (button->property("child").toString() == child) return button;
+    return nullptr;
+}
+
+// xdotool's answer, one line an entry.
+QStringList xdotoolSays(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(5000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The program's visible windows, or those of them with that title.
+QStringList windowsOf(const QProcess& program, const QString& title = {}) {
+    QStringList found;
+    for (const QString& id :
+         xdotoolSays({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(program.processId()), QStringLiteral("--name"), QStringLiteral(".")}))
+        if (title.isEmpty() || xdotoolSays({QStringLiteral("getwindowname"), id}).value(0) == title) found << id;
+    return found;
+}
+
+QString activeWindow() { return xdotoolSays({QStringLiteral("getactivewindow")}).value(0); }
+
+QStringList clickIn(const QString& window, QPoint at) {
+    return {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+            QString::number(at.y())};
 }
 
 }  // namespace
@@ -57,6 +103,9 @@ private slots:
     void recordingTurnedOnKeepsTheGradedSheet();
     void printedSheetCarriesTheChild();
     void sheetGradedBeforeAKillIsFound();
+    void chooserTakesOneClickOfABurst();
+    void chooserAtStartPicksTheChild_data();
+    void chooserAtStartPicksTheChild();
 
 private:
     std::unique_ptr<QTemporaryDir> data;
@@ -76,6 +125,7 @@ void RecordingTest::init() {
 void RecordingTest::cleanup() {
     // The module keeps one parents' window, over the store of the program that opened it.
     delete parentsWindow();
+    delete chooser();
     program.reset();
     Program::settle();
 }
@@ -234,6 +284,129 @@ void RecordingTest::sheetGradedBeforeAKillIsFound() {
     const records::ChildSummary summary = again.store()->summary(again.store()->currentChild(), QDate::currentDate());
     QCOMPARE(summary.sheetsEver, 1);
     QCOMPARE(summary.lastFiveWeeks.last().sheets, 1);
+}
+
+// In the test's process: a triple click on a name that lies over 出題 takes that child
+// and nothing else; the sheet's first answer box has the focus again, and the next
+// click on 出題 acts.
+void RecordingTest::chooserTakesOneClickOfABurst() {
+    QVERIFY(recordWithRecordingOn(records::recordFilePath(), {QStringLiteral("はなこ")}));
+    program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Built, Program::Paper::Recorded,
+                                        Program::Record::Program);
+    QWidget* w = program->sheet();
+    QDialog* asked = nullptr;
+    QVERIFY(QTest::qWaitFor([&asked] { return (asked = chooser()); }, 10000));
+    QTRY_COMPARE(QApplication::activeWindow(), asked);
+    QCOMPARE(asked->windowHandle()->transientParent(), w->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), nameButton(asked, QStringLiteral("こども")));
+
+    QPushButton* hanako = nameButton(asked, QStringLiteral("はなこ"));
+    QAbstractButton* questions = program->button(Role::Questions);
+    const QPoint target = questions->mapToGlobal(questions->rect().center());
+    asked->move(asked->pos() + target - hanako->mapToGlobal(hanako->rect().center()));
+    QTRY_COMPARE(hanako->mapToGlobal(hanako->rect().center()), target);
+    const QList<SheetRow> before = program->texts();
+    QVERIFY(xdotool(moveTo(target) << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("3")
+                                   << QStringLiteral("--delay") << QStringLiteral("120") << QStringLiteral("1")));
+    QTRY_VERIFY(!chooser());
+    QCOMPARE(program->programRecorder->store()->currentChild(), QStringLiteral("はなこ"));
+    QTRY_COMPARE(QApplication::focusWidget(), program->answer(0));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QCOMPARE(program->texts(), before);
+    QVERIFY(realClick(questions));
+    QTRY_VERIFY(program->texts() != before);
+}
+
+void RecordingTest::chooserAtStartPicksTheChild_data() {
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QString>("input");  // xdotool's, on the chooser: a click on a name, or a key
+    QTest::addColumn<QString>("child");  // who the sheet graded then is recorded for
+    const QStringList two{QStringLiteral("はなこ"), QStringLiteral("たろう")};
+    QTest::newRow("a click") << two << QStringLiteral("click こども") << QStringLiteral("こども");
+    QTest::newRow("a double click") << two << QStringLiteral("double click たろう") << QStringLiteral("たろう");
+    QTest::newRow("Enter") << two << QStringLiteral("Return") << QStringLiteral("はなこ");
+    QTest::newRow("Escape") << two << QStringLiteral("Escape") << QStringLiteral("はなこ");
+    QTest::newRow("one child, not asked") << QStringList() << QString() << QStringLiteral("こども");
+}
+
+// The real program over a record of three children, はなこ current (or of one): the
+// chooser found by its title, answered with xdotool's input; then 6 typed with no click,
+// into the first answer box, and the sheet graded goes to the child chosen.
+void RecordingTest::chooserAtStartPicksTheChild() {
+    QFETCH(QStringList, others);
+    QFETCH(QString, input);
+    QFETCH(QString, child);
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file, others, others.value(0)));
+    // Where さいてんする and the names stand in their windows, from the same windows here.
+    QPoint grade;
+    QHash<QString, QPoint> names;
+    {
+        Program shown(Program::kNoHomePage, Program::Start::Built, Program::Paper::Recorded, Program::Record::Program);
+        QWidget* w = shown.sheet();
+        grade = shown.button(Role::Grade)->mapTo(w, shown.button(Role::Grade)->rect().center());
+        if (!others.isEmpty()) {
+            QDialog* asked = nullptr;
+            QVERIFY(QTest::qWaitFor([&asked] { return (asked = chooser()); }, 10000));
+            for (auto* button : asked->findChildren<QPushButton*>())
+                names.insert(button->property("child").toString(), button->mapTo(asked, button->rect().center()));
+            delete asked;
+        }
+    }
+    Program::settle();
+
+    QProcess keisan;
+    keisan.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan"));
+    keisan.start();
+    QVERIFY(keisan.waitForStarted());
+    const auto end = qScopeGuard([&keisan] {
+        if (keisan.state() != QProcess::NotRunning) {
+            keisan.kill();
+            keisan.waitForFinished();
+        }
+    });
+    QString sheet;
+    const auto findSheet = [&] {
+        for (const QString& id : windowsOf(keisan))
+            if (xdotoolSays({QStringLiteral("getwindowname"), id}).value(0) != kChooserTitle) sheet = id;
+        return !sheet.isEmpty();
+    };
+    (void)QTest::qWaitFor(findSheet, 20000);
+    QVERIFY2(!sheet.isEmpty(), "no window of the program");
+    if (others.isEmpty()) {
+        QTest::qWait(1000);  // the module loads after the first paint
+        QVERIFY(windowsOf(keisan, kChooserTitle).isEmpty());
+    } else {
+        QString asked;
+        (void)QTest::qWaitFor([&] { return !(asked = windowsOf(keisan, kChooserTitle).value(0)).isEmpty(); }, 10000);
+        QVERIFY2(!asked.isEmpty(), "no chooser");
+        QTRY_COMPARE(activeWindow(), asked);
+        const QStringList words = input.split(u' ');
+        if (words.size() == 1) {
+            QVERIFY(xdotool({QStringLiteral("key"), input}));
+        } else {
+            QVERIFY(names.contains(words.last()));
+            QStringList click = clickIn(asked, names.value(words.last())) << QStringLiteral("click");
+            if (words.first() == QLatin1String("double"))
+                click << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
+                      << QStringLiteral("120");
+            QVERIFY(xdotool(click << QStringLiteral("1")));
+        }
+        QTRY_VERIFY(windowsOf(keisan, kChooserTitle).isEmpty());
+    }
+    QTRY_COMPARE(activeWindow(), sheet);
+    QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("6")}));
+    const qint64 before = QFileInfo(file + QStringLiteral("-wal")).size();
+    QVERIFY(xdotool(clickIn(sheet, grade) << QStringLiteral("click") << QStringLiteral("1")));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(file + QStringLiteral("-wal")).size() > before; }, 10000));
+    keisan.kill();
+    QVERIFY(keisan.waitForFinished(10000));
+
+    records::Recorder again(file);
+    QVERIFY(again.loadNow());
+    QCOMPARE(again.store()->currentChild(), child);
+    for (const QString& name : again.store()->children())
+        QCOMPARE(again.store()->summary(name, QDate::currentDate()).sheetsEver, name == child ? 1 : 0);
 }
 
 KEISAN_TEST_MAIN(RecordingTest)

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The parents' window "おうちの人へ" and its drawings, on Qt Widgets alone: it reads a
-# child's summary from a RecordBook and draws it with QPainter.
+# child's summary from a RecordBook and draws it with QPainter; and "だれがするの？".
 add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../RecordBook.h
     ${CMAKE_CURRENT_LIST_DIR}/../Summary.h
     ${CMAKE_CURRENT_LIST_DIR}/CalendarView.cpp ${CMAKE_CURRENT_LIST_DIR}/CalendarView.h
+    ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.h
     ${CMAKE_CURRENT_LIST_DIR}/FactMapView.cpp ${CMAKE_CURRENT_LIST_DIR}/FactMapView.h
     ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/ProblemText.cpp ${CMAKE_CURRENT_LIST_DIR}/ProblemText.h

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The records module: the record file behind the RecordModule interface, and the
-// parents' window over it.
+// The records module: the record file behind the RecordModule interface, the parents'
+// window over it, and the question who is practising.
 #include "records/RecordModule.h"
+#include "records/module/ChildChooser.h"
 #include "records/module/ParentsWindow.h"
 #include "records/module/ReportPage.h"
 #include "records/store/RecordFile.h"
+#include "ui/ClickGuard.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -65,8 +67,18 @@ public:
         window_->activateWindow();
     }
 
+    void askWhoPractises(RecordBook& book, QWidget* over) override {
+        // Kept for the run: the burst of a click that closed the window goes on after it.
+        if (!guard_) guard_ = new ClickGuard(this);
+        auto* chooser = new ChildChooser(book, guard_, over);
+        chooser->show();
+        chooser->raise();
+        chooser->activateWindow();
+    }
+
 private:
     QPointer<QWidget> window_;
+    ClickGuard* guard_ = nullptr;
 };
 
 }  // namespace
