@@ -34,6 +34,12 @@ public:
     virtual bool renameChild(const QString& from, const QString& to) = 0;
     // Every record of the child; the child stays, with none.
     virtual bool deleteRecords(const QString& child) = 0;
+    // The child and every record of the child; false for the only child.
+    virtual bool removeChild(const QString& child) = 0;
+    // The child's latest sheets (corrections among them), newest first, at most `most`.
+    virtual QList<SheetEntry> sheets(const QString& child, int most) const = 0;
+    // One sheet of the child; the counts and the schedule are worked out again without it.
+    virtual bool deleteSheet(const QString& child, qint64 id) = 0;
 
     virtual ChildSummary summary(const QString& child, const QDate& today) const = 0;
     // One line per row of a graded sheet (records/store/CsvWriter.h). On failure `why`

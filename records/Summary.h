@@ -53,6 +53,18 @@ struct Weakness {
     int attempts = 0;
 };
 
+// One graded sheet as the parents' list of sheets shows it.
+struct SheetEntry {
+    qint64 id = 0;  // the sheet's number in the record
+    QDateTime gradedAt;
+    Sheet sheet = Sheet::TimesTable;
+    QString filledBy;
+    int rows = 0;  // answered
+    int right = 0;
+    qint64 milliseconds = -1;
+    bool correction = false;
+};
+
 struct ChildSummary {
     QString child;
     QDate today;

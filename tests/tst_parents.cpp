@@ -15,6 +15,7 @@
 #include "records/module/ReportPage.h"
 #include "records/module/SampleSummaries.h"
 #include "records/module/SheetGraph.h"
+#include "records/module/SheetList.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void childrenAreAddedRenamedAndPicked();
     void deletingTakesTheNameTyped_data();
     void deletingTakesTheNameTyped();
+    void sheetsListedAndDeleted();
     void csvGoesWhereTheParentSays();
     void csvThatFailsSaysWhy();
     void problemIsSaidAtTheTop();
@@ -317,6 +320,41 @@ void ParentsTest::deletingTakesTheNameTyped() {
         QVERIFY(book->deleted.isEmpty());
         QVERIFY(window->summary().sheetsEver > 0);
     }
+}
+
+// The list of sheets, and a sheet deleted from it behind the typed name; a child removed
+// behind the same gate.
+void ParentsTest::sheetsListedAndDeleted() {
+    click(control<QPushButton>(window.get(), QStringLiteral("sheetList")));
+    SheetList* list = nullptr;
+    QTRY_VERIFY((list = window->findChild<SheetList*>()) && list->isVisible());
+    QTreeWidget* sheets = list->list();
+    QVERIFY(sheets->topLevelItemCount() > 0);
+    const int before = sheets->topLevelItemCount();
+    auto* remove = control<QPushButton>(list, QStringLiteral("deleteSheet"));
+    QVERIFY(!remove->isEnabled());
+    const QRect first = sheets->visualItemRect(sheets->topLevelItem(0));
+    QTest::mouseClick(sheets->viewport(), Qt::LeftButton, {}, first.center());
+    QVERIFY(remove->isEnabled());
+    click(remove);
+    QTRY_VERIFY(window->deleteDialog() && window->deleteDialog()->isVisible());
+    QDialog* gate = window->deleteDialog();
+    QCOMPARE(gate->objectName(), QStringLiteral("deleteSheetDialog"));
+    typeInto(control<QLineEdit>(gate, QStringLiteral("confirmName")), book->currentChild());
+    click(control<QPushButton>(gate, QStringLiteral("confirmDelete")));
+    QCOMPARE(book->deletedSheets.size(), 1);
+    QTRY_COMPARE(sheets->topLevelItemCount(), before - 1);
+    list->close();
+
+    QVERIFY(book->addChild(QStringLiteral("ゆい")));
+    window->refresh();
+    const QString child = book->currentChild();
+    click(control<QPushButton>(window.get(), QStringLiteral("removeChild")));
+    QTRY_VERIFY(window->deleteDialog() && window->deleteDialog()->isVisible());
+    gate = window->deleteDialog();
+    typeInto(control<QLineEdit>(gate, QStringLiteral("confirmName")), child);
+    click(control<QPushButton>(gate, QStringLiteral("confirmDelete")));
+    QCOMPARE(book->children(), QStringList{QStringLiteral("ゆい")});
 }
 
 void ParentsTest::csvGoesWhereTheParentSays() {

@@ -39,6 +39,7 @@ Q_DECLARE_METATYPE(keisan::GradedSheet)
 Q_DECLARE_METATYPE(keisan::SheetRow)
 using keisan::records::Recorder;
 using keisan::records::RecordStore;
+using keisan::records::SheetEntry;
 
 namespace {
 
@@ -486,6 +487,44 @@ private slots:
         QVERIFY(!store.schedule(child, now.date().addDays(10)));
         QVERIFY(store.deleteRecords(child));
         QCOMPARE(store.schedule(child, now.date()), std::optional(QList<review::FactState>{}));
+    }
+
+    // One sheet deleted: the counts and the schedule are as if it had never been graded;
+    // a child removed takes the name and every record with it, never the only child.
+    void deletingOneSheetOrAChild() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        QDateTime now(QDate(2027, 2, 1), QTime(17, 0));
+        recorder->setClock([&now] { return now; });
+        RecordStore& store = *recorder->store();
+        const QString child = store.currentChild();
+        GradedSheet wrong = addition(), right = addition();
+        right.rows[1] = row("8", "7", "15", "○", "15");
+        recorder->graded(wrong);
+        now = now.addDays(1);
+        recorder->graded(right);
+        const QList<SheetEntry> both = store.sheets(child, 10);
+        QCOMPARE(both.size(), 2);
+        QCOMPARE(both[0].right, 3);  // newest first
+        QVERIFY(store.deleteSheet(child, both[1].id));
+        QVERIFY(!store.deleteSheet(child, both[1].id));
+        const auto summary = store.summary(child, now.date());
+        QCOMPARE(summary.sheetsEver, 1);
+        QVERIFY(summary.missedLately.isEmpty());
+        QCOMPARE(summary.maps[int(FactKind::Addition)].facts.value({FactKind::Addition, "8", "7"}).attempts, 1);
+        QCOMPARE(store.schedule(child, now.date()),
+                 std::optional(review::scheduleOn(store.attempts(child), now.date())));
+        QVERIFY(review::dueOn(*store.schedule(child, now.date()), now.date()).isEmpty());
+
+        QVERIFY(!store.removeChild(child));  // the only one
+        QVERIFY(store.addChild(QStringLiteral("ゆい")));
+        QVERIFY(!store.deleteSheet(QStringLiteral("ゆい"), store.sheets(child, 1)[0].id));  // not hers
+        QVERIFY(store.removeChild(child));
+        QCOMPARE(store.children(), QStringList{QStringLiteral("ゆい")});
+        QCOMPARE(store.currentChild(), QStringLiteral("ゆい"));
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM sheets")).toInt(), 0);
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM facts")).toInt(), 0);
     }
 
     // What the summary makes of a times-table sheet and an addition sheet.

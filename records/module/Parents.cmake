@@ -12,6 +12,7 @@ add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ReportPage.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportPage.h
     ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/SheetGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/SheetGraph.h
+    ${CMAKE_CURRENT_LIST_DIR}/SheetList.cpp ${CMAKE_CURRENT_LIST_DIR}/SheetList.h
 )
 target_link_libraries(keisan_parents PUBLIC keisan_ui PRIVATE keisan_store)
 

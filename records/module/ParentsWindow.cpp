@@ -7,6 +7,7 @@
 #include "ReportPage.h"
 #include "ReviewPanel.h"
 #include "SheetGraph.h"
+#include "SheetList.h"
 #include "records/store/CsvWriter.h"
 #include "ui/Look.h"
 
@@ -149,13 +150,19 @@ QWidget* ParentsWindow::makeControls() {
     auto* row = new QHBoxLayout;
     add_ = button(QStringLiteral("追加"), "addChild", children);
     rename_ = button(QStringLiteral("名前を変える"), "renameChild", children);
+    remove_ = button(QStringLiteral("子どもを消す"), "removeChild", children);
     connect(add_, &QPushButton::clicked, this, &ParentsWindow::addChild);
     connect(rename_, &QPushButton::clicked, this, &ParentsWindow::renameChild);
+    connect(remove_, &QPushButton::clicked, this, &ParentsWindow::askToRemove);
     row->addWidget(add_);
     row->addWidget(rename_);
     list->addLayout(row);
+    list->addWidget(remove_);
     layout->addWidget(children);
 
+    sheets_ = button(QStringLiteral("シートの一覧..."), "sheetList", column);
+    connect(sheets_, &QPushButton::clicked, this, &ParentsWindow::showSheets);
+    layout->addWidget(sheets_);
     delete_ = button(QStringLiteral("記録を消す"), "deleteRecords", column);
     csv_ = button(QStringLiteral("CSVで保存..."), "saveCsv", column);
     printButton_ = button(QStringLiteral("印刷..."), "printReport", column);
@@ -297,7 +304,7 @@ void ParentsWindow::refresh() {
         children_->setCurrentRow(int(names.indexOf(current)));
     }
     const bool child = !current.isEmpty();
-    for (QPushButton* b : {rename_, delete_, csv_}) b->setEnabled(child);
+    for (QPushButton* b : {rename_, remove_, sheets_, delete_, csv_}) b->setEnabled(child);
     printButton_->setEnabled(child && bool(print_));
 
     summary_ = child ? book_.summary(current, today_.isValid() ? today_ : QDate::currentDate()) : ChildSummary{};
@@ -367,18 +374,18 @@ void ParentsWindow::renameChild() {
 }
 
 // Deleting asks for the child's name, typed: a child clicking around does not type it.
-void ParentsWindow::askToDelete() {
-    const QString child = book_.currentChild();
-    if (child.isEmpty()) return;
+// The typed-name gate: what will be gone for good, and a box in which the child's name
+// must be typed before 消す can be pressed; Enter presses neither button.
+QDialog* ParentsWindow::askTyped(const char* name, const QString& title, const QString& what, const QString& child,
+                                 std::function<void()> confirmed) {
     auto* dialog = new QDialog(this);
     deleteDialog_ = dialog;
-    dialog->setObjectName(QStringLiteral("deleteDialog"));
-    dialog->setWindowTitle(QStringLiteral("記録を消す"));
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setWindowTitle(title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(
-        label(QStringLiteral("%1さんの記録を、すべて消します。消した記録は、もどせません。").arg(child), dialog, true));
+    layout->addWidget(label(what + QStringLiteral("消したものは、もどせません。"), dialog, true));
     layout->addWidget(label(QStringLiteral("消すときは、下の欄に「%1」と入力してください。").arg(child), dialog, true));
     auto* typed = new QLineEdit(dialog);
     typed->setObjectName(QStringLiteral("confirmName"));
@@ -386,7 +393,6 @@ void ParentsWindow::askToDelete() {
     auto* row = new QHBoxLayout;
     QPushButton* confirm = button(QStringLiteral("消す"), "confirmDelete", dialog);
     QPushButton* cancel = button(QStringLiteral("やめる"), "cancelDelete", dialog);
-    // Enter never presses either button by itself.
     for (QPushButton* b : {confirm, cancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -399,16 +405,59 @@ void ParentsWindow::askToDelete() {
     connect(typed, &QLineEdit::textChanged, confirm,
             [confirm, child](const QString& text) { confirm->setEnabled(typedForm(text) == typedForm(child)); });
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, this, [this, dialog, typed, child] {
+    connect(confirm, &QPushButton::clicked, this, [dialog, typed, child, confirmed = std::move(confirmed)] {
         if (typedForm(typed->text()) != typedForm(child)) return;
         dialog->accept();
-        const bool done = book_.deleteRecords(child);
-        refresh();
-        say(done ? QStringLiteral("%1さんの記録を消しました。").arg(child)
-                 : QStringLiteral("%1さんの記録を消せませんでした。").arg(child));
+        confirmed();
     });
     dialog->open();
     typed->setFocus();
+    return dialog;
+}
+
+void ParentsWindow::askToDelete() {
+    const QString child = book_.currentChild();
+    if (child.isEmpty()) return;
+    askTyped("deleteDialog", QStringLiteral("記録を消す"),
+             QStringLiteral("%1さんの記録を、すべて消します。").arg(child), child, [this, child] {
+                 const bool done = book_.deleteRecords(child);
+                 refresh();
+                 say(done ? QStringLiteral("%1さんの記録を消しました。").arg(child)
+                          : QStringLiteral("%1さんの記録を消せませんでした。").arg(child));
+             });
+}
+
+void ParentsWindow::askToRemove() {
+    const QString child = book_.currentChild();
+    if (child.isEmpty()) return;
+    if (book_.children().size() < 2)
+        return say(QStringLiteral("子どもがひとりのときは消せません。記録だけなら「記録を消す」で消せます。"));
+    askTyped("removeDialog", QStringLiteral("子どもを消す"),
+             QStringLiteral("%1さんを、名前も記録も、すべて消します。").arg(child), child, [this, child] {
+                 const bool done = book_.removeChild(child);
+                 refresh();
+                 say(done ? QStringLiteral("%1さんを消しました。").arg(child)
+                          : QStringLiteral("%1さんを消せませんでした。").arg(child));
+             });
+}
+
+void ParentsWindow::showSheets() {
+    const QString child = book_.currentChild();
+    if (child.isEmpty()) return;
+    auto* list = new SheetList(book_, child, this);
+    connect(list, &SheetList::deleteAsked, this, [this, list, child](const SheetEntry& sheet) {
+        askTyped(
+            "deleteSheetDialog", QStringLiteral("シートを消す"),
+            QStringLiteral("%1さんの %2 のシート（%3）を消します。")
+                .arg(child, sheet.gradedAt.toString(QStringLiteral("M月d日 H:mm")), sheetName(sheet.sheet)),
+            child, [this, list, child, sheet] {
+                const bool done = book_.deleteSheet(child, sheet.id);
+                list->reload();
+                refresh();
+                say(done ? QStringLiteral("シートを1まい消しました。") : QStringLiteral("シートを消せませんでした。"));
+            });
+    });
+    list->show();
 }
 
 void ParentsWindow::saveCsv() {

@@ -71,6 +71,10 @@ private:
     void addChild();
     void renameChild();
     void askToDelete();
+    void askToRemove();
+    void showSheets();
+    QDialog* askTyped(const char* name, const QString& title, const QString& what, const QString& child,
+                      std::function<void()> confirmed);
     void saveCsv();
     void say(const QString& text);
     void showWeaknesses();
@@ -86,6 +90,8 @@ private:
     QLineEdit* nameBox_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* rename_ = nullptr;
+    QPushButton* remove_ = nullptr;
+    QPushButton* sheets_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* csv_ = nullptr;
     QPushButton* printButton_ = nullptr;

@@ -180,6 +180,38 @@ bool SampleBook::deleteRecords(const QString& child) {
     return true;
 }
 
+bool SampleBook::removeChild(const QString& child) {
+    if (!children_.contains(child) || children_.size() < 2) return false;
+    children_.removeAll(child);
+    records_.remove(child);
+    if (current_ == child) current_ = children_.first();
+    return true;
+}
+
+QList<SheetEntry> SampleBook::sheets(const QString& child, int most) const {
+    QList<SheetEntry> entries;
+    const QList<SheetPoint> points = summary(child, QDate(2026, 12, 24)).lastThirtyDays;
+    for (qsizetype i = points.size() - 1; i >= 0 && entries.size() < most; --i) {
+        if (deletedSheets.contains(i + 1)) continue;
+        const SheetPoint& p = points[i];
+        entries.append({.id = i + 1,
+                        .gradedAt = p.gradedAt,
+                        .sheet = p.sheet,
+                        .filledBy = QStringLiteral("出題"),
+                        .rows = p.rows,
+                        .right = p.right,
+                        .milliseconds = p.secondsPerRow < 0 ? -1 : qint64(p.secondsPerRow * p.rows * 1000),
+                        .correction = false});
+    }
+    return entries;
+}
+
+bool SampleBook::deleteSheet(const QString& child, qint64 id) {
+    if (!children_.contains(child) || deletedSheets.contains(id)) return false;
+    deletedSheets.append(id);
+    return true;
+}
+
 ChildSummary SampleBook::summary(const QString& child, const QDate& today) const {
     return build(records_.value(child, SampleRecord::Empty), child, today);
 }

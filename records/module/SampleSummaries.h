@@ -32,6 +32,9 @@ public:
     bool addChild(const QString& name) override;
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
+    bool removeChild(const QString& child) override;
+    QList<SheetEntry> sheets(const QString& child, int most) const override;
+    bool deleteSheet(const QString& child, qint64 id) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override { return answers.value(child); }
@@ -46,6 +49,7 @@ public:
     Problem csvFails;
     mutable QStringList csvWritten;  // "child|path"
     QStringList deleted;
+    QList<qint64> deletedSheets;
     // Each child's answers, as attempts() gives them.
     QHash<QString, QList<Attempt>> answers;
 

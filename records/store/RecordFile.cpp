@@ -414,31 +414,75 @@ bool RecordFile::renameChild(const QString& from, const QString& to) {
     return true;
 }
 
-bool RecordFile::deleteRecords(const QString& child) {
-    retake();
-    if (!children_.contains(child) || leftAlone()) return false;
-    waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
-    if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
-    const int id = childId(child);
+bool RecordFile::changeChild(int child, const QStringList& statements, bool recount) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    Transaction deletion(db);
-    if (!deletion.begun()) {
-        judge(deletion.error());
+    Transaction change(db);
+    if (!change.begun()) {
+        judge(change.error());
         return false;
     }
     QSqlQuery q(db);
-    bool ok = true;
-    for (const QString& statement :
-         {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
-          QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
-          QStringLiteral("UPDATE children SET sheets = 0, schedule_through = 0, schedule_stale = 0 WHERE id = ?")}) {
+    for (const QString& statement : statements) {
         q.prepare(statement);
-        q.addBindValue(id);
-        ok = ok && q.exec();
+        for (qsizetype n = statement.count(u'?'); n > 0; --n) q.addBindValue(child);
+        if (!q.exec()) {
+            judge(q.lastError());
+            return false;
+        }
     }
-    if (ok && deletion.commit()) return true;
-    judge(ok ? deletion.error() : q.lastError());
+    if (recount && !rebuildCounts(child)) return false;
+    if (change.commit()) return true;
+    judge(change.error());
     return false;
+}
+
+bool RecordFile::deleteRecords(const QString& child) {
+    if (!children_.contains(child) || leftAlone()) return false;
+    waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
+    return changeChild(
+        childId(child),
+        {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
+         QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
+         QStringLiteral("UPDATE children SET sheets = 0, schedule_through = 0, schedule_stale = 0 "
+                        "WHERE id = ?")});
+}
+
+bool RecordFile::removeChild(const QString& child) {
+    if (!children_.contains(child) || children_.size() < 2 || leftAlone()) return false;
+    if (open_ || (QFileInfo::exists(file_) && open())) {
+        if (!changeChild(childId(child),
+                         {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
+                          QStringLiteral("DELETE FROM sheets WHERE child = ?"),
+                          QStringLiteral("DELETE FROM facts WHERE child = ?"),
+                          QStringLiteral("DELETE FROM children WHERE id = ?")}))
+            return false;
+    }
+    waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    children_.removeAll(child);
+    if (current_ == child) setCurrentChild(children_.first());
+    return true;
+}
+
+bool RecordFile::deleteSheet(const QString& child, qint64 id) {
+    if (!children_.contains(child) || leftAlone() || !(open_ || (QFileInfo::exists(file_) && open()))) return false;
+    const int owner = childId(child);
+    // Only a sheet of this child; its counts and its place in the schedule go with it.
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT 1 FROM sheets WHERE id = ? AND child = ?"));
+    q.addBindValue(id);
+    q.addBindValue(owner);
+    if (!q.exec() || !q.next()) return false;
+    q.finish();
+    const QString sheet = QString::number(id);
+    return changeChild(owner,
+                       {QStringLiteral("DELETE FROM rows WHERE sheet = %1").arg(sheet),
+                        QStringLiteral("DELETE FROM sheets WHERE id = %1").arg(sheet),
+                        QStringLiteral("UPDATE children SET sheets = (SELECT count(*) FROM sheets WHERE "
+                                       "child = ? AND correction = 0), schedule_through = 0, "
+                                       "schedule_stale = 0 WHERE id = ?"),
+                        QStringLiteral("DELETE FROM facts WHERE child = ?")},
+                       true);
 }
 
 void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { recordMany({{sheet, gradedAt}}); }
@@ -599,13 +643,15 @@ Outcome RecordFile::count(int child, QList<Attempt> attempts, const QDateTime& a
 
 // Works out every sheet's counts and every fact's again from the rows, as a file of an
 // earlier version is stepped up.
-bool RecordFile::rebuildCounts() {
+bool RecordFile::rebuildCounts(int child) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery sheets(db), rows(db), update(db);
     sheets.setForwardOnly(true);
     rows.setForwardOnly(true);
-    if (!sheets.exec(QStringLiteral("SELECT id, child, at, utc_offset, kind, correction FROM sheets ORDER BY at, id")))
-        return false;
+    sheets.prepare(QStringLiteral("SELECT id, child, at, utc_offset, kind, correction FROM sheets %1 ORDER BY at, id")
+                       .arg(child < 0 ? QString() : QStringLiteral("WHERE child = ?")));
+    if (child >= 0) sheets.addBindValue(child);
+    if (!sheets.exec()) return false;
     rows.prepare(
         QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM rows WHERE sheet = ? "
                        "ORDER BY position"));

@@ -40,6 +40,9 @@ public:
     bool addChild(const QString& name) override;
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
+    bool removeChild(const QString& child) override;
+    QList<SheetEntry> sheets(const QString& child, int most) const override;
+    bool deleteSheet(const QString& child, qint64 id) override;
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override;
@@ -75,7 +78,10 @@ private:
     void writeWaiting();
     Outcome insert(const Waiting& sheet);
     Outcome count(int child, QList<Attempt> attempts, const QDateTime& at);
-    bool rebuildCounts();
+    // Works every count out again from the rows: of every child, or of one.
+    bool rebuildCounts(int child = -1);
+    // Runs statements over the child's id in one transaction.
+    bool changeChild(int child, const QStringList& statements, bool recount = false);
     Outcome judge(const QSqlError& error);
     void moveAside(const QString& why);
     int childId(const QString& name) const;

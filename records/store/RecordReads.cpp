@@ -249,6 +249,32 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
     return all;
 }
 
+QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
+    QList<SheetEntry> entries;
+    const int id = childId(child);
+    if (id < 0) return entries;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT id, at, utc_offset, kind, filled_by, marked, right, milliseconds, correction "
+                       "FROM sheets WHERE child = ? ORDER BY at DESC, id DESC LIMIT ?"));
+    q.addBindValue(id);
+    q.addBindValue(most);
+    if (!q.exec()) return entries;
+    while (q.next()) {
+        entries.append(
+            {.id = q.value(0).toLongLong(),
+             .gradedAt = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC, q.value(2).toInt()),
+             .sheet = Sheet(q.value(3).toInt()),
+             .filledBy = q.value(4).toString(),
+             .rows = q.value(5).toInt(),
+             .right = q.value(6).toInt(),
+             .milliseconds = q.value(7).toLongLong(),
+             .correction = q.value(8).toInt() != 0});
+    }
+    return entries;
+}
+
 std::optional<QList<review::FactState>> RecordFile::schedule(const QString& child, const QDate& today) const {
     const int id = childId(child);
     if (id < 0) return QList<review::FactState>{};
