@@ -2,7 +2,10 @@
 #include "ProcessTree.h"
 
 #include <QDir>
-#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace keisan::browser {
 namespace {
@@ -14,23 +17,35 @@ qint64 parentOf(qint64 pid) {
 
 }  // namespace
 
+// With the system's calls alone: the memory watch reads these often.
 QByteArray procFile(qint64 pid, const char* name) {
-    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + '/' + name;
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray text("");  // not null: the file is there
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(fd);
+    return text;
 }
 
 // From the process's threads' lists of children, which the kernel keeps; where it keeps
 // none, from every process's parent.
 QList<qint64> childrenOf(qint64 pid) {
     QList<qint64> children;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     bool listed = false;
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile list(tasks.filePath(task + QStringLiteral("/children")));
-        if (!list.open(QIODevice::ReadOnly)) continue;
-        listed = true;
-        for (const QByteArray& child : list.readAll().split(' '))
-            if (const qint64 id = child.trimmed().toLongLong(); id > 0) children << id;
+    const QByteArray tasks = "/proc/" + QByteArray::number(pid) + "/task";
+    if (DIR* dir = opendir(tasks.constData())) {
+        while (const dirent* task = readdir(dir)) {
+            if (task->d_name[0] == '.') continue;
+            const QByteArray name = "task/" + QByteArray(task->d_name) + "/children";
+            const QByteArray list = procFile(pid, name.constData());
+            if (list.isNull()) continue;
+            listed = true;
+            for (const QByteArray& child : list.split(' '))
+                if (const qint64 id = child.trimmed().toLongLong(); id > 0) children << id;
+        }
+        closedir(dir);
     }
     if (listed) return children;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {

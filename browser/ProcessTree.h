@@ -9,7 +9,7 @@
 
 namespace keisan::browser {
 
-// A file of /proc/<pid>/; empty when the process is gone.
+// A file of /proc/<pid>/; null when the process is gone.
 QByteArray procFile(qint64 pid, const char* name);
 
 // The processes right under a process.

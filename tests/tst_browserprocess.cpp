@@ -2,9 +2,9 @@
 // Each browser window in a process of its own, as the family meets it on X: a
 // home-page button pressed with the mouse opens one more window at its place, with the
 // page's title in its caption; what a page does (its dialogs, the memory it eats) stays
-// in its own window; closing a window ends its process and the engine's; the quit
-// button, or the program killed, ends them all. The drill's process never holds the
-// engine.
+// in its own window, and a window left alone stays quiet; closing a window ends its
+// process and the engine's; the quit button, or the program killed, ends them all. The
+// drill's process never holds the engine.
 #include "TestSupport.h"
 #include "browser/BrowserProcess.h"
 #include "browser/MemoryCeiling.h"
@@ -171,6 +171,7 @@ private Q_SLOTS:
     void oneWindowsDialogsStopNoOtherWindow();
     void aPageThatEatsMemoryEndsWithAWord_data();
     void aPageThatEatsMemoryEndsWithAWord();
+    void anIdleWindowReadsAlmostNothing();
     void closingTheLastWindowGivesTheMemoryBack();
     void killedProgramTakesItsBrowsersWithIt();
     void noBrowserProgramLeavesTheWindowWorking();
@@ -383,6 +384,45 @@ void BrowserProcessTest::aPageThatEatsMemoryEndsWithAWord() {
     QCOMPARE(program.windows.browserProcesses().size(), 1);  // the window stays, its page went
     QVERIFY(realClick(program.navigation(Sheet::Subtraction)));
     QTRY_COMPARE(program.sheet()->objectName(), QStringLiteral("Form1"));
+    for (QProcess* p : program.windows.browserProcesses()) p->kill();
+    QTRY_VERIFY(program.windows.browserProcesses().isEmpty());
+}
+
+namespace {
+
+// The read calls a process has made, of /proc and of anything else, by all its threads.
+qint64 readsOf(qint64 pid) {
+    const QByteArray io = procFile(pid, "io");
+    const qsizetype at = io.indexOf("syscr:");
+    return at < 0 ? -1 : io.mid(at + 6, io.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+}
+
+}  // namespace
+
+// A browser window on a quiet page, left open behind the drill, soon reads less than
+// once a second: its memory watch does not look at /proc while the window's processes
+// do nothing. (In front, its address box's caret would blink.)
+void BrowserProcessTest::anIdleWindowReadsAlmostNothing() {
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QVERIFY(realClick(program.button(Role::HomePage)));
+    QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
+    const qint64 pid = program.windows.browserProcesses()[0]->processId();
+    QTRY_COMPARE_WITH_TIMEOUT(captionOf(pid), QStringLiteral("おうち"), 60000);
+    QVERIFY(realClick(program.navigation(Sheet::Multiplication)));
+    QTRY_COMPARE(program.sheet()->objectName(), QStringLiteral("Form3"));
+    QVERIFY(readsOf(pid) > 0);
+    constexpr int kStretchMs = 5000;
+    QList<qint64> counts;
+    for (int stretch = 0; stretch < 12 && (counts.isEmpty() || counts.last() >= kStretchMs / 1000); ++stretch) {
+        const qint64 before = readsOf(pid);
+        QTest::qWait(kStretchMs);
+        counts << readsOf(pid) - before;
+    }
+    QString seen;
+    for (qint64 n : std::as_const(counts)) seen += QString::number(n) + u' ';
+    QVERIFY2(counts.last() < kStretchMs / 1000, qPrintable(QStringLiteral("reads in each 5 s: ") + seen));
     for (QProcess* p : program.windows.browserProcesses()) p->kill();
     QTRY_VERIFY(program.windows.browserProcesses().isEmpty());
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser rounds on the benchmark's X server.
 #include "Figures.h"
+#include "Monotonic.h"
 #include "Processes.h"
 #include "XRounds.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <csignal>
@@ -40,6 +42,58 @@ struct Round {
     bool closed = false;           // the program's browser window opened, closed and its process ended
     double kibBefore = 0, kibAfter = 0;
 };
+
+// What a process tree did over a stretch of time.
+struct Activity {
+    bool shown = false;  // the page's first pixels were seen
+    double cpuMs = 0;
+    long long wakeups = 0;
+};
+
+// A process and those under it, looked at once a second for `seconds`: the processor
+// time of every process (its ended threads' too) and the context switches of every
+// thread, a thread that ends counting up to the look before. Reading /proc wakes none
+// of them.
+Activity activityOver(XServer& x, pid_t pid, int seconds) {
+    Activity a;
+    a.shown = true;
+    QHash<pid_t, long long> cpu, switches;
+    const auto look = [&](bool count) {
+        for (pid_t p : treeOf(pid)) {
+            const long long ns = processCpuNs(p);
+            if (count) a.cpuMs += (ns - cpu.value(p)) / 1e6;
+            cpu[p] = ns;
+            const QHash<pid_t, long long> threads = switchesOfThreads(p);
+            for (auto t = threads.begin(); t != threads.end(); ++t) {
+                if (count) a.wakeups += t.value() - switches.value(t.key());
+                switches[t.key()] = t.value();
+            }
+        }
+    };
+    look(false);
+    for (int second = 0; second < seconds; ++second) {
+        x.waitUntil([] { return false; }, 1000);
+        look(true);
+    }
+    return a;
+}
+
+// The program's own figure against the floor's, which holds at no more than `budget`
+// times the floor's.
+void idleLine(Figures& figures, const QString& figure, bool shown, double own, double floor, double budget,
+              const QString& unit) {
+    if (!shown) {
+        figures.add(figure, QStringLiteral("a page did not show"), QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2),
+                    false);
+        return;
+    }
+    const QString ratio = floor > 0 ? QStringLiteral("%1×").arg(own / floor, 0, 'f', 2) : QStringLiteral("–");
+    figures.add(figure,
+                QStringLiteral("%1%3 vs bare view %2%3; %4")
+                    .arg(QString::number(own, 'f', unit.isEmpty() ? 0 : 1),
+                         QString::number(floor, 'f', unit.isEmpty() ? 0 : 1), unit, ratio),
+                QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2), own <= budget * floor);
+}
 
 }  // namespace
 
@@ -116,6 +170,39 @@ void browserFigures(XServer& x, Figures& figures, const QString& page) {
     const auto memory = [](const Round& r) { return Pair{r.kibAfter, r.kibBefore}; };
     figures.ratio(QStringLiteral("X: memory 5 s after the last browser window closed"), pairs(closed, memory), 1.10,
                   "MiB", 1024);
+}
+
+// A browser process on the page, its window shown at once, and a bare view in a
+// program of its own: each alone on the server, from its
+// page's first pixels and 10 s more for what follows a load, then over `seconds` with
+// no input.
+void idleFigures(XServer& x, Figures& figures, const QString& page, int seconds) {
+    constexpr int kSettleMs = 10000;
+    x.watchPixel(kPagePoint, kPageMargin);
+    const auto idle = [&](const char* program, const QStringList& args) {
+        Activity a;
+        const long long launched = monotonicNs();
+        const pid_t pid = x.launch(bin(program), args);
+        if (pid < 0) return a;
+        if (x.waitUntil([&] { return x.firstShownSince(launched) != 0; }, 60000)) {
+            x.waitUntil([] { return false; }, kSettleMs);
+            a = activityOver(x, pid, seconds);
+        }
+        const QList<pid_t> tree = treeOf(pid);
+        for (pid_t p : tree.mid(1)) kill(p, SIGKILL);
+        end(pid);
+        return a;
+    };
+    const Activity own = idle("keisan-browser", {QStringLiteral("--address"), page});
+    const Activity bare = idle("keisan-bare-webview", {QStringLiteral("--view"), page});
+    std::fprintf(stderr, "idle browser window over %d s: %.1f ms, %lld wakeups; bare view %.1f ms, %lld wakeups\n",
+                 seconds, own.cpuMs, own.wakeups, bare.cpuMs, bare.wakeups);
+    const QString over = QStringLiteral(" over %1 s").arg(seconds);
+    const bool shown = own.shown && bare.shown;
+    idleLine(figures, QStringLiteral("X: an idle browser window on a static page: CPU") + over, shown, own.cpuMs,
+             bare.cpuMs, 1.20, QStringLiteral(" ms"));
+    idleLine(figures, QStringLiteral("X: the same: wakeups (context switches)") + over, shown, double(own.wakeups),
+             double(bare.wakeups), 1.20, {});
 }
 
 }  // namespace bench

@@ -47,6 +47,26 @@ QList<pid_t> childrenOf(pid_t pid) {
     return children;
 }
 
+QList<pid_t> treeOf(pid_t pid) {
+    QList<pid_t> tree{pid};
+    for (qsizetype i = 0; i < tree.size(); ++i) tree << childrenOf(tree[i]);
+    return tree;
+}
+
+QHash<pid_t, long long> switchesOfThreads(pid_t pid) {
+    QHash<pid_t, long long> switches;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        long long sum = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.contains("ctxt_switches:")) sum += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        switches.insert(pid_t(task.toInt()), sum);
+    }
+    return switches;
+}
+
 void end(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

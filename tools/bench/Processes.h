@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmark's child processes: where its programs lie, what /proc says of a process
-// (memory, processor time, children), its end, and a busy loop that shares a processor.
+// (memory, processor time, context switches, children), its end, and a busy loop that shares a processor.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,11 @@ long long cpuNs(pid_t pid);
 long long processCpuNs(pid_t pid);
 // The processes right under a process.
 QList<pid_t> childrenOf(pid_t pid);
+// A process and every process under it.
+QList<pid_t> treeOf(pid_t pid);
+// Each thread's context switches, voluntary and involuntary, by thread id: the times it
+// was woken or put aside.
+QHash<pid_t, long long> switchesOfThreads(pid_t pid);
 
 // Kills a child process and waits for it.
 void end(pid_t pid);

@@ -60,5 +60,8 @@ void startAndClickFigures(XServer& x, Figures& figures);
 void startFigures(XServer& x, Figures& figures, int rounds, const QString& with = {});
 // A browser window opened from the running program, against a bare view.
 void browserFigures(XServer& x, Figures& figures, const QString& page);
+// A browser window left open on a static page: its processor time and wakeups over so
+// many seconds, against a bare view's.
+void idleFigures(XServer& x, Figures& figures, const QString& page, int seconds);
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 //   keisan-benchmark            every figure
 //   keisan-benchmark --start N  the start-up lines alone, over N rounds (31 by default)
 //   keisan-benchmark --browser  the browser lines alone
+//   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
+//                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
@@ -28,6 +30,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (message == QLatin1String("This plugin does not support raise()")) return;
     standardMessages(type, context, message);
 }
+
+constexpr int kIdleSeconds = 60;
 
 }  // namespace
 
@@ -56,6 +60,10 @@ int main(int argc, char* argv[]) {
         if (started) bench::startWithRecordFigures(x, figures, data, rounds);
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
+        if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
+    } else if (const qsizetype idleAt = args.indexOf(QStringLiteral("--idle")); idleAt > 0) {
+        const int seconds = std::max(1, args.value(idleAt + 1, QString::number(kIdleSeconds)).toInt());
+        if (started) bench::idleFigures(x, figures, url, seconds);
     } else if (args.contains(QStringLiteral("--click"))) {
         if (started) bench::startAndClickFigures(x, figures);
     } else if (args.contains(QStringLiteral("--records"))) {
@@ -65,6 +73,7 @@ int main(int argc, char* argv[]) {
         if (started) bench::startWithRecordFigures(x, figures, data, 21);
         if (started) bench::recordFigures(x, figures, data);
         if (started) bench::browserFigures(x, figures, url);
+        if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
         bench::inProcessFigures(figures, url);
     }
     return figures.print() ? 0 : 1;
