@@ -4,6 +4,7 @@
 // operands with the answer that grading gives it. A sheet window makes one from what it
 // holds when printing is asked for; printing never writes back into the window.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,7 @@ struct PrintedSheet {
     QString sign;     // "+"
     QList<Row> rows;
     QString child = {};  // written on the name line; empty for a line to write on by hand
+    QDate day = {};      // written on the date line, and the day the file is named for; invalid: by hand, today
 };
 
 // A printed row. An operand left empty is a box for the parent to write a number in,

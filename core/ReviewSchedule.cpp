@@ -141,7 +141,8 @@ Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::option
     return next;
 }
 
-QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child) {
+QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child,
+                     std::optional<int> rows) {
     struct Ordered {
         quint64 order;
         const FactState* state;
@@ -164,9 +165,9 @@ QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate&
     });
     std::sort(known.begin(), known.end(), dayOrdered);
 
-    const qsizetype rows = sheetRows(kind);
-    QList<Ordered> sheet = due.first(std::min(rows, due.size()));
-    const qsizetype fill = std::min({rows - sheet.size(), sheet.size(), known.size()});
+    const qsizetype room = std::max(0, rows.value_or(sheetRows(kind)));
+    QList<Ordered> sheet = due.first(std::min(room, due.size()));
+    const qsizetype fill = std::min({room - sheet.size(), sheet.size(), known.size()});
     sheet.append(known.first(fill));
     std::sort(sheet.begin(), sheet.end(), dayOrdered);
 

@@ -38,9 +38,10 @@
 //
 // Each kind of fact (core/Facts.h) is a schedule of its own.
 //
-// Mixing. A sheet of one kind holds up to six rows (nine for the 九九). Today's due facts
-// of the kind fill it, the most pressing first (the lowest box, then the earliest due day,
-// then the day's order below). When fewer are due than there are rows, known facts of the
+// Mixing. A sheet of one kind holds up to six rows (nine for the 九九 on paper and in the
+// times-table window, six in the multiplication window). Today's due facts of the kind
+// fill it, the most pressing first (the lowest box, then the earliest due day, then the
+// day's order below). When fewer are due than there are rows, known facts of the
 // same kind fill rows, never more of them than there are due facts, so a sheet with one
 // due fact has at most two rows. The rows stand in the day's order: the facts sorted by
 // dayOrder(day, child, fact), a fixed function of the day, the child's name and the fact.
@@ -105,9 +106,11 @@ struct Upcoming {
 Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::optional<FactKind> kind = std::nullopt);
 
 // Today's sheet of one kind for one child, as the rule above mixes it: due facts and at
-// most as many known ones, at most sheetRows(kind) in all, in the day's order. Empty when
-// nothing of the kind is due.
-QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child);
+// most as many known ones, at most `rows` in all (sheetRows(kind) unless given: the 九九
+// take six in the multiplication window), in the day's order. Empty when nothing of the
+// kind is due.
+QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child,
+                     std::optional<int> rows = std::nullopt);
 
 // The day's order of a fact for a child: FNV-1a, 64 bits (offset basis
 // 0xcbf29ce484222325, prime 0x100000001b3), over the UTF-8 bytes of the text

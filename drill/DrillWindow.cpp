@@ -217,6 +217,8 @@ void DrillWindow::pressAid(const aids::Aid& aid, const QString& caption) {
     rows_->filledBy(&aid, caption, seeds);
 }
 
+QList<SheetRow> DrillWindow::rows() const { return rows_->rows(); }
+
 bool DrillWindow::fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) {
     if (design_.operandsDisabled || !design_.computes || !rows_->fill(operands, filledBy)) return false;
     reveal_->setEnabled(false);

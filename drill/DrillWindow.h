@@ -40,6 +40,7 @@ public:
     void pressLevel(const aids::Level& level, const QString& caption);
 
     Sheet sheetKind() const override { return design_.sheet; }
+    QList<SheetRow> rows() const override;
     // Up to six rows, the marker where it was; not in a window whose operands the child
     // cannot change (the division window's come from its levels).
     bool fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) override;

@@ -51,7 +51,9 @@ QString proposedPdfFile(const QString& title) {
 
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) { return proposedPdfFile(printTitle(sheet, day)); }
 
-QString printTitle(const PrintedSheet& sheet, const QDate& day) { return sheet.name + day.toString(u" yyyy-MM-dd"); }
+QString printTitle(const PrintedSheet& sheet, const QDate& day) {
+    return sheet.name + (sheet.day.isValid() ? sheet.day : day).toString(u" yyyy-MM-dd");
+}
 
 void printPages(QWidget* window, const SheetJob& job, PrintRequest request, const QStringList& folders) {
     PrintDialogs* dialogs = printDialogs(folders);

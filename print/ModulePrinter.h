@@ -23,13 +23,15 @@ PrintDialogs* printDialogs(const QStringList& folders = moduleFolders());
 QString printModuleFile();
 
 // Where the PDF of a sheet is proposed: the user's documents folder (the home folder
-// when there is none), named for the sheet and the day ("たし算-2026-12-24.pdf").
+// when there is none), named for the sheet and the day ("たし算-2026-12-24.pdf"): the
+// sheet's own day when it has one.
 QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
 // The same for pages of another title: its words joined by "-" ("おうちの人へ-こども-2026-12-24.pdf").
 QString proposedPdfFile(const QString& title);
 
-// The title of a sheet's print job and PDF: the sheet and the day ("たし算 2026-12-24").
+// The title of a sheet's print job and PDF: the sheet and the day ("たし算 2026-12-24"),
+// the sheet's own day when it has one.
 QString printTitle(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
 // Carries out the request for pages the program paints (the job's title names them), over

@@ -128,6 +128,15 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
     word(18 * mm, 10 * mm, "月");
     word(40 * mm, 10 * mm, "日");
     word(58 * mm, 22 * mm, "なまえ");
+    // The date written before 月 and 日 when the sheet has one.
+    if (sheet.day.isValid()) {
+        const auto number = [&](double x, double w, int n) {
+            pages[0].texts << PageText{QRectF(x, lineTop, w, lineHeight), QString::number(n), line,
+                                       Qt::AlignRight | Qt::AlignBottom};
+        };
+        number(0, 17 * mm, sheet.day.month());
+        number(28 * mm, 11 * mm, sheet.day.day());
+    }
     pages[0].lines << QLineF(80 * mm, lineTop + lineHeight, width, lineTop + lineHeight);
     // The child's name on the line, in the line's size where it fits, else smaller.
     if (!sheet.child.isEmpty()) {

@@ -12,9 +12,11 @@
 #include "records/module/ReviewPanel.h"
 #include "records/module/SampleSummaries.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,7 +28,9 @@
 
 using namespace keisan;
 using namespace keisan::support;
+using records::FactMap;
 using records::ParentsWindow;
+using records::RecordStore;
 using records::ReviewPanel;
 
 namespace {
@@ -69,8 +73,27 @@ QPushButton* reviewButton(const ParentsWindow& parents, FactKind kind, const cha
     return button;
 }
 
+// The question "シートに出す" asks before it writes over answers, once it is on the screen.
+QMessageBox* replaceQuestion(const ParentsWindow& parents) {
+    QMessageBox* box = nullptr;
+    if (!QTest::qWaitFor([&] {
+            return (box = parents.findChild<QMessageBox*>(QStringLiteral("reviewReplace"))) && box->isVisible();
+        }) ||
+        !QTest::qWaitForWindowExposed(box))
+        return nullptr;
+    return box;
+}
+
 QString reviewSaid(const ParentsWindow& parents) {
     return parents.review()->findChild<QLabel*>(QStringLiteral("reviewSaid"))->text();
+}
+
+// The heading of a kind's due facts: "きょうの九九（2問）".
+QString dueHeading(const ParentsWindow& parents, FactKind kind) {
+    auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
+    for (const QLabel* l : part ? part->findChildren<QLabel*>() : QList<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("きょうの"))) return l->text();
+    return {};
 }
 
 QString nothingDue(const ParentsWindow& parents) {
@@ -132,6 +155,22 @@ struct Family {
         QCOMPARE(current(), to);
     }
     bool timesTable() const { return current() == Sheet::TimesTable; }
+    // Products graded on the open multiplication window, six rows a sheet: the missed
+    // ones answered wrong, the others right.
+    void multiply(const Operands& missed, const Operands& known) {
+        const Operands all = missed + known;
+        for (qsizetype sheet = 0; sheet < all.size(); sheet += 6) {
+            for (int i = 0; i < 6; ++i) {
+                const qsizetype n = sheet + i;
+                const auto& [l, r] = n < all.size() ? all[n] : std::pair<QString, QString>{};
+                const int product = l.toInt() * r.toInt() + (n < missed.size() ? 1 : 0);
+                Program::type(left(i), l);
+                Program::type(right(i), r);
+                Program::type(answer(i), l.isEmpty() ? QString() : QString::number(product));
+            }
+            click(button(Role::Grade));
+        }
+    }
     int rows() const { return timesTable() ? 9 : 6; }
     QLineEdit* left(int i) const { return control<QLineEdit>(sheet(), indexed("Text1", i)); }
     QLineEdit* right(int i) const { return control<QLineEdit>(sheet(), indexed("Text2", i)); }
@@ -216,6 +255,9 @@ private slots:
     void aMonthOfAChild();
     void printedSheet();
     void onTheSheetByHand();
+    void timesTableFacts_data();
+    void timesTableFacts();
+    void paperMarks();
 
 private:
     QTemporaryDir home;
@@ -428,7 +470,7 @@ void ReviewTest::aMonthOfAChild() {
 
 // The にがて sheet of one kind saved through the print module's PDF path: the day's due
 // facts mixed with known ones as the schedule mixes them, on page 1 without answers and
-// on page 2 with them.
+// on page 2 with them; the child and the day on its lines and in its file's name.
 void ReviewTest::printedSheet() {
     const QDate today(2027, 2, 10);
     records::SampleBook book(records::SampleRecord::OneYear);
@@ -463,12 +505,19 @@ void ReviewTest::printedSheet() {
     QVERIFY(pressAt(menu, menu->actionGeometry(pdf).center()));
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = parents.findChild<QFileDialog*>()) && dialog->isVisible());
+    // Named for the child and the day, so that a brother's or sister's sheet of the same
+    // day is a file of its own.
+    QCOMPARE(dialog->selectedFiles().value(0),
+             home.filePath(QStringLiteral("Documents/にがて-たし算-こども-2027-02-10.pdf")));
     const QString file = home.filePath(QStringLiteral("nigate.pdf"));
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     Program::type(name, file);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 20000);
+    const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+にがて-たし算-こども 2027-02-10\\n"))),
+             qPrintable(info));
 
     const auto page = [&file](int n) {
         return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
@@ -482,6 +531,9 @@ void ReviewTest::printedSheet() {
     }
     const QStringList first = tokens(page(1)), second = tokens(page(2));
     QVERIFY2(first.contains(heading), qPrintable(first.join(u' ')));
+    // The name and date lines filled in.
+    QVERIFY2(first.contains(QStringLiteral("こども")), qPrintable(first.join(u' ')));
+    QVERIFY2(page(1).contains(QRegularExpression(QStringLiteral("\\b2\\s*月\\s*10\\s*日"))), qPrintable(page(1)));
     for (const QString& answer : solved)
         QVERIFY2(!first.contains(answer) || problems.contains(answer), qPrintable(answer));
     QVERIFY2(second.contains(QStringLiteral("こたえ")), qPrintable(second.join(u' ')));
@@ -501,9 +553,9 @@ void ReviewTest::printedSheet() {
 }
 
 // On the user's path: a fact missed yesterday, the parents' window open beside the
-// addition window; "シートに出す" clicked, the child clicks into the answers and types
-// them, clicks さいてんする, and the parent clicks back into the parents' window, which
-// says nothing is due today and names the fact for tomorrow.
+// addition window; "シートに出す" clicked, over yesterday's answer only once the parent
+// says so in the question it asks, the child clicks into the answers and types them, clicks さいてんする, and the
+// parent clicks back into the parents' window, which says nothing is due today and names the fact for tomorrow.
 void ReviewTest::onTheSheetByHand() {
     Family family;
     QVERIFY(family.parents);
@@ -527,13 +579,28 @@ void ReviewTest::onTheSheetByHand() {
     family.morning(today);
     QVERIFY(QTest::qWaitForWindowExposed(family.parents.get()));
     QCOMPARE(dueFacts(*family.parents), QStringList{QStringLiteral("8 + 7")});
+    // Yesterday's answer is on the sheet still: the parent is asked first, and いいえ keeps it.
     QPushButton* fill = reviewButton(*family.parents, FactKind::Addition, "reviewFill");
     QVERIFY(fill);
     QVERIFY(press(fill));
+    QMessageBox* box = replaceQuestion(*family.parents);
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("こたえが書いてあります。けして にがてを出しますか？"));
+    QVERIFY(press(box->button(QMessageBox::No)));
+    QTRY_VERIFY(!family.parents->findChild<QMessageBox*>());
+    QCOMPARE(family.answer(0)->text(), QStringLiteral("14"));
+    QCOMPARE(family.mark(0)->text(), wrongMark());
+    QCOMPARE(reviewSaid(*family.parents), QStringLiteral("シートは、そのままです。"));
+
+    QVERIFY(press(fill));
+    QVERIFY((box = replaceQuestion(*family.parents)));
+    QVERIFY(press(box->button(QMessageBox::Yes)));
     QTRY_COMPARE(family.mark(0)->text(), QString());  // yesterday's sheet, filled over
     QCOMPARE(family.answer(0)->text(), QString());
     QCOMPARE(family.shown().size(), family.parents->review()->sheetOf(FactKind::Addition).size());
-    QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("8 + 7")), qPrintable(reviewSaid(*family.parents)));
+    QVERIFY2(reviewSaid(*family.parents).contains(QStringLiteral("8 + 7")) &&
+                 reviewSaid(*family.parents).contains(QStringLiteral("前にあった 8 + 7 と、こたえ1つは、けしました。")),
+             qPrintable(reviewSaid(*family.parents)));
 
     QVERIFY(activate(family.sheet()));
     family.sheet()->raise();
@@ -553,6 +620,183 @@ void ReviewTest::onTheSheetByHand() {
     QTRY_COMPARE(dueFacts(*family.parents), QStringList());
     const QString text = nothingDue(*family.parents);
     QVERIFY2(text.contains(QStringLiteral("あした")) && text.contains(QStringLiteral("8 + 7")), qPrintable(text));
+}
+
+void ReviewTest::timesTableFacts_data() {
+    QTest::addColumn<Operands>("missed");  // yesterday, the rest of the sheets right
+    QTest::addColumn<Operands>("right");
+    QTest::addColumn<bool>("timesTableTakes");
+    QTest::addColumn<QString>("timesTableSays");
+    QTest::addColumn<int>("multiplicationRows");
+    QTest::addColumn<QString>("multiplicationSays");
+    QTest::newRow("two due, mixed with two known")
+        << operands({{7, 6}, {7, 8}}) << operands({{3, 4}, {2, 5}, {6, 6}, {4, 8}}) << false
+        << QStringLiteral(
+               "九九のシートには同じ段の9問だけが出せます。きょうの九九のシートは、にがて2問と、おぼえた問題2問の、"
+               "4問なので、かけ算のシートを開いてから もう一度おすか、にがてプリントで出してください。")
+        << 4 << QStringLiteral("かけ算のシートに、九九のにがて2問と、おぼえた問題2問の、4問を出しました（");
+    QTest::newRow("the whole 7 table due")
+        << operands({{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}})
+        << operands({{3, 4}, {2, 5}, {6, 6}}) << true << QStringLiteral("九九のシートに、にがて9問を出しました（") << 6
+        << QStringLiteral("かけ算のシートに、九九のにがて9問のうち、6問を出しました（");
+}
+
+// The 九九 due today go to the multiplication window, six rows of them; the times-table
+// window takes them only as nine rows of one table. What is said counts the facts as the
+// heading does, and says what the sheet held before.
+void ReviewTest::timesTableFacts() {
+    QFETCH(Operands, missed);
+    QFETCH(Operands, right);
+    QFETCH(bool, timesTableTakes);
+    QFETCH(QString, timesTableSays);
+    QFETCH(int, multiplicationRows);
+    QFETCH(QString, multiplicationSays);
+    Family family;
+    QVERIFY(family.parents);
+    const QDate today(2027, 4, 2);
+    family.now = QDateTime(today.addDays(-1), QTime(18, 0));
+    family.goTo(Sheet::Multiplication);
+    family.multiply(missed, right);
+    family.morning(today);
+    QCOMPARE(dueHeading(*family.parents, FactKind::TimesTable),
+             QStringLiteral("きょうの九九（%1問）").arg(missed.size()));
+    const auto expected = [&family](std::optional<Sheet> window) {
+        Operands rows;
+        for (const Fact& fact : family.parents->review()->sheetOf(FactKind::TimesTable, window))
+            rows.append({fact.left, fact.right});
+        return rows;
+    };
+
+    family.goTo(Sheet::TimesTable);
+    const Operands before = family.shown();
+    family.backToParents();
+    family.click(reviewButton(*family.parents, FactKind::TimesTable, "reviewFill"));
+    QVERIFY2(reviewSaid(*family.parents).startsWith(timesTableSays), qPrintable(reviewSaid(*family.parents)));
+    QCOMPARE(family.shown(), timesTableTakes ? expected(Sheet::TimesTable) : before);
+
+    // A problem and its answer typed on the multiplication window: asked first, then replaced.
+    family.goTo(Sheet::Multiplication);
+    Program::type(family.left(0), QStringLiteral("2"));
+    Program::type(family.right(0), QStringLiteral("3"));
+    Program::type(family.answer(0), QStringLiteral("6"));
+    family.backToParents();
+    family.click(reviewButton(*family.parents, FactKind::TimesTable, "reviewFill"));
+    QMessageBox* box = replaceQuestion(*family.parents);
+    QVERIFY(box);
+    family.click(box->button(QMessageBox::Yes));
+    QCOMPARE(family.shown().size(), multiplicationRows);
+    QCOMPARE(family.shown(), expected(Sheet::Multiplication));
+    const QString said = reviewSaid(*family.parents);
+    QVERIFY2(said.startsWith(multiplicationSays) &&
+                 said.endsWith(QStringLiteral("前にあった 2 × 3 と、こたえ1つは、けしました。")),
+             qPrintable(said));
+}
+
+// The loop on paper: the sheet printed carries the child and the day; "プリントの丸つけ..."
+// lists its rows with nothing marked, records nothing when nothing is marked, and
+// otherwise the marked rows as the child's attempts of the day, filled by にがてプリント:
+// the fact marked ○ is done for the day, the one marked × is due still, and the CSV and
+// the map read them.
+void ReviewTest::paperMarks() {
+    Family family;
+    QVERIFY(family.parents);
+    RecordStore* store = family.recorder.store();
+    QVERIFY(store->renameChild(QStringLiteral("こども"), QStringLiteral("はると")));
+    const QDate today(2027, 5, 20);
+    family.now = QDateTime(today.addDays(-1), QTime(18, 0));
+    family.goTo(Sheet::Addition);
+    const Operands sums = operands({{8, 7}, {6, 9}, {3, 4}, {2, 5}, {4, 4}, {5, 1}});
+    for (int i = 0; i < sums.size(); ++i) {
+        Program::type(family.left(i), sums[i].first);
+        Program::type(family.right(i), sums[i].second);
+        Program::type(family.answer(i), QString::number(sums[i].first.toInt() + sums[i].second.toInt() + (i < 2)));
+    }
+    family.click(family.button(Role::Grade));
+    family.morning(today);
+    ParentsWindow& parents = *family.parents;
+    QCOMPARE(dueFacts(parents), (QStringList{QStringLiteral("6 + 9"), QStringLiteral("8 + 7")}));
+
+    QPushButton* print = reviewButton(parents, FactKind::Addition, "reviewPrint");
+    QVERIFY(press(print));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = print->findChild<QMenu*>()) && menu->isVisible());
+    QVERIFY(pressAt(menu, menu->actionGeometry(menu->actions().value(0)).center()));
+    QTRY_COMPARE(family.printer.prints.size(), 1);
+    const PrintedSheet printed = family.printer.prints.last().sheet;
+    QCOMPARE(printed.child, QStringLiteral("はると"));
+    QCOMPARE(printed.day, today);
+    QCOMPARE(printed.name, QStringLiteral("にがて-たし算-はると"));
+    QCOMPARE(printed.rows.size(), 4);  // two due, two known
+
+    const auto openMarks = [&parents]() -> QDialog* {
+        QPushButton* marks = reviewButton(parents, FactKind::Addition, "reviewMarks");
+        if (!marks || !press(marks)) return nullptr;
+        QDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (dialog = parents.findChild<QDialog*>(QStringLiteral("markingDialog"))) && dialog->isVisible();
+            }) ||
+            !QTest::qWaitForWindowExposed(dialog))
+            return nullptr;
+        return dialog;
+    };
+    const auto record = [&parents](QDialog* dialog) {
+        QVERIFY(press(dialog->findChild<QPushButton*>(QStringLiteral("recordMarks"))));
+        QTRY_VERIFY(!parents.findChild<QDialog*>(QStringLiteral("markingDialog")));
+        QTRY_VERIFY(parents.review()->ready());
+    };
+    const int sheetsBefore = store->summary(QStringLiteral("はると"), today).sheetsEver;
+    QDialog* dialog = openMarks();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("markedSheet"))->text(),
+             QStringLiteral("5月20日 はるとさんのにがて（たし算）"));
+    QStringList listed, onPaper;
+    for (const QLabel* row : dialog->findChildren<QLabel*>(QStringLiteral("markedFact"))) listed << row->text();
+    for (const PrintedSheet::Row& row : printed.rows)
+        onPaper << QStringLiteral("%1 + %2 = %3").arg(row.left, row.right, row.answer);
+    QCOMPARE(listed, onPaper);
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isCheckable()) QVERIFY(!b->isChecked());
+    record(dialog);
+    QVERIFY2(reviewSaid(parents).contains(QStringLiteral("なにも記録しませんでした")), qPrintable(reviewSaid(parents)));
+    QCOMPARE(store->summary(QStringLiteral("はると"), today).sheetsEver, sheetsBefore);
+
+    // 8 + 7 marked ○, 6 + 9 first ○ and then ×, the known rows left alone.
+    QVERIFY((dialog = openMarks()));
+    const QList<QPushButton*> rights = dialog->findChildren<QPushButton*>(QStringLiteral("markRight"));
+    const QList<QPushButton*> wrongs = dialog->findChildren<QPushButton*>(QStringLiteral("markWrong"));
+    const auto rowOf = [&printed](const char* left) {
+        for (int i = 0; i < printed.rows.size(); ++i)
+            if (printed.rows[i].left == QLatin1String(left)) return i;
+        return -1;
+    };
+    QVERIFY(press(rights.value(rowOf("8"))));
+    QVERIFY(press(rights.value(rowOf("6"))));
+    QVERIFY(press(wrongs.value(rowOf("6"))));
+    QTRY_VERIFY(wrongs.value(rowOf("6"))->isChecked());
+    QVERIFY(!rights.value(rowOf("6"))->isChecked());
+    record(dialog);
+    QVERIFY2(reviewSaid(parents).contains(QStringLiteral("○1問、×1問")), qPrintable(reviewSaid(parents)));
+    QTRY_COMPARE(dueFacts(parents), QStringList{QStringLiteral("6 + 9")});
+    QCOMPARE(store->summary(QStringLiteral("はると"), today).sheetsEver, sheetsBefore + 1);
+    const FactMap& map = parents.summary().maps[size_t(FactKind::Addition)];
+    QCOMPARE(map.facts.value({FactKind::Addition, QStringLiteral("8"), QStringLiteral("7")}).lastAttempts,
+             (QList<bool>{false, true}));
+    QCOMPARE(map.facts.value({FactKind::Addition, QStringLiteral("6"), QStringLiteral("9")}).lastAttempts,
+             (QList<bool>{false, false}));
+
+    const QString csv = home.filePath(QStringLiteral("haruto.csv"));
+    QVERIFY(store->writeCsv(QStringLiteral("はると"), csv, nullptr));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList paper, marked;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral(",にがてプリント,"))) paper << line.section(u',', 7);
+    // The marked rows in the paper's order, their score, and no time: none was taken.
+    for (const PrintedSheet::Row& row : printed.rows) {
+        if (row.left == QLatin1String("8")) marked << QStringLiteral("1,2,,%1,8,7,15,○,15,").arg(marked.size() + 1);
+        if (row.left == QLatin1String("6")) marked << QStringLiteral("1,2,,%1,6,9,?,×,15,").arg(marked.size() + 1);
+    }
+    QCOMPARE(paper, marked);
 }
 
 KEISAN_TEST_MAIN(ReviewTest)

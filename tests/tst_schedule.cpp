@@ -334,22 +334,25 @@ void ScheduleTest::mixing_data() {
     QTest::addColumn<int>("known");
     QTest::addColumn<int>("dueRows");
     QTest::addColumn<int>("knownRows");
+    QTest::addColumn<int>("rows");  // the sheet's; 0 for the kind's own
     // clang-format off
-    QTest::newRow("九九: one due, one known")           << FactKind::TimesTable << 1 << 0 << 8 << 1 << 1;
-    QTest::newRow("九九: four due, four known")         << FactKind::TimesTable << 4 << 0 << 8 << 4 << 4;
-    QTest::newRow("九九: five due, four known")         << FactKind::TimesTable << 3 << 2 << 8 << 5 << 4;
-    QTest::newRow("九九: nine due")                     << FactKind::TimesTable << 9 << 0 << 8 << 9 << 0;
-    QTest::newRow("九九: twelve due, the most pressing") << FactKind::TimesTable << 6 << 6 << 8 << 9 << 0;
-    QTest::newRow("九九: two due, none known")          << FactKind::TimesTable << 2 << 0 << 0 << 2 << 0;
-    QTest::newRow("九九: four due, two known")          << FactKind::TimesTable << 4 << 0 << 2 << 4 << 2;
-    QTest::newRow("addition: one due")                  << FactKind::Addition << 1 << 0 << 8 << 1 << 1;
-    QTest::newRow("addition: three due, three known")   << FactKind::Addition << 3 << 0 << 8 << 3 << 3;
-    QTest::newRow("addition: four due, two known")      << FactKind::Addition << 2 << 2 << 8 << 4 << 2;
-    QTest::newRow("addition: seven due")                << FactKind::Addition << 4 << 3 << 8 << 6 << 0;
-    QTest::newRow("subtraction: five due")              << FactKind::Subtraction << 5 << 0 << 8 << 5 << 1;
-    QTest::newRow("other multiplication: two due")      << FactKind::OtherMultiplication << 0 << 2 << 8 << 2 << 2;
-    QTest::newRow("other addition: three due")          << FactKind::OtherAddition << 3 << 0 << 8 << 3 << 3;
-    QTest::newRow("nothing due: no sheet")              << FactKind::TimesTable << 0 << 0 << 8 << 0 << 0;
+    QTest::newRow("九九: one due, one known")           << FactKind::TimesTable << 1 << 0 << 8 << 1 << 1 << 0;
+    QTest::newRow("九九: four due, four known")         << FactKind::TimesTable << 4 << 0 << 8 << 4 << 4 << 0;
+    QTest::newRow("九九: five due, four known")         << FactKind::TimesTable << 3 << 2 << 8 << 5 << 4 << 0;
+    QTest::newRow("九九: nine due")                     << FactKind::TimesTable << 9 << 0 << 8 << 9 << 0 << 0;
+    QTest::newRow("九九: twelve due, the most pressing") << FactKind::TimesTable << 6 << 6 << 8 << 9 << 0 << 0;
+    QTest::newRow("九九: two due, none known")          << FactKind::TimesTable << 2 << 0 << 0 << 2 << 0 << 0;
+    QTest::newRow("九九: four due, two known")          << FactKind::TimesTable << 4 << 0 << 2 << 4 << 2 << 0;
+    QTest::newRow("九九 on six rows: four due, two known") << FactKind::TimesTable << 4 << 0 << 8 << 4 << 2 << 6;
+    QTest::newRow("九九 on six rows: seven due")        << FactKind::TimesTable << 4 << 3 << 8 << 6 << 0 << 6;
+    QTest::newRow("addition: one due")                  << FactKind::Addition << 1 << 0 << 8 << 1 << 1 << 0;
+    QTest::newRow("addition: three due, three known")   << FactKind::Addition << 3 << 0 << 8 << 3 << 3 << 0;
+    QTest::newRow("addition: four due, two known")      << FactKind::Addition << 2 << 2 << 8 << 4 << 2 << 0;
+    QTest::newRow("addition: seven due")                << FactKind::Addition << 4 << 3 << 8 << 6 << 0 << 0;
+    QTest::newRow("subtraction: five due")              << FactKind::Subtraction << 5 << 0 << 8 << 5 << 1 << 0;
+    QTest::newRow("other multiplication: two due")      << FactKind::OtherMultiplication << 0 << 2 << 8 << 2 << 2 << 0;
+    QTest::newRow("other addition: three due")          << FactKind::OtherAddition << 3 << 0 << 8 << 3 << 3 << 0;
+    QTest::newRow("nothing due: no sheet")              << FactKind::TimesTable << 0 << 0 << 8 << 0 << 0 << 0;
     // clang-format on
 }
 
@@ -360,6 +363,8 @@ void ScheduleTest::mixing() {
     QFETCH(int, known);
     QFETCH(int, dueRows);
     QFETCH(int, knownRows);
+    QFETCH(int, rows);
+    const int room = rows > 0 ? rows : sheetRows(kind);
     // The n-th fact of the kind.
     const auto fact = [kind](int n) {
         switch (kind) {
@@ -393,9 +398,9 @@ void ScheduleTest::mixing() {
     attempts += script(otherKind, "1o");
 
     const QList<FactState> states = scheduleOn(attempts, today);
-    const QList<Fact> sheet = sheetFor(states, kind, today, "はなこ");
+    const QList<Fact> sheet = sheetFor(states, kind, today, "はなこ", rows > 0 ? std::optional(rows) : std::nullopt);
     QCOMPARE(sheet.size(), dueRows + knownRows);
-    QVERIFY(sheet.size() <= sheetRows(kind));
+    QVERIFY(sheet.size() <= room);
     int dueSeen = 0, knownSeen = 0, pressingSeen = 0;
     QSet<QString> distinct;
     for (const Fact& f : sheet) {
@@ -415,7 +420,7 @@ void ScheduleTest::mixing() {
     QCOMPARE(knownSeen, knownRows);
     QVERIFY(knownSeen <= dueSeen);
     // The box-1 facts go first when not all due facts fit.
-    QCOMPARE(pressingSeen, std::min(boxOne, sheetRows(kind)));
+    QCOMPARE(pressingSeen, std::min(boxOne, room));
 }
 
 void ScheduleTest::sameDaySameSheet() {

@@ -124,6 +124,8 @@ void TimesTableWindow::grade() {
     recorder_.graded(rows_->gradedSheet());
 }
 
+QList<SheetRow> TimesTableWindow::rows() const { return rows_->rows(); }
+
 bool TimesTableWindow::fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) {
     if (operands.size() != kRows) return false;
     for (const auto& [left, right] : operands)

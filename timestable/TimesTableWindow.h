@@ -36,6 +36,7 @@ public:
     void reset();         // リセット
 
     Sheet sheetKind() const override { return Sheet::TimesTable; }
+    QList<SheetRow> rows() const override;
     // Nine rows of one table only, as 出題 sets them: every left operand the same.
     bool fillOperands(const QList<std::pair<QString, QString>>& operands, const QString& filledBy) override;
 

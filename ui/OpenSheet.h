@@ -16,6 +16,8 @@ class OpenSheet {
 public:
     virtual ~OpenSheet() = default;
     virtual Sheet sheetKind() const = 0;
+    // The rows as they stand: operands, answers typed, marks and correct answers.
+    virtual QList<SheetRow> rows() const = 0;
     // Writes the operands into the rows from the first (the rows beyond left empty), as an
     // aid fills the sheet: answers, marks and revealed answers cleared, the marker kept;
     // the next graded sheet names `filledBy` as what filled it. False, and nothing

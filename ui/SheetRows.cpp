@@ -198,20 +198,26 @@ void SheetRows::reset() {
 
 void SheetRows::pressed() { input(); }
 
+QList<SheetRow> SheetRows::rows() const {
+    QList<SheetRow> rows;
+    rows.reserve(count());
+    for (int i = 0; i < count(); ++i) {
+        rows << SheetRow{.left = left_[i]->text(),
+                         .right = right_[i]->text(),
+                         .answer = answers_[i]->text(),
+                         .mark = marks_[i]->text(),
+                         .correct = correct_[i]->text()};
+    }
+    return rows;
+}
+
 GradedSheet SheetRows::gradedSheet() {
     GradedSheet graded{.sheet = table_.sheet, .filledBy = filledBy_, .step = step_, .rows = {}};
     if (!typed_ || !changed_)
         graded.grading = Grading::Nothing;
     else if (graded_ || revealed_)
         graded.grading = Grading::Correction;
-    graded.rows.reserve(count());
-    for (int i = 0; i < count(); ++i) {
-        graded.rows << SheetRow{.left = left_[i]->text(),
-                                .right = right_[i]->text(),
-                                .answer = answers_[i]->text(),
-                                .mark = marks_[i]->text(),
-                                .correct = correct_[i]->text()};
-    }
+    graded.rows = rows();
     // Each answer's time runs from the answer before it in the order they were typed.
     QList<int> order;
     for (int i = 0; i < count(); ++i) {

@@ -78,6 +78,8 @@ public:
     bool grade();
     // The sheet as it stands, with the answers grading gives it.
     PrintedSheet printedSheet() const;
+    // Every row's texts as they stand.
+    QList<SheetRow> rows() const;
 
     // What filled the operands: an aid or level (`by`, its caption), writing its seeds or
     // stepping on from what the boxes held. The steps are counted from the seeds while

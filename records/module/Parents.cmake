@@ -7,6 +7,7 @@ add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CalendarView.cpp ${CMAKE_CURRENT_LIST_DIR}/CalendarView.h
     ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.h
     ${CMAKE_CURRENT_LIST_DIR}/FactMapView.cpp ${CMAKE_CURRENT_LIST_DIR}/FactMapView.h
+    ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/ProblemText.cpp ${CMAKE_CURRENT_LIST_DIR}/ProblemText.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportPage.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportPage.h

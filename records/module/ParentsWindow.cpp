@@ -224,6 +224,8 @@ QWidget* ParentsWindow::makeDrawings() {
     reviewBox->setObjectName(QStringLiteral("reviewBox"));
     auto* reviewLayout = new QVBoxLayout(reviewBox);
     review_ = new ReviewPanel(book_, reviewBox);
+    // A printed sheet's marks are in the record: its maps, days and にがて are read again.
+    connect(review_, &ReviewPanel::recorded, this, &ParentsWindow::refresh);
     reviewLayout->addWidget(review_);
     columnLayout->addWidget(reviewBox);
     weakBox_ = new QGroupBox(QStringLiteral("この30日のまちがい"), column);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReviewPanel.h"
 
+#include "MarkingDialog.h"
 #include "SheetGraph.h"
 
 #include "core/NumericText.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -41,6 +43,59 @@ QLabel* label(const QString& text, QWidget* parent, bool wrap = false) {
     return l;
 }
 
+// The rows of the drill windows, the multiplication window's among them.
+constexpr int kDrillRows = 6;
+
+// The sheet windows that take a kind's facts: its own, and for the 九九 also the
+// multiplication window.
+bool takes(Sheet window, FactKind kind) {
+    return window == keisan::sheetOf(kind) || (kind == FactKind::TimesTable && window == Sheet::Multiplication);
+}
+
+// As 出題 sets the times table: nine rows of one table.
+bool oneTable(const QList<Fact>& facts) {
+    return facts.size() == sheetRows(FactKind::TimesTable) &&
+           std::all_of(facts.begin(), facts.end(), [&](const Fact& f) { return f.left == facts.front().left; });
+}
+
+// A sheet's rows as they are counted against the day's due ones: "にがて2問と、おぼえた問題2問の、4問".
+QString countText(qsizetype due, qsizetype onSheet) {
+    if (onSheet > due)
+        return QStringLiteral("にがて%1問と、おぼえた問題%2問の、%3問").arg(due).arg(onSheet - due).arg(onSheet);
+    if (onSheet < due) return QStringLiteral("にがて%1問のうち、%2問").arg(due).arg(onSheet);
+    return QStringLiteral("にがて%1問").arg(due);
+}
+
+QString factTexts(const QList<Fact>& facts) {
+    QStringList texts;
+    for (const Fact& fact : facts) texts << factText(fact);
+    return texts.join(QStringLiteral("、"));
+}
+
+// What a sheet held before it was filled over, or nothing when it was empty: "前にあった
+// 3 + 4、2 + 5 と、こたえ2つは、けしました。"
+QString replacedText(const QList<SheetRow>& rows, const QString& sign) {
+    QStringList problems;
+    int answers = 0;
+    for (const SheetRow& row : rows) {
+        if (!row.left.isEmpty() || !row.right.isEmpty())
+            problems << QStringLiteral("%1 %2 %3").arg(row.left, sign, row.right).trimmed();
+        if (!row.answer.trimmed().isEmpty()) ++answers;
+    }
+    if (problems.isEmpty() && answers == 0) return {};
+    QString text = QStringLiteral("前にあった");
+    if (!problems.isEmpty())
+        text +=
+            u' ' + problems.join(QStringLiteral("、")) + (answers > 0 ? QStringLiteral(" と、") : QStringLiteral(" "));
+    if (answers > 0) text += QStringLiteral("こたえ%1つ").arg(answers);
+    return text + QStringLiteral("は、けしました。");
+}
+
+// The day and heading of a printed にがて sheet, as the parent finds them on its page.
+QString paperName(const PrintedSheet& sheet) {
+    return QStringLiteral("%1月%2日 %3").arg(sheet.day.month()).arg(sheet.day.day()).arg(sheet.heading);
+}
+
 }  // namespace
 
 QString boxText(const review::FactState& state) { return QStringLiteral("はこ%1").arg(state.box); }
@@ -50,12 +105,15 @@ QString lastMissText(const review::FactState& state, const QDate& today) {
     return QStringLiteral("%1にまちがい").arg(dayText(state.lastMiss.toLocalTime().date(), today));
 }
 
-PrintedSheet reviewSheet(const QString& child, FactKind kind, const QList<Fact>& facts) {
-    PrintedSheet sheet{.name = QStringLiteral("にがて-%1").arg(kindName(kind)),
+PrintedSheet reviewSheet(const QString& child, FactKind kind, const QList<Fact>& facts, const QDate& day) {
+    PrintedSheet sheet{.name = child.isEmpty() ? QStringLiteral("にがて-%1").arg(kindName(kind))
+                                               : QStringLiteral("にがて-%1-%2").arg(kindName(kind), child),
                        .heading = child.isEmpty() ? QStringLiteral("にがての%1").arg(kindName(kind))
                                                   : QStringLiteral("%1さんのにがて（%2）").arg(child, kindName(kind)),
                        .sign = kindSign(kind),
-                       .rows = {}};
+                       .rows = {},
+                       .child = child,
+                       .day = day};
     for (const Fact& fact : facts)
         sheet.rows << printedRow(fact.left, fact.right, answerText(operationOf(kind), fact.left, fact.right));
     return sheet;
@@ -147,7 +205,16 @@ void ReviewPanel::arrived(int asked, const QList<review::FactState>& states) {
     emit shown();
 }
 
-QList<Fact> ReviewPanel::sheetOf(FactKind kind) const { return review::sheetFor(states_, kind, today_, child_); }
+QList<Fact> ReviewPanel::sheetOf(FactKind kind, std::optional<Sheet> window) const {
+    const bool drill = window && *window != Sheet::TimesTable;
+    return review::sheetFor(states_, kind, today_, child_, drill ? std::optional(kDrillRows) : std::nullopt);
+}
+
+QList<Fact> ReviewPanel::paperOf(FactKind kind) const {
+    for (const Paper& paper : papers_)
+        if (paper.child == child_ && paper.day == today_ && paper.kind == kind) return paper.facts;
+    return sheetOf(kind);
+}
 
 void ReviewPanel::rebuild() {
     while (QLayoutItem* item = lists_->takeAt(0)) {
@@ -206,8 +273,13 @@ void ReviewPanel::rebuild() {
         fill->setObjectName(QStringLiteral("reviewFill"));
         fill->setEnabled(bool(services_.openSheet));
         connect(fill, &QPushButton::clicked, this, [this, kind] { this->fill(kind); });
+        auto* mark = new QPushButton(QStringLiteral("プリントの丸つけ..."), part);
+        mark->setObjectName(QStringLiteral("reviewMarks"));
+        mark->setEnabled(dynamic_cast<RecordStore*>(&book_) != nullptr);
+        connect(mark, &QPushButton::clicked, this, [this, kind] { this->mark(kind); });
         buttons->addWidget(print);
         buttons->addWidget(fill);
+        buttons->addWidget(mark);
         buttons->addStretch(1);
         grid->addLayout(buttons, listed + 2, 0, 1, 3);
         grid->setColumnStretch(2, 1);
@@ -238,30 +310,118 @@ void ReviewPanel::rebuild() {
 void ReviewPanel::print(FactKind kind, PrintRequest request) {
     const QList<Fact> facts = sheetOf(kind);
     if (facts.isEmpty() || !services_.sheetPrinter) return;
-    services_.sheetPrinter->print(window(), reviewSheet(child_, kind, facts), request);
+    // The rows printed are the rows marked, whatever the child does meanwhile.
+    papers_.removeIf([&](const Paper& p) { return p.day != today_ || (p.child == child_ && p.kind == kind); });
+    papers_.append({child_, today_, kind, facts});
+    services_.sheetPrinter->print(window(), reviewSheet(child_, kind, facts, today_), request);
 }
 
-void ReviewPanel::fill(FactKind kind) {
-    const QList<Fact> facts = sheetOf(kind);
-    if (facts.isEmpty()) return;
-    const QString name = kindName(kind);
-    OpenSheet* sheet = services_.openSheet ? services_.openSheet() : nullptr;
-    if (!sheet || sheet->sheetKind() != keisan::sheetOf(kind)) {
-        return say(QStringLiteral("%1のシートが開いていないので、%1のシートを開いてから、もう一度おしてください。")
-                       .arg(kind == FactKind::TimesTable ? name : sheetName(keisan::sheetOf(kind))));
+// Why the open sheet window cannot take today's sheet of the kind; none when it can.
+std::optional<QString> ReviewPanel::cannotFill(OpenSheet* sheet, FactKind kind) const {
+    if (!sheet || !takes(sheet->sheetKind(), kind)) {
+        if (kind == FactKind::TimesTable)
+            return QStringLiteral(
+                "かけ算のシートも九九のシートも開いていないので、かけ算のシートを開いてから、"
+                "もう一度おしてください。");
+        return QStringLiteral("%1のシートが開いていないので、%1のシートを開いてから、もう一度おしてください。")
+            .arg(sheetName(keisan::sheetOf(kind)));
     }
+    const QList<Fact> facts = sheetOf(kind, sheet->sheetKind());
+    if (sheet->sheetKind() == Sheet::TimesTable && !oneTable(facts)) {
+        return QStringLiteral(
+                   "九九のシートには同じ段の9問だけが出せます。きょうの九九のシートは、%1なので、"
+                   "かけ算のシートを開いてから もう一度おすか、にがてプリントで出してください。")
+            .arg(countText(review::dueOn(states_, today_, kind).size(), facts.size()));
+    }
+    return std::nullopt;
+}
+
+// Answers typed on the open sheet are the child's work: they go only once the parent says so.
+void ReviewPanel::fill(FactKind kind) {
+    if (sheetOf(kind).isEmpty()) return;
+    OpenSheet* sheet = services_.openSheet ? services_.openSheet() : nullptr;
+    if (const std::optional<QString> why = cannotFill(sheet, kind)) return say(*why);
+    const QList<SheetRow> rows = sheet->rows();
+    if (std::none_of(rows.begin(), rows.end(), [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); }))
+        return put(kind);
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("シートに出す"),
+                                QStringLiteral("こたえが書いてあります。けして にがてを出しますか？"),
+                                QMessageBox::Yes | QMessageBox::No, window());
+    box->setObjectName(QStringLiteral("reviewReplace"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    yes->setText(QStringLiteral("はい"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box->setDefaultButton(QMessageBox::No);
+    connect(box, &QMessageBox::finished, this, [this, box, yes, kind] {
+        if (box->clickedButton() == yes)
+            put(kind);
+        else
+            say(QStringLiteral("シートは、そのままです。"));
+    });
+    box->open();
+}
+
+void ReviewPanel::put(FactKind kind) {
+    OpenSheet* sheet = services_.openSheet ? services_.openSheet() : nullptr;
+    if (const std::optional<QString> why = cannotFill(sheet, kind)) return say(*why);
+    const Sheet window = sheet->sheetKind();
+    const QList<Fact> facts = sheetOf(kind, window);
+    if (facts.isEmpty()) return;
+    const QList<SheetRow> before = sheet->rows();
     QList<std::pair<QString, QString>> operands;
     for (const Fact& fact : facts) operands.append({fact.left, fact.right});
-    if (!sheet->fillOperands(operands, QStringLiteral("にがて"))) {
-        if (kind == FactKind::TimesTable)
-            return say(QStringLiteral("九九のシートには同じ段の9問だけが出せます。きょうの九九のにがては%1問で、"
-                                      "同じ段の9問ではないので、にがてプリントで出してください。")
-                           .arg(facts.size()));
-        return say(QStringLiteral("%1のシートに出せませんでした。").arg(name));
+    if (!sheet->fillOperands(operands, QStringLiteral("にがて")))
+        return say(QStringLiteral("%1のシートに出せませんでした。").arg(sheetName(window)));
+    const QString what = kindName(kind) == sheetName(window) ? QString() : kindName(kind) + u'の';
+    say(QStringLiteral("%1のシートに、%2%3を出しました（%4）。%5")
+            .arg(sheetName(window), what, countText(review::dueOn(states_, today_, kind).size(), facts.size()),
+                 factTexts(facts), replacedText(before, kindSign(kind))));
+}
+
+void ReviewPanel::mark(FactKind kind) {
+    auto* store = dynamic_cast<RecordStore*>(&book_);
+    if (!store) return;
+    if (store->recordingChild() != child_ || child_.isEmpty())
+        return say(QStringLiteral("%1さんの記録をつけていないので、丸つけは記録できません。"
+                                  "「記録をつける」を入れてから、もう一度おしてください。")
+                       .arg(child_));
+    const QList<Fact> facts = paperOf(kind);
+    if (facts.isEmpty()) return;
+    auto* dialog = new MarkingDialog(paperName(reviewSheet(child_, kind, facts, today_)), kind, facts, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, kind] { record(kind, dialog->facts(), dialog->marks()); });
+    dialog->open();
+}
+
+// The marks as the child's attempts of the sheet's day, as a sheet graded then: ○ with
+// the right answer, × with an answer not known ("?"), the rows left unmarked left out.
+void ReviewPanel::record(FactKind kind, const QList<Fact>& facts, const QList<std::optional<bool>>& marks) {
+    auto* store = dynamic_cast<RecordStore*>(&book_);
+    if (!store || store->recordingChild() != child_) return;
+    GradedSheet sheet{
+        .sheet = keisan::sheetOf(kind), .filledBy = QStringLiteral("にがてプリント"), .step = -1, .rows = {}};
+    int right = 0;
+    for (int i = 0; i < std::min(facts.size(), marks.size()); ++i) {
+        if (!marks[i]) continue;
+        const QString correct = answerText(operationOf(kind), facts[i].left, facts[i].right);
+        sheet.rows << SheetRow{.left = facts[i].left,
+                               .right = facts[i].right,
+                               .answer = *marks[i] ? correct : QStringLiteral("?"),
+                               .mark = *marks[i] ? rightMark() : wrongMark(),
+                               .correct = correct};
+        right += *marks[i] ? 1 : 0;
     }
-    QStringList texts;
-    for (const Fact& fact : facts) texts << factText(fact);
-    say(QStringLiteral("%1のシートに %2 を出しました。").arg(name, texts.join(QStringLiteral("、"))));
+    if (sheet.rows.isEmpty()) return say(QStringLiteral("○も×もおしていないので、なにも記録しませんでした。"));
+    const QDateTime now = QDateTime::currentDateTime();
+    store->record(sheet, QDateTime(today_, now.time()));
+    papers_.removeIf([&](const Paper& p) { return p.child == child_ && p.day == today_ && p.kind == kind; });
+    say(QStringLiteral("%1さんの%2の丸つけを記録しました（○%3問、×%4問）。")
+            .arg(child_, kindName(kind))
+            .arg(right)
+            .arg(sheet.rows.size() - right));
+    emit recorded();
 }
 
 // What a button did is said below the lists, which may stand beyond the window's scrolled
