@@ -67,7 +67,7 @@ QPushButton* reviewButton(const ParentsWindow& parents, FactKind kind, const cha
     auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
     QPushButton* button = part ? part->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
     // A layout shows what is added to it once the events are handled.
-    if (!button || !QTest::qWaitFor([button] { return button->isVisible(); })) return nullptr;
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); })) return nullptr;
     parents.findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(button);
     QCoreApplication::processEvents();
     return button;

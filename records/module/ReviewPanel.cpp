@@ -123,11 +123,7 @@ ReviewPanel::ReviewPanel(RecordBook& book, QWidget* parent) : QWidget(parent), b
     setObjectName(QStringLiteral("review"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = label(QStringLiteral("にがて（くりかえす問題）"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    // Its heading is the frame's, in the window and on paper alike.
     lists_ = new QVBoxLayout;
     layout->addLayout(lists_);
     said_ = label(QString(), this, true);
@@ -140,6 +136,11 @@ ReviewPanel::ReviewPanel(RecordBook& book, QWidget* parent) : QWidget(parent), b
 ReviewPanel::~ReviewPanel() {
     for (const QPointer<QThread>& worker : workers_)
         if (worker) worker->wait();
+}
+
+void ReviewPanel::setServices(const ParentsServices& services) {
+    services_ = services;
+    if (shown_ > 0) rebuild();
 }
 
 void ReviewPanel::showFor(const QString& child, const QDate& today) {

@@ -32,7 +32,8 @@ public:
     ReviewPanel(RecordBook& book, QWidget* parent);
     ~ReviewPanel() override;
 
-    void setServices(const ParentsServices& services) { services_ = services; }
+    // What its buttons use; the lists shown already are built again with them.
+    void setServices(const ParentsServices& services);
     // Works out the child's にがて on the day again; what it showed stays until the new
     // one is known.
     void showFor(const QString& child, const QDate& today);
