@@ -31,6 +31,9 @@ public:
     virtual void setCurrentChild(const QString& name) = 0;
     // False, and nothing changes, for an empty name or one already taken.
     virtual bool addChild(const QString& name) = 0;
+    // Whether the names are kept beyond this run: there is a record file (it is made when
+    // recording is first turned on).
+    virtual bool keepsNames() const = 0;
     virtual bool renameChild(const QString& from, const QString& to) = 0;
     // Every record of the child; the child stays, with none.
     virtual bool deleteRecords(const QString& child) = 0;

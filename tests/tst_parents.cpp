@@ -228,10 +228,14 @@ void ParentsTest::childrenAreAddedRenamedAndPicked() {
     click(add);
     QCOMPARE(book->children().size(), 2);
 
-    // Enter in the name box adds too.
+    // Enter in the name box adds too. Before any record, the parent is told that names
+    // are kept once recording is on.
+    book->keeps = false;
     typeInto(name, QStringLiteral("taro"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(book->children().size(), 3);
+    QVERIFY(control<QLabel>(window.get(), QStringLiteral("said"))->text().contains(QStringLiteral("記録をつける")));
+    book->keeps = true;
 
     // A click on a name makes that child the current one, and the summary is theirs.
     clickAt(list->viewport(), list->visualItemRect(list->item(1)).center());

@@ -358,7 +358,8 @@ void ParentsWindow::addChild() {
     }
     nameBox_->clear();
     refresh();
-    say(QStringLiteral("%1 を加えました。記録をつける子は、一覧でえらびます。").arg(name));
+    say(book_.keepsNames() ? QStringLiteral("%1 を加えました。記録をつける子は、一覧でえらびます。").arg(name)
+                           : QStringLiteral("%1 を加えました。名前は「記録をつける」にすると残ります。").arg(name));
 }
 
 void ParentsWindow::renameChild() {

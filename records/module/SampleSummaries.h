@@ -30,6 +30,7 @@ public:
     QString currentChild() const override { return current_; }
     void setCurrentChild(const QString& name) override;
     bool addChild(const QString& name) override;
+    bool keepsNames() const override { return keeps; }
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
     bool removeChild(const QString& child) override;
@@ -50,6 +51,7 @@ public:
     mutable QStringList csvWritten;  // "child|path"
     QStringList deleted;
     QList<qint64> deletedSheets;
+    bool keeps = true;  // what keepsNames() answers
     // Each child's answers, as attempts() gives them.
     QHash<QString, QList<Attempt>> answers;
 

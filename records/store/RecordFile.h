@@ -17,6 +17,7 @@
 #include "records/store/Database.h"
 #include "records/store/RecordLock.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QThread>
@@ -38,6 +39,7 @@ public:
     QString currentChild() const override { return current_; }
     void setCurrentChild(const QString& name) override;
     bool addChild(const QString& name) override;
+    bool keepsNames() const override { return QFileInfo::exists(file_); }
     bool renameChild(const QString& from, const QString& to) override;
     bool deleteRecords(const QString& child) override;
     bool removeChild(const QString& child) override;
