@@ -24,6 +24,21 @@ using namespace keisan::test;
 
 namespace {
 
+// The program built beside the test, started as a desktop starts it; killed at the end of
+// the test if it still runs.
+struct RunningProgram {
+    QProcess process;
+    RunningProgram() {
+        process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan"));
+        process.start();
+    }
+    ~RunningProgram() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
 // A point of the window's own fill, where no control stands.
 QPoint fillPoint(const QWidget* window) {
     for (int y = window->height() - 4; y > 0; y -= 6)
@@ -242,16 +257,9 @@ void RecordingTest::sheetGradedBeforeAKillIsFound() {
     }
     Program::settle();
 
-    QProcess keisan;
-    keisan.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan"));
-    keisan.start();
+    RunningProgram program;
+    QProcess& keisan = program.process;
     QVERIFY(keisan.waitForStarted());
-    const auto end = qScopeGuard([&keisan] {
-        if (keisan.state() != QProcess::NotRunning) {
-            keisan.kill();
-            keisan.waitForFinished();
-        }
-    });
     QString id;
     const auto windowId = [&keisan, &id] {
         QProcess search;
@@ -355,16 +363,9 @@ void RecordingTest::chooserAtStartPicksTheChild() {
     }
     Program::settle();
 
-    QProcess keisan;
-    keisan.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan"));
-    keisan.start();
+    RunningProgram program;
+    QProcess& keisan = program.process;
     QVERIFY(keisan.waitForStarted());
-    const auto end = qScopeGuard([&keisan] {
-        if (keisan.state() != QProcess::NotRunning) {
-            keisan.kill();
-            keisan.waitForFinished();
-        }
-    });
     QString sheet;
     const auto findSheet = [&] {
         for (const QString& id : windowsOf(keisan))
