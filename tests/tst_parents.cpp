@@ -24,9 +24,13 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
@@ -635,21 +639,36 @@ void ParentsTest::textsAreWhole() {
 
 void ParentsTest::reportStaysOnItsPage_data() {
     QTest::addColumn<SampleRecord>("record");
-    QTest::newRow("no record") << SampleRecord::Empty;
-    QTest::newRow("a year") << SampleRecord::OneYear;
-    QTest::newRow("ten years") << SampleRecord::TenYears;
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("due");  // what the にがて says, its spaces left out
+    const QString sevenEight = QStringLiteral("7×8はこ1きのうにまちがい");
+    QTest::newRow("no record") << SampleRecord::Empty << QStringLiteral("はなこ")
+                               << QStringLiteral("きょうくりかえす問題はありません。");
+    QTest::newRow("a year") << SampleRecord::OneYear << QStringLiteral("はなこ") << sevenEight;
+    QTest::newRow("ten years, a long name")
+        << SampleRecord::TenYears
+        << QStringLiteral("じゅげむじゅげむごこうのすりきれかいじゃりすいぎょのすいぎょうまつ") << sevenEight;
 }
 
 // The report on an A4 page at 150 dots an inch inside margins of 15 mm: all of it inside
-// the margins, and most of the page's width used.
+// the margins, and most of the page used. Printed to a PDF, it reads whole: the title
+// with a long name, the にがて of the day with a due fact's box, the line to sign
+// and the box for a comment; and the maps' labels are of a size read on paper.
 void ParentsTest::reportStaysOnItsPage() {
     QFETCH(SampleRecord, record);
+    QFETCH(QString, child);
+    QFETCH(QString, due);
+    const ChildSummary summary = sampleSummary(record, child, kToday);
+    SampleBook records(record);
+    records.answers.insert(child, sampleAttempts(record, kToday));
+    const QList<review::FactState> schedule = reportSchedule(records, child, kToday);
+
     QImage page(1240, 1754, QImage::Format_RGB32);
     page.fill(Qt::white);
     const QRectF area(89, 89, 1240 - 178, 1754 - 178);
     {
         QPainter painter(&page);
-        paintReport(painter, area, sampleSummary(record, QStringLiteral("はなこ"), kToday));
+        paintReport(painter, area, summary, schedule);
     }
     QRect ink;
     for (int y = 0; y < page.height(); ++y)
@@ -658,7 +677,36 @@ void ParentsTest::reportStaysOnItsPage() {
     QVERIFY2(area.contains(QRectF(ink)),
              qPrintable(
                  QStringLiteral("ink over %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
-    QVERIFY(ink.width() > area.width() * 0.9);
+    QVERIFY(ink.width() > area.width() * 0.95);
+    QVERIFY(ink.height() > area.height() * 0.95);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QPdfWriter pdf(file);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
+        QPainter painter(&pdf);
+        paintReport(painter, QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()), summary,
+                    schedule);
+    }
+    const auto pdftotext = [&file](const QString& how) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {how, file, QStringLiteral("-")});
+        return p.waitForFinished(30000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QRegularExpression spaces(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = pdftotext(QStringLiteral("-raw")).remove(spaces);
+    for (QString whole :
+         {reportTitle(summary), QStringLiteral("にがて（くりかえす問題）"), due, QStringLiteral("この30日のまちがい"),
+          QStringLiteral("おうちの人のサイン"), QStringLiteral("ひとこと")})
+        QVERIFY2(text.contains(whole.remove(spaces)), qPrintable(whole + u'\n' + text));
+    // "1×1", the first cell: its word box as tall as type of 7 points at least.
+    const QRegularExpressionMatch cell =
+        QRegularExpression(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">1×1<"))
+            .match(pdftotext(QStringLiteral("-bbox")));
+    QVERIFY(cell.hasMatch());
+    QVERIFY2(cell.captured(2).toDouble() - cell.captured(1).toDouble() >= 7, qPrintable(cell.captured(0)));
 }
 
 // Over a window whose box has the focus, as a sheet's first answer box has it: a click on

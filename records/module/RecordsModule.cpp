@@ -20,7 +20,7 @@ namespace keisan::records {
 namespace {
 
 // The report on one page: inside the printer's margins and at least 15 mm from the edge.
-bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
+bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary, const QList<review::FactState>& schedule) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const QPageLayout layout = device.pageLayout();
@@ -28,7 +28,8 @@ bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
     const QRectF paper = layout.fullRectPixels(dpi);
     const QRectF paint = layout.paintRectPixels(dpi);
     const double least = 15 * dpi / 25.4;
-    paintReport(painter, (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft()), summary);
+    paintReport(painter, (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft()), summary,
+                schedule);
     return painter.end();
 }
 
@@ -37,11 +38,13 @@ QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*)
     auto* window = new ParentsWindow(book);
     window->setServices(services);
     if (services.printPages) {
-        window->setPrintReport([print = services.printPages](QWidget* over, const ChildSummary& summary) {
+        window->setPrintReport([print = services.printPages, &book](QWidget* over, const ChildSummary& summary) {
             const QDate day = summary.today.isValid() ? summary.today : QDate::currentDate();
+            const QList<review::FactState> schedule = reportSchedule(book, summary.child, day);
             const QString title = QStringLiteral("おうちの人へ %1 %2").arg(summary.child, day.toString(u"yyyy-MM-dd"));
             print(
-                over, title, [summary](QPagedPaintDevice& device) { return paintReportPage(device, summary); },
+                over, title,
+                [summary, schedule](QPagedPaintDevice& device) { return paintReportPage(device, summary, schedule); },
                 PrintRequest::Preview);
         });
     }

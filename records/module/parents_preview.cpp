@@ -27,12 +27,14 @@ int main(int argc, char* argv[]) {
     if (args.contains(QStringLiteral("--problem")))
         book.problem_ = {Fault::MovedAside, QStringLiteral("records-damaged-2026-12-24-081500.sqlite")};
     const QDate today(2026, 12, 24);
+    book.answers.insert(book.currentChild(), sampleAttempts(record, today));
     if (const qsizetype at = args.indexOf(QStringLiteral("--report")); at >= 0 && at + 1 < args.size()) {
         // An A4 page at 150 dots an inch, margins of 15 mm.
         QImage page(1240, 1754, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter painter(&page);
-        paintReport(painter, QRectF(89, 89, 1240 - 178, 1754 - 178), book.summary(book.currentChild(), today));
+        paintReport(painter, QRectF(89, 89, 1240 - 178, 1754 - 178), book.summary(book.currentChild(), today),
+                    reportSchedule(book, book.currentChild(), today));
         painter.end();
         return page.save(args[at + 1]) ? 0 : 1;
     }
