@@ -2,13 +2,11 @@
 #include "ModulePrinter.h"
 
 #include "SheetPages.h"
+#include "ui/QtDialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTranslator>
 
 namespace keisan::print {
 namespace {
@@ -16,24 +14,10 @@ namespace {
 Q_LOGGING_CATEGORY(printLog, "keisan.print")
 const Module kPrint{"keisan-print", "print", printLog()};
 
-// Qt's own texts of its dialogs in Japanese, as the rest of the program speaks.
-void installQtTranslation() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        qCWarning(printLog, "Qt's Japanese translation (qtbase_ja.qm) is missing; the print dialogs speak English");
-        delete translator;
-    }
-}
-
 }  // namespace
 
 PrintDialogs* printDialogs(const QStringList& folders) {
-    return qobject_cast<PrintDialogs*>(loadModule(kPrint, folders, [] {
-        static bool translated = false;
-        if (!std::exchange(translated, true)) installQtTranslation();
-    }));
+    return qobject_cast<PrintDialogs*>(loadModule(kPrint, folders, speakJapaneseInQtDialogs));
 }
 
 QString printModuleFile() { return loadedModuleFile(kPrint); }
