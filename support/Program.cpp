@@ -82,7 +82,9 @@ Program::Program(const QString& homePage, Start start, Paper paper, Record recor
     registerWindows(windows, {.sound = sound,
                               .clock = clock,
                               .printer = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer,
-                              .recorder = sheetRecorder()});
+                              .recorder = sheetRecorder(),
+                              .parents = parentsDoor(),
+                              .child = childName()});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

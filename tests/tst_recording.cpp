@@ -221,7 +221,7 @@ void RecordingTest::printedSheetCarriesTheChild() {
     program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Recorded,
                                         Program::Record::Collected);
     for (const QString& child : {QStringLiteral("はなこ"), QString()}) {
-        program->recorder.child = child;
+        program->child.name = child;
         QVERIFY(activate(program->sheet()));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+p")}));
         QTRY_VERIFY(!program->printer.prints.isEmpty());

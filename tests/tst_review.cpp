@@ -92,7 +92,12 @@ struct Family {
 
     Family() {
         recorder.setClock([this] { return now; });
-        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
+        registerWindows(windows, {.sound = sound,
+                                  .clock = clock,
+                                  .printer = printer,
+                                  .recorder = recorder,
+                                  .parents = recorder,
+                                  .child = recorder});
         windows.start();
         if (!recorder.loadNow()) return;
         recorder.store()->setRecording(true);
