@@ -41,10 +41,6 @@ QString homePageAddress() {
 records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer) {
     records::ParentsServices services;
     services.sheetPrinter = &printer;
-    services.printPages = [](QWidget* over, const QString& title, const records::ParentsServices::PaintPages& paint,
-                             PrintRequest request) {
-        print::printPages(over, {title, paint}, request);
-    };
     services.openSheet = [&windows] { return dynamic_cast<OpenSheet*>(windows.sheet()); };
     return services;
 }

@@ -41,8 +41,8 @@ struct Services {
     const ChildName& child;
 };
 
-// What the parents' window is given: the sheet windows' printer for a sheet on paper, the
-// print module for its report, and the window set's open sheet window.
+// What the parents' window is given: the sheet windows' printer, for a sheet on paper and
+// its report, and the window set's open sheet window.
 records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer);
 
 // Each browser window runs in a process of its own, which is given the program's Qt

@@ -37,19 +37,24 @@ QString proposedPdfFile(const PrintedSheet& sheet, const QDate& day) { return pr
 
 QString printTitle(const PrintedSheet& sheet, const QDate& day) { return sheet.name + day.toString(u" yyyy-MM-dd"); }
 
-void printPages(QWidget* window, const SheetJob& job, PrintRequest request, const QStringList& folders) {
-    PrintDialogs* dialogs = printDialogs(folders);
+void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
+    carryOut(window,
+             {printTitle(sheet, QDate::currentDate()),
+              [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }},
+             request);
+}
+
+void ModulePrinter::printPages(QWidget* window, const QString& title, const PaintPages& paint, PrintRequest request) {
+    carryOut(window, {title, paint}, request);
+}
+
+void ModulePrinter::carryOut(QWidget* window, const SheetJob& job, PrintRequest request) {
+    PrintDialogs* dialogs = printDialogs(ownFolders_ ? folders_ : moduleFolders());
     if (!dialogs) return;
     switch (request) {
     case PrintRequest::Preview: dialogs->preview(window, job); break;
     case PrintRequest::Pdf: dialogs->savePdf(window, job, proposedPdfFile(job.title)); break;
     }
-}
-
-void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
-    const SheetJob job{printTitle(sheet, QDate::currentDate()),
-                       [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }};
-    printPages(window, job, request, ownFolders_ ? folders_ : moduleFolders());
 }
 
 }  // namespace keisan::print

@@ -75,8 +75,9 @@ public:
     QString name;
 };
 
-// Keeps every sheet a window asked to print, with the window and the request, so that what
-// a page carries is checked without paper.
+// Keeps every sheet a window asked to print, and every print of pages a caller paints (the
+// parents' report), with the window and the request, so that what a page carries is
+// checked without paper.
 class RecordingPrinter final : public SheetPrinter {
 public:
     struct Print {
@@ -84,10 +85,20 @@ public:
         PrintedSheet sheet;
         PrintRequest request;
     };
+    struct PagesPrint {
+        QWidget* window;
+        QString title;
+        PaintPages paint;
+        PrintRequest request;
+    };
     void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) override {
         prints.append({window, sheet, request});
     }
+    void printPages(QWidget* window, const QString& title, const PaintPages& paint, PrintRequest request) override {
+        pagePrints.append({window, title, paint, request});
+    }
     QList<Print> prints;
+    QList<PagesPrint> pagePrints;
 };
 
 // Controls of a window by design name; a warning where there is none.

@@ -102,9 +102,8 @@ struct Family {
         if (!recorder.loadNow()) return;
         recorder.store()->setRecording(true);
         parents = std::make_unique<ParentsWindow>(*recorder.store());
-        parents->setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [this] {
-                                  return dynamic_cast<OpenSheet*>(windows.sheet());
-                              }});
+        parents->setServices(
+            {.sheetPrinter = &printer, .openSheet = [this] { return dynamic_cast<OpenSheet*>(windows.sheet()); }});
     }
 
     Sheet current() const {
@@ -448,7 +447,7 @@ void ReviewTest::printedSheet() {
                         .right = false});
     print::ModulePrinter printer;
     ParentsWindow parents(book);
-    parents.setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [] { return nullptr; }});
+    parents.setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }});
     parents.setToday(today);
     QVERIFY(activate(&parents));
     QTRY_VERIFY(parents.review()->ready());

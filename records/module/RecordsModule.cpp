@@ -36,11 +36,11 @@ bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary) {
 QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*) {
     auto* window = new ParentsWindow(book);
     window->setServices(services);
-    if (services.printPages) {
-        window->setPrintReport([print = services.printPages](QWidget* over, const ChildSummary& summary) {
+    if (SheetPrinter* printer = services.sheetPrinter) {
+        window->setPrintReport([printer](QWidget* over, const ChildSummary& summary) {
             const QDate day = summary.today.isValid() ? summary.today : QDate::currentDate();
             const QString title = QStringLiteral("おうちの人へ %1 %2").arg(summary.child, day.toString(u"yyyy-MM-dd"));
-            print(
+            printer->printPages(
                 over, title, [summary](QPagedPaintDevice& device) { return paintReportPage(device, summary); },
                 PrintRequest::Preview);
         });
