@@ -11,8 +11,10 @@
 #include "studytime/StudyTimeWindow.h"
 #include "timestable/TimesTableWindow.h"
 #include "ui/AlertSound.h"
+#include "ui/ChildName.h"
 #include "ui/Look.h"
 #include "ui/OpenSheet.h"
+#include "ui/ParentsDoor.h"
 #include "ui/SheetRecorder.h"
 #include "ui/WindowSet.h"
 
@@ -39,10 +41,6 @@ QString homePageAddress() {
 records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer) {
     records::ParentsServices services;
     services.sheetPrinter = &printer;
-    services.printPages = [](QWidget* over, const QString& title, const records::ParentsServices::PaintPages& paint,
-                             PrintRequest request) {
-        print::printPages(over, {title, paint}, request);
-    };
     services.openSheet = [&windows] { return dynamic_cast<OpenSheet*>(windows.sheet()); };
     return services;
 }
@@ -51,11 +49,13 @@ void registerWindows(WindowSet& windows, const Services& services, const QString
     for (Sheet sheet : {Sheet::Subtraction, Sheet::Addition, Sheet::Multiplication, Sheet::Division}) {
         const drill::DrillDesign& design = *drill::designOf(sheet);
         windows.registerSheet(sheet, [&windows, services, &design] {
-            return new drill::DrillWindow(design, windows, services.sound, services.printer, services.recorder);
+            return new drill::DrillWindow(design, windows, services.sound, services.printer, services.recorder,
+                                          services.parents, services.child);
         });
     }
     windows.registerSheet(Sheet::TimesTable, [&windows, services] {
-        return new timestable::TimesTableWindow(windows, services.printer, services.recorder);
+        return new timestable::TimesTableWindow(windows, services.printer, services.recorder, services.parents,
+                                                services.child);
     });
     windows.registerBrowserProcess(
         [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); },
@@ -68,7 +68,12 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clo
     // One of each for the life of the process: the windows hold on to them.
     static print::ModulePrinter printer;
     static NoRecorder recorder;
-    registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder}, qtOptions);
+    static NoParentsDoor parents;
+    static NoChildName child;
+    registerWindows(
+        windows,
+        {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder, .parents = parents, .child = child},
+        qtOptions);
 }
 
 int runProgram(int argc, char* argv[]) {
@@ -100,7 +105,13 @@ int runProgram(int argc, char* argv[]) {
     WindowSet windows(homePageAddress());
     recorder.setParentsServices(parentsServices(windows, printer));
     recorder.loadAfterFirstPaint();
-    registerWindows(windows, {.sound = *sound, .clock = clock, .printer = printer, .recorder = recorder},
+    registerWindows(windows,
+                    {.sound = *sound,
+                     .clock = clock,
+                     .printer = printer,
+                     .recorder = recorder,
+                     .parents = recorder,
+                     .child = recorder},
                     line.arguments);
     windows.start();
     return QApplication::exec();

@@ -8,6 +8,8 @@
 namespace keisan {
 
 class AlertSound;
+class ChildName;
+class ParentsDoor;
 class SheetPrinter;
 class SheetRecorder;
 class WindowSet;
@@ -28,24 +30,27 @@ QString bundledHomePage();
 int runProgram(int argc, char* argv[]);
 
 // What the windows are given when they are made: the alert sound, the clock of the
-// study-time window, and where a sheet window's printed and graded sheets go. Each must
-// outlive the window set.
+// study-time window, where a sheet window's printed and graded sheets go, its way to the
+// parents' window and the child its printed sheets name. Each must outlive the window set.
 struct Services {
     AlertSound& sound;
     const studytime::Clock& clock;
     SheetPrinter& printer;
     SheetRecorder& recorder;
+    ParentsDoor& parents;
+    const ChildName& child;
 };
 
-// What the parents' window is given: the sheet windows' printer for a sheet on paper, the
-// print module for its report, and the window set's open sheet window.
+// What the parents' window is given: the sheet windows' printer, for a sheet on paper and
+// its report, and the window set's open sheet window.
 records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& printer);
 
 // Each browser window runs in a process of its own, which is given the program's Qt
 // options.
 void registerWindows(WindowSet& windows, const Services& services, const QStringList& qtOptions = {});
-// The same with the program's own printer (the print module, loaded on first use) and a
-// recorder that keeps nothing, for a program made in a test or a tool.
+// The same with the program's own printer (the print module, loaded on first use), a
+// recorder that keeps nothing, no parents' window and no child named, for a program made
+// in a test or a tool.
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
                      const QStringList& qtOptions = {});
 

@@ -36,7 +36,7 @@ ControlRow cell(const char* name, Kind kind, const char* caption, const Span& c,
 }  // namespace
 
 DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound, SheetPrinter& printer,
-                         SheetRecorder& recorder)
+                         SheetRecorder& recorder, ParentsDoor& parents, const ChildName& child)
     : QWidget(nullptr, captionOnlyFlags()), design_(design), windows_(windows), sound_(sound), recorder_(recorder) {
     applyWindowDesign(this, design.window);
     {
@@ -66,7 +66,7 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     buildKeypad();
     buildButtons(windows);
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, recorder, [this] { return rows_->printedSheet(); });
+    offerPrinting(this, printer, parents, child, [this] { return rows_->printedSheet(); });
 
     // Load
     if (!design.revealStartsEnabled) reveal_->setEnabled(false);

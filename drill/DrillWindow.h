@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace keisan {
 class AlertSound;
+class ChildName;
+class ParentsDoor;
 class SheetPrinter;
 class SheetRecorder;
 class SheetRows;
@@ -31,7 +33,7 @@ class DrillWindow final : public QWidget, public OpenSheet {
     Q_OBJECT
 public:
     DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSound& sound, SheetPrinter& printer,
-                SheetRecorder& recorder);
+                SheetRecorder& recorder, ParentsDoor& parents, const ChildName& child);
 
     void grade();
     void reset();

@@ -2,13 +2,11 @@
 #include "ModulePrinter.h"
 
 #include "SheetPages.h"
+#include "ui/QtDialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTranslator>
 
 namespace keisan::print {
 namespace {
@@ -16,24 +14,10 @@ namespace {
 Q_LOGGING_CATEGORY(printLog, "keisan.print")
 const Module kPrint{"keisan-print", "print", printLog()};
 
-// Qt's own texts of its dialogs in Japanese, as the rest of the program speaks.
-void installQtTranslation() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        qCWarning(printLog, "Qt's Japanese translation (qtbase_ja.qm) is missing; the print dialogs speak English");
-        delete translator;
-    }
-}
-
 }  // namespace
 
 PrintDialogs* printDialogs(const QStringList& folders) {
-    return qobject_cast<PrintDialogs*>(loadModule(kPrint, folders, [] {
-        static bool translated = false;
-        if (!std::exchange(translated, true)) installQtTranslation();
-    }));
+    return qobject_cast<PrintDialogs*>(loadModule(kPrint, folders, speakJapaneseInQtDialogs));
 }
 
 QString printModuleFile() { return loadedModuleFile(kPrint); }
@@ -55,19 +39,24 @@ QString printTitle(const PrintedSheet& sheet, const QDate& day) {
     return sheet.name + (sheet.day.isValid() ? sheet.day : day).toString(u" yyyy-MM-dd");
 }
 
-void printPages(QWidget* window, const SheetJob& job, PrintRequest request, const QStringList& folders) {
-    PrintDialogs* dialogs = printDialogs(folders);
+void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
+    carryOut(window,
+             {printTitle(sheet, QDate::currentDate()),
+              [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }},
+             request);
+}
+
+void ModulePrinter::printPages(QWidget* window, const QString& title, const PaintPages& paint, PrintRequest request) {
+    carryOut(window, {title, paint}, request);
+}
+
+void ModulePrinter::carryOut(QWidget* window, const SheetJob& job, PrintRequest request) {
+    PrintDialogs* dialogs = printDialogs(ownFolders_ ? folders_ : moduleFolders());
     if (!dialogs) return;
     switch (request) {
     case PrintRequest::Preview: dialogs->preview(window, job); break;
     case PrintRequest::Pdf: dialogs->savePdf(window, job, proposedPdfFile(job.title)); break;
     }
-}
-
-void ModulePrinter::print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) {
-    const SheetJob job{printTitle(sheet, QDate::currentDate()),
-                       [sheet](QPagedPaintDevice& device) { return paintSheet(device, sheet); }};
-    printPages(window, job, request, ownFolders_ ? folders_ : moduleFolders());
 }
 
 }  // namespace keisan::print

@@ -34,22 +34,21 @@ QString proposedPdfFile(const QString& title);
 // the sheet's own day when it has one.
 QString printTitle(const PrintedSheet& sheet, const QDate& day = QDate::currentDate());
 
-// Carries out the request for pages the program paints (the job's title names them), over
-// the window, with the print module found in the folders; nothing when it cannot be loaded.
-void printPages(QWidget* window, const SheetJob& job, PrintRequest request,
-                const QStringList& folders = moduleFolders());
-
-// Carries out the parent's request over the sheet's window with the print module, which
-// it looks for in the given folders (by default the program's module folders, asked at
-// the first print); nothing when the module cannot be loaded.
+// Carries out the parent's request for a sheet or for pages the caller paints (the
+// parents' report) over the window with the print module, which it looks for in the
+// given folders (by default the program's module folders, asked at the first print);
+// nothing when the module cannot be loaded.
 class ModulePrinter final : public SheetPrinter {
 public:
     ModulePrinter() = default;
     explicit ModulePrinter(QStringList folders) : folders_(std::move(folders)), ownFolders_(true) {}
 
     void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) override;
+    void printPages(QWidget* window, const QString& title, const PaintPages& paint, PrintRequest request) override;
 
 private:
+    void carryOut(QWidget* window, const SheetJob& job, PrintRequest request);
+
     QStringList folders_;
     bool ownFolders_ = false;
 };

@@ -18,7 +18,6 @@
 #include <memory>
 #include <utility>
 
-class QPagedPaintDevice;
 class QWidget;
 
 namespace keisan::records {
@@ -42,12 +41,9 @@ public:
 
 // What the parents' window is given by the program: paper, and the open sheet window.
 struct ParentsServices {
-    // A sheet on paper (a にがて sheet), through the printer the sheet windows are given.
+    // The printer the sheet windows are given: a にがて sheet on paper, and the pages the
+    // window paints (the report).
     SheetPrinter* sheetPrinter = nullptr;
-    // Pages the window paints (the report), shown in the print preview or saved as a PDF
-    // through the print module, over the window.
-    using PaintPages = std::function<bool(QPagedPaintDevice& device)>;
-    std::function<void(QWidget* over, const QString& title, const PaintPages& paint, PrintRequest request)> printPages;
     // The sheet window open now; null when none is.
     std::function<OpenSheet*()> openSheet;
 };
@@ -68,5 +64,5 @@ public:
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/3"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/4"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

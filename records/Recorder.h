@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's recorder of graded sheets. At start it only looks whether the record
+// The program's recorder of graded sheets, which also opens the parents' window over the
+// record and names the child it records for. At start it only looks whether the record
 // file exists (one stat); the records module, with Qt SQL, loads after the first paint
 // when it does, and otherwise only when the parents' window is opened. A sheet graded
 // before the module is loaded loads it, when there is a file to keep it in. Loaded after
@@ -8,7 +9,9 @@
 // over the window painted who is practising.
 
 #include "records/RecordModule.h"
+#include "ui/ChildName.h"
 #include "ui/Modules.h"
+#include "ui/ParentsDoor.h"
 #include "ui/SheetRecorder.h"
 
 #include <QDateTime>
@@ -25,7 +28,7 @@ namespace keisan::records {
 // (XDG_DATA_HOME, by default ~/.local/share).
 QString recordFilePath();
 
-class Recorder final : public QObject, public SheetRecorder {
+class Recorder final : public QObject, public SheetRecorder, public ParentsDoor, public ChildName {
 public:
     explicit Recorder(const QString& file = recordFilePath(), const QStringList& folders = moduleFolders());
     ~Recorder() override;

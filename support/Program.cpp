@@ -73,16 +73,19 @@ Program::Record Program::recordFromEnvironment() {
 }
 
 Program::Program(const QString& homePage, Start start, Paper paper, Record record) : windows(homePage) {
+    SheetPrinter& paperGoesTo = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer;
     if (record != Record::Collected) {
         if (record == Record::On) makeRecordWithRecordingOn();
         programRecorder = std::make_unique<records::Recorder>();
-        programRecorder->setParentsServices(parentsServices(windows, modulePrinter));
+        programRecorder->setParentsServices(parentsServices(windows, paperGoesTo));
         programRecorder->loadAfterFirstPaint();
     }
     registerWindows(windows, {.sound = sound,
                               .clock = clock,
-                              .printer = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer,
-                              .recorder = sheetRecorder()});
+                              .printer = paperGoesTo,
+                              .recorder = sheetRecorder(),
+                              .parents = parentsDoor(),
+                              .child = childName()});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

@@ -2,8 +2,9 @@
 #pragma once
 // The whole program inside a test's or a tool's own process, started as main starts it,
 // with a clock moved by hand, a sound that only counts, a printer that keeps what it is
-// asked to print (or the program's own, for a test of the paper) and a recorder that
-// collects the graded sheets; driven as a child or a parent drives it: clicks on buttons found by
+// asked to print (or the program's own, for a test of the paper), a recorder that
+// collects the graded sheets, a way to the parents' window that counts and a child's
+// name the test sets; driven as a child or a parent drives it: clicks on buttons found by
 // what they do (read from the rows the windows were built from), clicks into boxes and
 // keys to whatever has the focus then. A sheet's rows are reached by index, whichever
 // window is open; a control's design name is for the tests about that control.
@@ -14,6 +15,8 @@
 #include "print/ModulePrinter.h"
 #include "records/Recorder.h"
 #include "ui/AlertSound.h"
+#include "ui/ChildName.h"
+#include "ui/ParentsDoor.h"
 #include "ui/SheetButtons.h"
 #include "ui/SheetPrinter.h"
 #include "ui/SheetRecorder.h"
@@ -55,15 +58,26 @@ public:
 class CollectingRecorder final : public SheetRecorder {
 public:
     void graded(const GradedSheet& sheet) override { sheets << sheet; }
-    void openParentsWindow(QWidget*) override { ++parentsWindowsOpened; }
-    QString childName() const override { return child; }
     QList<GradedSheet> sheets;
-    int parentsWindowsOpened = 0;
-    QString child;
 };
 
-// Keeps every sheet a window asked to print, with the window and the request, so that what
-// a page carries is checked without paper.
+// Counts the parents' windows asked for.
+class CountingParentsDoor final : public ParentsDoor {
+public:
+    void openParentsWindow(QWidget*) override { ++opened; }
+    int opened = 0;
+};
+
+// Names the child the test sets; no one at first.
+class GivenChildName final : public ChildName {
+public:
+    QString childName() const override { return name; }
+    QString name;
+};
+
+// Keeps every sheet a window asked to print, and every print of pages a caller paints (the
+// parents' report), with the window and the request, so that what a page carries is
+// checked without paper.
 class RecordingPrinter final : public SheetPrinter {
 public:
     struct Print {
@@ -71,10 +85,20 @@ public:
         PrintedSheet sheet;
         PrintRequest request;
     };
+    struct PagesPrint {
+        QWidget* window;
+        QString title;
+        PaintPages paint;
+        PrintRequest request;
+    };
     void print(QWidget* window, const PrintedSheet& sheet, PrintRequest request) override {
         prints.append({window, sheet, request});
     }
+    void printPages(QWidget* window, const QString& title, const PaintPages& paint, PrintRequest request) override {
+        pagePrints.append({window, title, paint, request});
+    }
     QList<Print> prints;
+    QList<PagesPrint> pagePrints;
 };
 
 // Controls of a window by design name; a warning where there is none.
@@ -111,10 +135,12 @@ struct Program {
     ManualClock clock;
     CountingSound sound;
     CollectingRecorder recorder;
+    CountingParentsDoor parents;
+    GivenChildName child;
     RecordingPrinter printer;
     print::ModulePrinter modulePrinter;
-    // The program's own recorder, given to the windows in place of the collecting one
-    // unless the record is Collected; the windows must work and look the same with it.
+    // The program's own recorder, given to the windows in place of the three above unless
+    // the record is Collected; the windows must work and look the same with it.
     std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
 
@@ -136,6 +162,10 @@ struct Program {
 
     SheetRecorder& sheetRecorder() {
         return programRecorder ? *programRecorder : static_cast<SheetRecorder&>(recorder);
+    }
+    ParentsDoor& parentsDoor() { return programRecorder ? *programRecorder : static_cast<ParentsDoor&>(parents); }
+    const ChildName& childName() const {
+        return programRecorder ? *programRecorder : static_cast<const ChildName&>(child);
     }
 
     QWidget* sheet() const { return windows.sheet(); }

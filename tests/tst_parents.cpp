@@ -373,6 +373,7 @@ void ParentsTest::csvGoesWhereTheParentSays() {
     QFileDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = shown<QFileDialog>()));
     QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));  // Qt's own words, in Japanese
     // Only the folder it opened in: nothing of another program's.
     for (const QString& folder : dialog->history())
         QVERIFY2(folder == dialog->directory().absolutePath(), qPrintable(folder));

@@ -695,6 +695,7 @@ void PrintTest::savesTheNameAsTyped() {
     QFileDialog* dialog = openSaveDialog();
     QVERIFY(dialog);
     QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).absolutePath(), documents);
+    QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("保存(&S)"));  // Qt's own words, in Japanese
     typeName(dialog, typed, click);
     if (saved.isEmpty()) {
         QMessageBox* message = shownMessage(QStringLiteral("名前が長すぎて"));

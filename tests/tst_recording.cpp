@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' record reached as a parent reaches it, on a real X server with xdotool's
-// input: the sheet windows' menu entry and shortcut open "おうちの人へ", recording turned
-// on there keeps the next graded sheet for the window to show, a sheet graded just
-// before the program is killed is in the record when it starts again, and with two
-// children or more the program asks at start who is practising and records for that child.
+// input: the sheet windows' menu entry and shortcut open "おうちの人へ", whose report goes
+// to the sheet windows' printer, recording turned on there keeps the next graded sheet for
+// the window to show, a sheet graded just before the program is killed is in the record
+// when it starts again, and with two children or more the program asks at start who is
+// practising and records for that child.
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -117,6 +121,7 @@ private slots:
     void menuEntryAndShortcutOpenTheWindow();
     void recordingTurnedOnKeepsTheGradedSheet();
     void printedSheetCarriesTheChild();
+    void reportPrintsThroughTheSheetWindowsPrinter();
     void sheetGradedBeforeAKillIsFound();
     void chooserTakesOneClickOfABurst();
     void chooserAtStartPicksTheChild_data();
@@ -236,12 +241,41 @@ void RecordingTest::printedSheetCarriesTheChild() {
     program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Recorded,
                                         Program::Record::Collected);
     for (const QString& child : {QStringLiteral("はなこ"), QString()}) {
-        program->recorder.child = child;
+        program->child.name = child;
         QVERIFY(activate(program->sheet()));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+p")}));
         QTRY_VERIFY(!program->printer.prints.isEmpty());
         QCOMPARE(program->printer.prints.takeLast().sheet.child, child);
     }
+}
+
+// "印刷..." of the parents' window hands its report to the printer the sheet windows are
+// given: the child and the day in its title, the print preview asked for, one page painted.
+void RecordingTest::reportPrintsThroughTheSheetWindowsPrinter() {
+    QVERIFY(recordWithRecordingOn(records::recordFilePath()));
+    program = std::make_unique<Program>(Program::kNoHomePage, Program::Start::Active, Program::Paper::Recorded,
+                                        Program::Record::Program);
+    QVERIFY(activate(program->sheet()));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
+    QTRY_VERIFY(parentsWindow());
+    QWidget* parents = parentsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(parents));
+    auto* print = parents->findChild<QPushButton*>(QStringLiteral("printReport"));
+    QVERIFY(print && print->isEnabled());
+    QVERIFY(realClick(print));
+    QTRY_COMPARE(program->printer.pagePrints.size(), 1);
+    const RecordingPrinter::PagesPrint report = program->printer.pagePrints.first();
+    QCOMPARE(report.window, parents);
+    QCOMPARE(report.title, QStringLiteral("おうちの人へ こども %1").arg(QDate::currentDate().toString(u"yyyy-MM-dd")));
+    QCOMPARE(report.request, PrintRequest::Preview);
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&pdf);
+        QVERIFY(report.paint(writer));
+    }
+    QCOMPARE(QString::fromLatin1(pdf.data()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+    QVERIFY(program->printer.prints.isEmpty());
 }
 
 void RecordingTest::sheetGradedBeforeAKillIsFound() {

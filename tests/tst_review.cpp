@@ -115,14 +115,18 @@ struct Family {
 
     Family() {
         recorder.setClock([this] { return now; });
-        registerWindows(windows, {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder});
+        registerWindows(windows, {.sound = sound,
+                                  .clock = clock,
+                                  .printer = printer,
+                                  .recorder = recorder,
+                                  .parents = recorder,
+                                  .child = recorder});
         windows.start();
         if (!recorder.loadNow()) return;
         recorder.store()->setRecording(true);
         parents = std::make_unique<ParentsWindow>(*recorder.store());
-        parents->setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [this] {
-                                  return dynamic_cast<OpenSheet*>(windows.sheet());
-                              }});
+        parents->setServices(
+            {.sheetPrinter = &printer, .openSheet = [this] { return dynamic_cast<OpenSheet*>(windows.sheet()); }});
     }
 
     Sheet current() const {
@@ -485,7 +489,7 @@ void ReviewTest::printedSheet() {
                         .right = false});
     print::ModulePrinter printer;
     ParentsWindow parents(book);
-    parents.setServices({.sheetPrinter = &printer, .printPages = {}, .openSheet = [] { return nullptr; }});
+    parents.setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }});
     parents.setToday(today);
     QVERIFY(activate(&parents));
     QTRY_VERIFY(parents.review()->ready());

@@ -69,7 +69,8 @@ constexpr ButtonRow kButtons[] = {
 const WindowRow& windowRow() { return kWindow; }
 std::span<const ButtonRow> buttonRows() { return kButtons; }
 
-TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder)
+TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder,
+                                   ParentsDoor& parents, const ChildName& child)
     : QWidget(nullptr, captionOnlyFlags()), recorder_(recorder) {
     applyWindowDesign(this, kWindow);
     rows_ = new SheetRows(this, {.sheet = Sheet::TimesTable,
@@ -95,7 +96,7 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, Sh
         {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
         rows_->correctLabels());
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, recorder, [this] { return rows_->printedSheet(); });
+    offerPrinting(this, printer, parents, child, [this] { return rows_->printedSheet(); });
 
     // Load
     reveal_->setEnabled(false);

@@ -15,6 +15,8 @@
 class QPushButton;
 
 namespace keisan {
+class ChildName;
+class ParentsDoor;
 class SheetPrinter;
 class SheetRecorder;
 class SheetRows;
@@ -29,7 +31,8 @@ std::span<const ButtonRow> buttonRows();
 class TimesTableWindow final : public QWidget, public OpenSheet {
     Q_OBJECT
 public:
-    TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder);
+    TimesTableWindow(WindowSet& windows, SheetPrinter& printer, SheetRecorder& recorder, ParentsDoor& parents,
+                     const ChildName& child);
 
     void setQuestions();  // 出題
     void grade();         // さいてんする

@@ -66,14 +66,14 @@ private:
 
 }  // namespace
 
-void offerPrinting(QWidget* window, SheetPrinter& printer, SheetRecorder& recorder,
+void offerPrinting(QWidget* window, SheetPrinter& printer, ParentsDoor& door, const ChildName& child,
                    std::function<PrintedSheet()> sheet) {
-    const auto print = [window, &printer, &recorder, sheet](PrintRequest request) {
+    const auto print = [window, &printer, &child, sheet](PrintRequest request) {
         PrintedSheet page = sheet();
-        page.child = recorder.childName();
+        page.child = child.childName();
         printer.print(window, page, request);
     };
-    const auto parents = [window, &recorder] { recorder.openParentsWindow(window); };
+    const auto parents = [window, &door] { door.openParentsWindow(window); };
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window);
     QObject::connect(shortcut, &QShortcut::activated, window, [print] { print(PrintRequest::Preview); });
     auto* record = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), window);

@@ -7,8 +7,6 @@
 
 #include "core/Sheet.h"
 
-class QWidget;
-
 namespace keisan {
 
 class SheetRecorder {
@@ -16,18 +14,12 @@ public:
     virtual ~SheetRecorder() = default;
     // Called by grading, after it has written every mark and correct answer.
     virtual void graded(const GradedSheet& sheet) = 0;
-    // The parents' window "おうちの人へ", opened over a sheet window.
-    virtual void openParentsWindow(QWidget* over) = 0;
-    // The child whose sheets are recorded now; empty while recording is off.
-    virtual QString childName() const = 0;
 };
 
-// Keeps nothing and opens nothing.
+// Keeps nothing.
 class NoRecorder final : public SheetRecorder {
 public:
     void graded(const GradedSheet&) override {}
-    void openParentsWindow(QWidget*) override {}
-    QString childName() const override { return {}; }
 };
 
 }  // namespace keisan

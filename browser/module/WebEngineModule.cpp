@@ -10,19 +10,17 @@
 #include "browser/AddressPolicy.h"
 #include "browser/ProcessTree.h"
 #include "browser/WebView.h"
+#include "ui/QtDialogs.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QTranslator>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -347,16 +345,6 @@ private:
     bool ending_ = false;
 };
 
-// Qt's own texts of the dialogs that a page opens through the engine (a colour input's
-// colour dialog) in Japanese, as the rest of the program speaks.
-void installQtTranslation() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 class WebEngineModule final : public QObject, public WebViewFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KEISAN_WEB_VIEW_FACTORY_IID)
@@ -370,7 +358,8 @@ public:
             profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
             // Every new window a page asks for is refused: it asks for none.
             profile_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-            installQtTranslation();
+            // A page's colour input opens Qt's colour dialog.
+            speakJapaneseInQtDialogs();
             connect(profile_, &QWebEngineProfile::downloadRequested, this,
                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
         }

@@ -2,6 +2,7 @@
 // The print module: Qt PrintSupport's dialogs behind the PrintDialogs interface.
 #include "print/PrintDialogs.h"
 #include "print/SheetPages.h"
+#include "ui/QtDialogs.h"
 
 #include <QBuffer>
 #include <QDialogButtonBox>
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSettings>
 
 #include <cups/cups.h>
 
@@ -157,10 +157,8 @@ class PrintModule final : public QObject, public PrintDialogs {
 
 public:
     PrintModule() {
-        // The program keeps nothing; Qt's file dialog would keep the folders it showed,
-        // its side bar and its view in the user's QtProject.conf when it closes. Qt's
-        // user settings go where no file can be made.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        // The program keeps nothing, and Qt's file dialog would keep what it showed.
+        keepQtSettingsNowhere();
     }
 
     void preview(QWidget* window, const SheetJob& job) override {

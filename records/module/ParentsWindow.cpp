@@ -10,6 +10,7 @@
 #include "SheetList.h"
 #include "records/store/CsvWriter.h"
 #include "ui/Look.h"
+#include "ui/QtDialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -20,19 +21,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -40,17 +38,6 @@ namespace keisan::records {
 namespace {
 
 constexpr int kWeaknessesShown = 10;
-
-// Qt's own texts of its dialogs (the file dialog's) in Japanese, as the rest of the
-// program speaks, unless printing has put them in already.
-void speakJapaneseInQtDialogs() {
-    if (QCoreApplication::translate("QFileDialog", "&Save") != QLatin1String("&Save")) return;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -466,22 +453,16 @@ void ParentsWindow::showSheets() {
 void ParentsWindow::saveCsv() {
     const QString child = book_.currentChild();
     if (child.isEmpty()) return;
-    // Qt's own dialog, never the desktop's: that one shows the bookmarks of other
-    // programs and adds the file to the desktop's list of recent files. Qt's keeps its
-    // folders, side bar and view in the user's QtProject.conf, shared by every Qt
-    // program; its settings go where no file can be made.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
     const QString proposed =
         QDir(folder).filePath(csvFileName(child, today_.isValid() ? today_ : QDate::currentDate()));
-    auto* dialog = new QFileDialog(this, QStringLiteral("CSVで保存"), proposed, QStringLiteral("CSV (*.csv)"));
+    QFileDialog* dialog =
+        fileDialogKeepingNothing(this, QStringLiteral("CSVで保存"), proposed, QStringLiteral("CSV (*.csv)"));
     dialog->setObjectName(QStringLiteral("csvDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setHistory({});
     QList<QUrl> places{QUrl::fromLocalFile(QDir::homePath())};
     if (folder != QDir::homePath()) places << QUrl::fromLocalFile(folder);
     dialog->setSidebarUrls(places);

@@ -37,12 +37,12 @@ bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary, con
 QWidget* makeWindow(RecordBook& book, const ParentsServices& services, QWidget*) {
     auto* window = new ParentsWindow(book);
     window->setServices(services);
-    if (services.printPages) {
-        window->setPrintReport([print = services.printPages, &book](QWidget* over, const ChildSummary& summary) {
+    if (SheetPrinter* printer = services.sheetPrinter) {
+        window->setPrintReport([printer, &book](QWidget* over, const ChildSummary& summary) {
             const QDate day = summary.today.isValid() ? summary.today : QDate::currentDate();
             const QList<review::FactState> schedule = reportSchedule(book, summary.child, day);
             const QString title = QStringLiteral("おうちの人へ %1 %2").arg(summary.child, day.toString(u"yyyy-MM-dd"));
-            print(
+            printer->printPages(
                 over, title,
                 [summary, schedule](QPagedPaintDevice& device) { return paintReportPage(device, summary, schedule); },
                 PrintRequest::Preview);
