@@ -73,16 +73,14 @@ Program::Record Program::recordFromEnvironment() {
 }
 
 Program::Program(const QString& homePage, Start start, Paper paper, Record record) : windows(homePage) {
+    SheetPrinter& sheetPrinter = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer;
     if (record != Record::Collected) {
         if (record == Record::On) makeRecordWithRecordingOn();
         programRecorder = std::make_unique<records::Recorder>();
-        programRecorder->setParentsServices(parentsServices(windows, modulePrinter));
+        programRecorder->setParentsServices(parentsServices(windows, sheetPrinter));
         programRecorder->loadAfterFirstPaint();
     }
-    registerWindows(windows, {.sound = sound,
-                              .clock = clock,
-                              .printer = paper == Paper::Printed ? static_cast<SheetPrinter&>(modulePrinter) : printer,
-                              .recorder = sheetRecorder()});
+    registerWindows(windows, {.sound = sound, .clock = clock, .printer = sheetPrinter, .recorder = sheetRecorder()});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }
@@ -132,7 +130,10 @@ QAbstractButton* Program::named(const QString& name) const { return find<QAbstra
 
 void Program::clickButton(QAbstractButton* b) {
     QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (byHand)
+        QVERIFY(press(b));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
     settle();
     if (sheet() && sheet()->isVisible()) activate(sheet());
 }
