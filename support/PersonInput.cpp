@@ -44,6 +44,13 @@ bool pressAt(QWidget* widget, QPoint at, Qt::MouseButton button) {
     return true;
 }
 
+QPoint fillPoint(const QWidget* window) {
+    for (int y = window->height() - 4; y > 0; y -= 6)
+        for (int x = 4; x < window->width(); x += 6)
+            if (!window->childAt(x, y)) return {x, y};
+    return {};
+}
+
 bool press(QWidget* control, Qt::MouseButton button) {
     if (!control) return false;
     if (onX()) return pressAt(control, control->rect().center(), button);

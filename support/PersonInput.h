@@ -33,6 +33,9 @@ bool press(QWidget* control, Qt::MouseButton button = Qt::LeftButton);
 // through the widget's window, as the platform gives them (so a right click brings the
 // context-menu event, and the click lands on whatever stands there).
 bool pressAt(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+// A point of a window's own fill, where no control stands: where a right click opens the
+// window's menu.
+QPoint fillPoint(const QWidget* window);
 
 // Shows a window (when it is not shown) and makes it the active one, so that clicks
 // and keys reach it as a user's would.

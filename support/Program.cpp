@@ -135,7 +135,10 @@ QAbstractButton* Program::named(const QString& name) const { return find<QAbstra
 
 void Program::clickButton(QAbstractButton* b) {
     QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (byHand)
+        QVERIFY(press(b));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
     settle();
     if (sheet() && sheet()->isVisible()) activate(sheet());
 }

@@ -143,6 +143,7 @@ struct Program {
     // the record is Collected; the windows must work and look the same with it.
     std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
+    bool byHand = false;  // clicks on buttons through the X server where there is one
 
     enum class Paper {
         Recorded,  // the recording printer above

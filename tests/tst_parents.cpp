@@ -16,10 +16,10 @@
 #include "records/module/SampleSummaries.h"
 #include "records/module/SheetGraph.h"
 #include "records/module/SheetList.h"
+#include "support/ParentsDriver.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -50,40 +50,6 @@ Q_DECLARE_METATYPE(keisan::records::SampleRecord)
 namespace {
 
 const QDate kToday(2026, 12, 24);
-
-bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// A left click at a point of a widget: through the X server on X, else as Qt Test gives it.
-void clickAt(QWidget* widget, QPoint at) {
-    QVERIFY(widget);
-    if (onX()) {
-        QVERIFY(xdotool(moveTo(widget->mapToGlobal(at)) << QStringLiteral("click") << QStringLiteral("1")));
-        QTest::qWait(50);
-    } else {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    }
-    QCoreApplication::processEvents();
-}
-void click(QWidget* widget) {
-    QVERIFY(widget);
-    clickAt(widget, widget->rect().center());
-}
-
-// Clicks into a box and types over what it holds; a text beyond ASCII comes as an input
-// method commits it.
-void typeInto(QLineEdit* box, const QString& text) {
-    click(box);
-    QTRY_COMPARE(QApplication::focusWidget(), box);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        return;
-    }
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
-}
 
 template <typename T>
 T* shown(const char* name = nullptr) {
@@ -298,15 +264,14 @@ void ParentsTest::deletingTakesTheNameTyped() {
         QVERIFY(book->renameChild(book->currentChild(), child));
         window->refresh();
     }
-    auto* remove = control<QPushButton>(window.get(), QStringLiteral("deleteRecords"));
+    QPushButton* remove = deleteButton(*window);
     QVERIFY(remove);
     QCOMPARE(remove->text(), QStringLiteral("記録を消す"));
     // Clicks, keys and Enter do nothing before the name is there.
-    click(remove);
-    QTRY_VERIFY(window->deleteDialog() && window->deleteDialog()->isVisible());
-    QDialog* dialog = window->deleteDialog();
-    auto* box = control<QLineEdit>(dialog, QStringLiteral("confirmName"));
-    auto* confirm = control<QPushButton>(dialog, QStringLiteral("confirmDelete"));
+    QDialog* dialog = askToDelete(*window);
+    QVERIFY(dialog && dialog->isVisible());
+    QLineEdit* box = confirmName(dialog);
+    QPushButton* confirm = confirmDelete(dialog);
     QVERIFY(box && confirm);
     QVERIFY(!confirm->isEnabled());
     click(confirm);
@@ -323,7 +288,7 @@ void ParentsTest::deletingTakesTheNameTyped() {
         QCOMPARE(window->summary().sheetsEver, 0);
         QVERIFY(control<QLabel>(window.get(), QStringLiteral("heading"))->text().contains(QStringLiteral("まだ")));
     } else {
-        click(control<QPushButton>(dialog, QStringLiteral("cancelDelete")));
+        click(cancelDelete(dialog));
         QTRY_VERIFY(!window->deleteDialog());
         QVERIFY(book->deleted.isEmpty());
         QVERIFY(window->summary().sheetsEver > 0);

@@ -8,6 +8,7 @@
 #include "print/ModulePrinter.h"
 #include "print/SheetPages.h"
 #include "support/CupsServer.h"
+#include "support/PdfText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,32 +34,6 @@ using namespace keisan;
 using namespace keisan::test;
 
 namespace {
-
-// What a poppler tool prints for the file, or nothing when it fails.
-QString poppler(const QString& tool, const QStringList& arguments) {
-    QProcess p;
-    p.start(tool, arguments);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The words of a text, in order of their characters, as one line: a page's words
-// compare whatever order the tool reads them in.
-QString tokens(const QString& text) {
-    QString joined = text;
-    joined.replace(QRegularExpression(QStringLiteral("/\\s*(\\d)")), QStringLiteral("/\\1"));  // the score, "/ 6"
-    QStringList t = joined.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    t.sort();
-    return t.join(u' ');
-}
-
-// A point of the window's own fill, where no control stands.
-QPoint fillPoint(const QWidget* window) {
-    for (int y = window->height() - 4; y > 0; y -= 6)
-        for (int x = 4; x < window->width(); x += 6)
-            if (!window->childAt(x, y)) return {x, y};
-    return {};
-}
 
 QMenu* openPopup() {
     QMenu* menu = nullptr;
@@ -376,14 +351,10 @@ void PrintTest::savedPdf() {
             if (!operand.isEmpty()) problems << operand;
         problems << sign << QStringLiteral("=");
     }
-    const auto page = [&file](int n) {
-        return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
-                                                     QString::number(n), file, QStringLiteral("-")});
-    };
-    QCOMPARE(tokens(page(1)), tokens(problems.join(u' ')));
+    QCOMPARE(sortedTokens(pageText(file, 1)), sortedTokens(problems.join(u' ')));
     QStringList solved = problems.mid(5);  // without the date and name line and the score
     solved << heading << QStringLiteral("こたえ") << answers;
-    QCOMPARE(tokens(page(2)), tokens(solved.join(u' ')));
+    QCOMPARE(sortedTokens(pageText(file, 2)), sortedTokens(solved.join(u' ')));
 
     // Printing wrote nothing into the sheet and played nothing.
     QCOMPARE(program->texts(), rows);

@@ -6,6 +6,7 @@
 // when it starts again, and with two children or more the program asks at start who is
 // practising and records for that child.
 #include "TestSupport.h"
+#include "support/ParentsDriver.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -42,20 +43,6 @@ struct RunningProgram {
         process.waitForFinished();
     }
 };
-
-// A point of the window's own fill, where no control stands.
-QPoint fillPoint(const QWidget* window) {
-    for (int y = window->height() - 4; y > 0; y -= 6)
-        for (int x = 4; x < window->width(); x += 6)
-            if (!window->childAt(x, y)) return {x, y};
-    return {};
-}
-
-QWidget* parentsWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QStringLiteral("おうちの人へ")) return w;
-    return nullptr;
-}
 
 // A record file under the folder with recording on, as a parent leaves it: for こども,
 // and the other children named, the current one named last.
@@ -144,7 +131,7 @@ void RecordingTest::init() {
 
 void RecordingTest::cleanup() {
     // The module keeps one parents' window, over the store of the program that opened it.
-    delete parentsWindow();
+    delete shownParentsWindow();
     delete chooser();
     program.reset();
     Program::settle();
@@ -157,7 +144,7 @@ void RecordingTest::menuEntryAndShortcutOpenTheWindow() {
     program->goTo(window);
     QWidget* w = program->sheet();
     QVERIFY(activate(w));
-    QVERIFY(!parentsWindow());
+    QVERIFY(!shownParentsWindow());
 
     QVERIFY(pressAt(w, fillPoint(w), Qt::RightButton));
     QMenu* menu = nullptr;
@@ -169,17 +156,17 @@ void RecordingTest::menuEntryAndShortcutOpenTheWindow() {
     // A click that continues the one that opened the menu is not taken.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     QVERIFY(pressAt(menu, menu->actionGeometry(entry).center()));
-    QTRY_VERIFY(parentsWindow());
-    QWidget* parents = parentsWindow();
+    QTRY_VERIFY(shownParentsWindow());
+    QWidget* parents = shownParentsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(parents));
     // Nothing of the record is written by opening the window.
     QVERIFY(!QFileInfo::exists(records::recordFilePath()));
     parents->close();
-    QTRY_VERIFY(!parentsWindow());
+    QTRY_VERIFY(!shownParentsWindow());
 
     QVERIFY(activate(w));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
-    QTRY_VERIFY(parentsWindow());
+    QTRY_VERIFY(shownParentsWindow());
 }
 
 void RecordingTest::recordingTurnedOnKeepsTheGradedSheet() {
@@ -197,8 +184,8 @@ void RecordingTest::recordingTurnedOnKeepsTheGradedSheet() {
     QVERIFY(!QFileInfo::exists(records::recordFilePath()));
 
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
-    QTRY_VERIFY(parentsWindow());
-    QWidget* parents = parentsWindow();
+    QTRY_VERIFY(shownParentsWindow());
+    QWidget* parents = shownParentsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(parents));
     auto* on = parents->findChild<QCheckBox*>();
     QVERIFY(on && on->text() == QStringLiteral("記録をつける") && !on->isChecked());
@@ -216,7 +203,7 @@ void RecordingTest::recordingTurnedOnKeepsTheGradedSheet() {
     QVERIFY(realClick(program->button(Role::Grade)));
     QTRY_COMPARE(program->mark(1)->text(), QStringLiteral("×"));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
-    QTRY_VERIFY(parentsWindow() && parentsWindow()->isActiveWindow());
+    QTRY_VERIFY(shownParentsWindow() && shownParentsWindow()->isActiveWindow());
 
     records::RecordStore* store = program->programRecorder->store();
     QVERIFY(store);
@@ -257,8 +244,8 @@ void RecordingTest::reportPrintsThroughTheSheetWindowsPrinter() {
                                         Program::Record::Program);
     QVERIFY(activate(program->sheet()));
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+k")}));
-    QTRY_VERIFY(parentsWindow());
-    QWidget* parents = parentsWindow();
+    QTRY_VERIFY(shownParentsWindow());
+    QWidget* parents = shownParentsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(parents));
     auto* print = parents->findChild<QPushButton*>(QStringLiteral("printReport"));
     QVERIFY(print && print->isEnabled());

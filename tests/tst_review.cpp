@@ -11,6 +11,8 @@
 #include "records/module/ParentsWindow.h"
 #include "records/module/ReviewPanel.h"
 #include "records/module/SampleSummaries.h"
+#include "support/ParentsDriver.h"
+#include "support/PdfText.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,11 +22,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
-
-#include <memory>
 
 using namespace keisan;
 using namespace keisan::support;
@@ -43,36 +42,6 @@ Operands operands(std::initializer_list<std::pair<int, int>> pairs) {
     return list;
 }
 
-QString poppler(const QString& tool, const QStringList& arguments) {
-    QProcess p;
-    p.start(tool, arguments);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList tokens(const QString& text) {
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
-
-// The facts due in the window's にがて, as it shows them.
-QStringList dueFacts(const ParentsWindow& parents) {
-    QStringList texts;
-    for (const QLabel* fact : parents.review()->findChildren<QLabel*>(QStringLiteral("dueFact"))) texts << fact->text();
-    texts.sort();
-    return texts;
-}
-
-// A button of the にがて of a kind, scrolled into the window's view.
-QPushButton* reviewButton(const ParentsWindow& parents, FactKind kind, const char* name) {
-    auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
-    QPushButton* button = part ? part->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
-    // A layout shows what is added to it once the events are handled.
-    if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); })) return nullptr;
-    parents.findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(button);
-    QCoreApplication::processEvents();
-    return button;
-}
-
 // The question "シートに出す" asks before it writes over answers, once it is on the screen.
 QMessageBox* replaceQuestion(const ParentsWindow& parents) {
     QMessageBox* box = nullptr;
@@ -84,10 +53,6 @@ QMessageBox* replaceQuestion(const ParentsWindow& parents) {
     return box;
 }
 
-QString reviewSaid(const ParentsWindow& parents) {
-    return parents.review()->findChild<QLabel*>(QStringLiteral("reviewSaid"))->text();
-}
-
 // The heading of a kind's due facts: "きょうの九九（2問）".
 QString dueHeading(const ParentsWindow& parents, FactKind kind) {
     auto* part = parents.review()->findChild<QWidget*>(QStringLiteral("reviewKind%1").arg(int(kind)));
@@ -95,110 +60,6 @@ QString dueHeading(const ParentsWindow& parents, FactKind kind) {
         if (l->text().startsWith(QStringLiteral("きょうの"))) return l->text();
     return {};
 }
-
-QString nothingDue(const ParentsWindow& parents) {
-    const auto* none = parents.review()->findChild<QLabel*>(QStringLiteral("nothingDue"));
-    return none ? none->text() : QString();
-}
-
-// The program's windows over a real record in the test's data folder, graded at a time the
-// test sets, and the parents' window over the same record.
-struct Family {
-    ManualClock clock;
-    CountingSound sound;
-    RecordingPrinter printer;
-    records::Recorder recorder;
-    WindowSet windows{Program::kNoHomePage};
-    std::unique_ptr<ParentsWindow> parents;
-    QDateTime now;
-    bool byHand = false;  // clicks through the X server where there is one
-
-    Family() {
-        recorder.setClock([this] { return now; });
-        registerWindows(windows, {.sound = sound,
-                                  .clock = clock,
-                                  .printer = printer,
-                                  .recorder = recorder,
-                                  .parents = recorder,
-                                  .child = recorder});
-        windows.start();
-        if (!recorder.loadNow()) return;
-        recorder.store()->setRecording(true);
-        parents = std::make_unique<ParentsWindow>(*recorder.store());
-        parents->setServices(
-            {.sheetPrinter = &printer, .openSheet = [this] { return dynamic_cast<OpenSheet*>(windows.sheet()); }});
-    }
-
-    Sheet current() const {
-        Sheet open{};
-        sheetNamed(windows.sheet()->objectName(), &open);
-        return open;
-    }
-    QWidget* sheet() const { return windows.sheet(); }
-    QAbstractButton* button(Role role, Sheet to = Sheet::TimesTable) const {
-        for (const ButtonRow& row : designOf(current()).buttons)
-            if (row.role == role && (role != Role::Navigate || row.target == to))
-                return control<QAbstractButton>(sheet(), QLatin1String(row.control.name));
-        return nullptr;
-    }
-    void click(QWidget* button) {
-        QVERIFY(button);
-        if (byHand)
-            QVERIFY(press(button));
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
-        Program::settle();
-        if (sheet()->isVisible()) activate(sheet());
-    }
-    void goTo(Sheet to) {
-        QVERIFY(activate(sheet()));
-        for (int step = 0; step < 3 && current() != to; ++step) {
-            QAbstractButton* way = button(Role::Navigate, to);
-            click(way ? way : button(Role::Navigate, Sheet::Multiplication));
-        }
-        QCOMPARE(current(), to);
-    }
-    bool timesTable() const { return current() == Sheet::TimesTable; }
-    // Products graded on the open multiplication window, six rows a sheet: the missed
-    // ones answered wrong, the others right.
-    void multiply(const Operands& missed, const Operands& known) {
-        const Operands all = missed + known;
-        for (qsizetype sheet = 0; sheet < all.size(); sheet += 6) {
-            for (int i = 0; i < 6; ++i) {
-                const qsizetype n = sheet + i;
-                const auto& [l, r] = n < all.size() ? all[n] : std::pair<QString, QString>{};
-                const int product = l.toInt() * r.toInt() + (n < missed.size() ? 1 : 0);
-                Program::type(left(i), l);
-                Program::type(right(i), r);
-                Program::type(answer(i), l.isEmpty() ? QString() : QString::number(product));
-            }
-            click(button(Role::Grade));
-        }
-    }
-    int rows() const { return timesTable() ? 9 : 6; }
-    QLineEdit* left(int i) const { return control<QLineEdit>(sheet(), indexed("Text1", i)); }
-    QLineEdit* right(int i) const { return control<QLineEdit>(sheet(), indexed("Text2", i)); }
-    QLineEdit* answer(int i) const {
-        return control<QLineEdit>(sheet(), timesTable() ? indexed("Text3", i) : QStringLiteral("Text%1").arg(i + 3));
-    }
-    QLabel* mark(int i) const { return control<QLabel>(sheet(), indexed("Label3", i)); }
-    Operands shown() const {
-        Operands list;
-        for (int i = 0; i < rows() && !left(i)->text().isEmpty(); ++i) list.append({left(i)->text(), right(i)->text()});
-        return list;
-    }
-
-    // A morning: the day's time, and the parents' window come back to.
-    void morning(const QDate& day) {
-        now = QDateTime(day, QTime(10, 0));
-        parents->setToday(day);
-        backToParents();
-    }
-    void backToParents() {
-        QVERIFY(activate(parents.get()));
-        QTRY_VERIFY(parents->review()->ready());
-    }
-};
 
 // The model child: answers every fact right, except the weak ones, which it misses until
 // it has answered each right on three separate days. After a sheet with a miss it looks
@@ -523,21 +384,18 @@ void ReviewTest::printedSheet() {
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+にがて-たし算-こども 2027-02-10\\n"))),
              qPrintable(info));
 
-    const auto page = [&file](int n) {
-        return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
-                                                     QString::number(n), file, QStringLiteral("-")});
-    };
     const QString heading = QStringLiteral("こどもさんのにがて（たし算）");
     QStringList problems, solved;
     for (const Fact& fact : facts) {
         problems << fact.left << QStringLiteral("+") << fact.right << QStringLiteral("=");
         solved << QString::number(fact.left.toInt() + fact.right.toInt());
     }
-    const QStringList first = tokens(page(1)), second = tokens(page(2));
+    const QStringList first = tokens(pageText(file, 1)), second = tokens(pageText(file, 2));
     QVERIFY2(first.contains(heading), qPrintable(first.join(u' ')));
     // The name and date lines filled in.
     QVERIFY2(first.contains(QStringLiteral("こども")), qPrintable(first.join(u' ')));
-    QVERIFY2(page(1).contains(QRegularExpression(QStringLiteral("\\b2\\s*月\\s*10\\s*日"))), qPrintable(page(1)));
+    QVERIFY2(pageText(file, 1).contains(QRegularExpression(QStringLiteral("\\b2\\s*月\\s*10\\s*日"))),
+             qPrintable(pageText(file, 1)));
     for (const QString& answer : solved)
         QVERIFY2(!first.contains(answer) || problems.contains(answer), qPrintable(answer));
     QVERIFY2(second.contains(QStringLiteral("こたえ")), qPrintable(second.join(u' ')));
@@ -556,12 +414,13 @@ void ReviewTest::printedSheet() {
     for (const QString& answer : solved) QVERIFY2(second.contains(answer), qPrintable(answer));
 }
 
-// On the user's path: a fact missed yesterday, the parents' window open beside the
-// addition window; "シートに出す" clicked, over yesterday's answer only once the parent
-// says so in the question it asks, the child clicks into the answers and types them, clicks さいてんする, and the
-// parent clicks back into the parents' window, which says nothing is due today and names the fact for tomorrow.
+// On the user's path: a fact missed yesterday, the parents' window opened from the menu
+// and set beside the addition window; "シートに出す" clicked, over yesterday's answer only
+// once the parent says so in the question it asks, the child clicks into the answers and
+// types them, clicks さいてんする, and the parent clicks back into the parents' window,
+// which says nothing is due today and names the fact for tomorrow.
 void ReviewTest::onTheSheetByHand() {
-    Family family;
+    Family family(ParentsWay::Menu);
     QVERIFY(family.parents);
     family.byHand = true;
     const QDate yesterday(2027, 3, 1), today = yesterday.addDays(1);
@@ -704,7 +563,7 @@ void ReviewTest::timesTableFacts() {
 void ReviewTest::paperMarks() {
     Family family;
     QVERIFY(family.parents);
-    RecordStore* store = family.recorder.store();
+    RecordStore* store = family.programRecorder->store();
     QVERIFY(store->renameChild(QStringLiteral("こども"), QStringLiteral("はると")));
     const QDate today(2027, 5, 20);
     family.now = QDateTime(today.addDays(-1), QTime(18, 0));
