@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "DisplayStart.h"
+#include "EndingSignals.h"
 #include "browser/BrowserProcess.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
@@ -83,6 +84,7 @@ int runProgram(int argc, char* argv[]) {
     // window's process is given them.
     const CommandLine line = readCommandLine(argumentsOf(argc, argv));
     if (line.answer != CommandLine::Answer::None) return answerCommandLine(line, argc, argv);
+    catchEndingSignals();
     const bool styleChosen = !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE") || line.givesQtOption(u"style");
 
     const auto app = startOnDisplay(argc, argv, line.givesQtOption(u"platform"));
@@ -113,6 +115,7 @@ int runProgram(int argc, char* argv[]) {
                      .parents = recorder,
                      .child = recorder},
                     line.arguments);
+    onEndingSignal([&windows] { windows.quit(); });
     windows.start();
     return QApplication::exec();
 }

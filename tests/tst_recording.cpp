@@ -95,6 +95,60 @@ QStringList clickIn(const QString& window, QPoint at) {
             QString::number(at.y())};
 }
 
+// Where the times table's first answer box and さいてんする stand in its window.
+struct GradePoints {
+    QPoint box, grade;
+};
+GradePoints gradePoints() {
+    GradePoints points;
+    {
+        Program shown(Program::kNoHomePage, Program::Start::Built);
+        QWidget* w = shown.sheet();
+        points.box = shown.answer(0)->mapTo(w, shown.answer(0)->rect().center());
+        points.grade = shown.button(Role::Grade)->mapTo(w, shown.button(Role::Grade)->rect().center());
+    }
+    Program::settle();
+    return points;
+}
+
+// The real program started, its window found, and `sheets` sheets graded in it with
+// xdotool's input: each time a digit more in the first answer box, and さいてんする.
+// Returns once the last sheet has reached the log.
+bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int sheets = 1) {
+    QProcess& keisan = program.process;
+    if (!keisan.waitForStarted()) return false;
+    QString id;
+    (void)QTest::qWaitFor([&] { return !(id = windowsOf(keisan).value(0)).isEmpty(); }, 20000);
+    if (id.isEmpty()) {
+        qWarning("no window of the program");
+        return false;
+    }
+    QTest::qWait(1000);  // the module loads after the first paint
+    const QString log = records::recordFilePath() + QStringLiteral("-wal");
+    for (int n = 0; n < sheets; ++n) {
+        if (!xdotool(clickIn(id, points.box) << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("type")
+                                             << QString::number(n % 10)))
+            return false;
+        const auto written = [&log] { return std::pair(QFileInfo(log).size(), QFileInfo(log).lastModified()); };
+        const auto before = written();
+        if (!xdotool(clickIn(id, points.grade) << QStringLiteral("click") << QStringLiteral("1"))) return false;
+        if (!QTest::qWaitFor([&] { return written() != before; }, 10000)) {
+            qWarning("sheet %d did not reach the log", n + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+int sheetsEver(const QString& file) {
+    records::Recorder again(file);
+    if (!again.loadNow()) return -1;
+    return again.store()->summary(again.store()->currentChild(), QDate::currentDate()).sheetsEver;
+}
+
+// The log beside the file: 0 when it is empty or gone.
+qint64 logSize(const QString& file) { return QFileInfo(file + QStringLiteral("-wal")).size(); }
+
 }  // namespace
 
 class RecordingTest final : public QObject {
@@ -110,6 +164,9 @@ private slots:
     void printedSheetCarriesTheChild();
     void reportPrintsThroughTheSheetWindowsPrinter();
     void sheetGradedBeforeAKillIsFound();
+    void endingSignalEndsAsQuitDoes_data();
+    void endingSignalEndsAsQuitDoes();
+    void logDoesNotGrowRunAfterRun();
     void chooserTakesOneClickOfABurst();
     void chooserAtStartPicksTheChild_data();
     void chooserAtStartPicksTheChild();
@@ -268,51 +325,72 @@ void RecordingTest::reportPrintsThroughTheSheetWindowsPrinter() {
 void RecordingTest::sheetGradedBeforeAKillIsFound() {
     const QString file = records::recordFilePath();
     QVERIFY(recordWithRecordingOn(file));
-    // Where the times table's first answer box and さいてんする stand in its window.
-    QPoint box, grade;
-    {
-        Program shown(Program::kNoHomePage, Program::Start::Built);
-        QWidget* w = shown.sheet();
-        box = shown.answer(0)->mapTo(w, shown.answer(0)->rect().center());
-        grade = shown.button(Role::Grade)->mapTo(w, shown.button(Role::Grade)->rect().center());
-    }
-    Program::settle();
-
+    const GradePoints points = gradePoints();
     RunningProgram program;
-    QProcess& keisan = program.process;
-    QVERIFY(keisan.waitForStarted());
-    QString id;
-    const auto windowId = [&keisan, &id] {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(keisan.processId()), QStringLiteral("--name"), QStringLiteral(".")});
-        search.waitForFinished(5000);
-        id = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
-        return !id.isEmpty();
-    };
-    (void)QTest::qWaitFor(windowId, 20000);
-    QVERIFY2(!id.isEmpty(), "no window of the program");
-    QTest::qWait(1000);  // the module loads after the first paint
-    const auto at = [&id](QPoint p) {
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(p.x()),
-                           QString::number(p.y())};
-    };
-    QVERIFY(xdotool(at(box) << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("type")
-                            << QStringLiteral("6")));
-    const qint64 before = QFileInfo(file + QStringLiteral("-wal")).size();
-    QVERIFY(xdotool(at(grade) << QStringLiteral("click") << QStringLiteral("1")));
+    QVERIFY(gradeInTheProgram(program, points));
     // Killed as soon as the sheet reaches the file, just after the marks were drawn.
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(file + QStringLiteral("-wal")).size() > before; }, 10000));
-    ::kill(pid_t(keisan.processId()), SIGKILL);
-    QVERIFY(keisan.waitForFinished(10000));
-    QCOMPARE(keisan.exitStatus(), QProcess::CrashExit);
+    ::kill(pid_t(program.process.processId()), SIGKILL);
+    QVERIFY(program.process.waitForFinished(10000));
+    QCOMPARE(program.process.exitStatus(), QProcess::CrashExit);
+    QVERIFY(logSize(file) > 0);
 
-    records::Recorder again(file);
-    QVERIFY(again.loadNow());
-    const records::ChildSummary summary = again.store()->summary(again.store()->currentChild(), QDate::currentDate());
-    QCOMPARE(summary.sheetsEver, 1);
-    QCOMPARE(summary.lastFiveWeeks.last().sheets, 1);
+    // The next run copies the log it finds into the file, with no sheet graded; killed
+    // too, it leaves a file that holds the sheet without its log.
+    const QDateTime copied = QFileInfo(file).lastModified();
+    {
+        RunningProgram again;
+        QVERIFY(again.process.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(file).lastModified() != copied; }, 20000));
+        QTest::qWait(500);
+    }
+    const QString alone = data->filePath(QStringLiteral("alone.sqlite"));
+    QVERIFY(QFile::copy(file, alone));
+    QCOMPARE(sheetsEver(alone), 1);
+    QCOMPARE(sheetsEver(file), 1);
+}
+
+void RecordingTest::endingSignalEndsAsQuitDoes_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A logout, Ctrl+C or a closed terminal: the program ends as 終わる ends it, status 0, the
+// sheet graded just before in the file and the log emptied into it.
+void RecordingTest::endingSignalEndsAsQuitDoes() {
+    QFETCH(int, signal);
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    RunningProgram program;
+    QVERIFY(gradeInTheProgram(program, points));
+    ::kill(pid_t(program.process.processId()), signal);
+    QVERIFY(program.process.waitForFinished(10000));
+    QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process.exitCode(), 0);
+    QCOMPARE(logSize(file), 0);
+    QCOMPARE(sheetsEver(file), 1);
+}
+
+// Run after run ended by a logout, the log stays the size one run leaves.
+void RecordingTest::logDoesNotGrowRunAfterRun() {
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    constexpr int kRuns = 8;
+    qint64 afterOne = -1;
+    for (int run = 1; run <= kRuns; ++run) {
+        RunningProgram program;
+        QVERIFY(gradeInTheProgram(program, points, 3));
+        ::kill(pid_t(program.process.processId()), SIGTERM);
+        QVERIFY(program.process.waitForFinished(10000));
+        if (run == 1) afterOne = logSize(file);
+        QVERIFY2(
+            logSize(file) <= afterOne,
+            qPrintable(QStringLiteral("run %1: %2 bytes, %3 after one").arg(run).arg(logSize(file)).arg(afterOne)));
+    }
+    QCOMPARE(sheetsEver(file), kRuns);
 }
 
 // In the test's process: a triple click on a name that lies over 出題 takes that child

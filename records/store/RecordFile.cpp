@@ -38,6 +38,10 @@ constexpr int kRetryMilliseconds = 2000;
 // The log is copied into the file after this many sheets (a few hundred kilobytes).
 constexpr int kCommitsPerCheckpoint = 50;
 
+// As the store closes, the log is emptied; a reader or writer in another program is
+// waited for no longer than this, and what it holds stays in the log for the next open.
+constexpr int kClosingCheckpointMilliseconds = 200;
+
 // A text as the file keeps it: never NULL, an empty text for none.
 QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
@@ -63,6 +67,7 @@ RecordFile::RecordFile(const QString& file)
 
 RecordFile::~RecordFile() {
     if (checkpointer_) checkpointer_->wait();
+    emptyLog();
     close();
     QSqlDatabase::removeDatabase(connection_);
     lock_.release();
@@ -89,6 +94,16 @@ void RecordFile::checkpoint() {
         QSqlDatabase::removeDatabase(name);
     }));
     checkpointer_->start(QThread::LowPriority);
+}
+
+// Copies the whole log into the file and cuts it to nothing, so that it does not grow
+// run after run.
+void RecordFile::emptyLog() {
+    if (!open_ || leftAlone() || network_.value_or(true)) return;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kClosingCheckpointMilliseconds)) ||
+        !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        qCWarning(recordLog, "emptying the log of %s: %s", qPrintable(file_), qPrintable(q.lastError().text()));
 }
 
 void RecordFile::close() {
@@ -180,6 +195,8 @@ bool RecordFile::open() {
     open_ = true;
     readSettings();
     if (open_) problem_ = {};
+    // A log a killed run left behind is copied into the file meanwhile.
+    if (open_ && !*network_) checkpoint();
     return open_;
 }
 

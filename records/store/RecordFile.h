@@ -88,6 +88,7 @@ private:
     void moveAside(const QString& why);
     int childId(const QString& name) const;
     void checkpoint();
+    void emptyLog();
 
     QString file_;
     QString connection_;

@@ -9,6 +9,7 @@
 #include "records/Recorder.h"
 #include "records/module/ParentsWindow.h"
 #include "records/module/ReviewPanel.h"
+#include "support/Program.h"
 #include "ui/Look.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/wait.h>
+#include <csignal>
 
 #include <vector>
 
@@ -27,6 +31,8 @@ namespace {
 constexpr int kWindowRounds = 7;
 constexpr int kGradedSheets = 300;
 constexpr int kYears[] = {0, 1, 10};
+constexpr int kLoggedRuns = 8;
+constexpr int kSheetsARun = 10;
 
 // Ctrl+Shift+K in the multiplication window, after a click into its first answer box
 // (with no window manager, that gives it the keyboard), to the first pixels of the
@@ -98,6 +104,72 @@ keisan::GradedSheet gradedSheet(int n) {
                            wrong ? QStringLiteral("×") : QStringLiteral("○"), sum});
     }
     return sheet;
+}
+
+// A run of the program as a child uses it on a day of logging out: the multiplication
+// window, so many sheets graded there (a digit more in the first answer box, then
+// さいてんする, each waited for in the log), then SIGTERM. How many sheets reached the log.
+int loggedOutRun(XServer& x, const QString& file) {
+    const QString log = file + QStringLiteral("-wal");
+    const auto written = [&log] { return std::pair(QFileInfo(log).size(), QFileInfo(log).lastModified()); };
+    const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+    int graded = 0;
+    const Navigation n = navigateOnX(x, s, backButton());
+    if (n.window) {
+        x.waitUntil([] { return false; }, 1000);  // the module loads after the first paint
+        const QPoint grade =
+            x.origin(n.window) + keisan::support::designedCentre(keisan::Sheet::Multiplication, keisan::Role::Grade);
+        for (int sheet = 0; sheet < kSheetsARun; ++sheet) {
+            x.click(x.origin(n.window) + firstAnswerBox(), 40);
+            x.waitUntil([] { return false; }, 100);
+            x.keys({uint32_t(0x30 + sheet % 10)});
+            x.waitUntil([] { return false; }, 100);
+            const auto before = written();
+            x.click(grade, 40);
+            if (!x.waitUntil([&] { return written() != before; }, 5000)) break;
+            ++graded;
+        }
+    }
+    if (s.pid < 0) return graded;
+    kill(s.pid, SIGTERM);
+    int status = 0;
+    if (!x.waitUntil([&] { return waitpid(s.pid, &status, WNOHANG) == s.pid; }, 10000)) {
+        end(s.pid);
+        return 0;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? graded : 0;
+}
+
+// The record's log run after run ended by SIGTERM (a logout): copied into the file as the
+// program ends, it stays the size one run leaves, where it grew by each run's sheets.
+void loggedOutFigure(XServer& x, Figures& figures) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("keisan/records.sqlite"));
+    {
+        keisan::records::Recorder recorder(file);
+        if (recorder.loadNow()) recorder.store()->setRecording(true);
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
+    const QString log = file + QStringLiteral("-wal");
+    qint64 afterOne = -1;
+    int graded = 0;
+    for (int run = 0; run < kLoggedRuns; ++run) {
+        graded += loggedOutRun(x, file);
+        if (run == 0) afterOne = QFileInfo(log).size();
+    }
+    const qint64 afterAll = QFileInfo(log).size();
+    figures.add(QStringLiteral("the record's log after %1 runs of %2 sheets ended by SIGTERM")
+                    .arg(kLoggedRuns)
+                    .arg(kSheetsARun),
+                QStringLiteral(
+                    "%1 KB (%2 KB after one run), the file %3 KB; %4 of %5 sheets kept, each run ended with status 0")
+                    .arg(afterAll / 1000.0, 0, 'f', 1)
+                    .arg(afterOne / 1000.0, 0, 'f', 1)
+                    .arg(QFileInfo(file).size() / 1000.0, 0, 'f', 1)
+                    .arg(graded)
+                    .arg(kLoggedRuns * kSheetsARun),
+                QStringLiteral("≤ the size after one run"),
+                graded == kLoggedRuns * kSheetsARun && afterOne >= 0 && afterAll <= afterOne);
 }
 
 }  // namespace
@@ -203,6 +275,9 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                     .arg(p95, 0, 'f', 2)
                     .arg(costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()), 0, 'f', 2),
                 QStringLiteral("≤ 2 ms (95th percentile)"), !costs.empty() && p95 <= 2);
+
+    loggedOutFigure(x, figures);
+    data.useEmpty();
 }
 
 void startWithRecordFigures(XServer& x, Figures& figures, DataFolders& data, int rounds) {
