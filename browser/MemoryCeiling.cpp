@@ -29,8 +29,10 @@ constexpr qint64 kMiB = 1024 * 1024;
 // to it by the kernel included, with room to spare.
 constexpr qint64 kFastestGrowth = 16 * 1024 * kMiB;
 // The processor time between two looks, at most and at least (the kernel's clock tick
-// makes the timers no finer).
-constexpr qint64 kLongestQuantumNs = 10'000'000, kShortestQuantumNs = 1'000'000;
+// makes the timers no finer); the browser process's own is short, as its work tells of
+// a new process of the engine's.
+constexpr qint64 kLongestQuantumNs = 100'000'000, kShortestQuantumNs = 1'000'000;
+constexpr qint64 kBrowserQuantumNs = 10'000'000;
 constexpr int kUntimedPauseMs = 100;  // between looks where a timer could not be set
 
 // Resident anonymous memory, from a process's statm: its resident pages less those
@@ -92,7 +94,7 @@ public:
                 }
                 timer = timers_.insert(pid, made);
             }
-            const qint64 at = nanoseconds(now) + quantumNs;
+            const qint64 at = nanoseconds(now) + (pid == getpid() ? std::min(quantumNs, kBrowserQuantumNs) : quantumNs);
             const itimerspec when{.it_interval = {}, .it_value = {at / 1'000'000'000, at % 1'000'000'000}};
             if (timer_settime(*timer, TIMER_ABSTIME, &when, nullptr) != 0) all = false;
         }

@@ -31,20 +31,20 @@ void limitScriptHeap(qint64 ceilingBytes);
 // The private memory (resident, anonymous) of a process and of every process under it.
 qint64 treeMemory(qint64 pid);
 
-// Watches this process and those under it. Memory grows only while a process runs: so the
-// watch looks at the tree's memory each time one of its processes has spent a few
-// milliseconds of processor time, as many as the memory left below the ceiling could at
-// most fill in them, and not at all while the window is idle. The kernel keeps the
-// count: a processor-time timer on each process (timer_create on its CPU clock), which
-// signals the watch's own thread. A process that the engine starts is found at the next
-// look, since the browser process works for every one it starts; a look rescans the
-// tree only when the system has made a task since the last (the newest pid of
-// /proc/loadavg). Over the ceiling, the largest page process is ended and `pageEnded`
-// runs on the thread that made the watch, from its event loop. (A memory cgroup would
-// tell of the ceiling itself, but a user's own one is seldom writable; the kernel's
-// pressure stall figures speak of the whole computer short of memory, not of a window
-// over its share.) Where a process's timer cannot be set, the watch looks ten times a
-// second instead.
+// Watches this process and those under it. Memory grows only while a process runs: so
+// the watch looks at the tree's memory each time one of its processes has spent a few
+// milliseconds of processor time, no more than the memory left below the ceiling could
+// be filled in, and not at all while the window is idle. The kernel keeps the count: a
+// processor-time timer on each process (timer_create on its CPU clock), which signals
+// the watch's own thread. A process that the engine starts is found at the next look,
+// since the browser process works for every one it starts (its own timer runs out after
+// 10 ms at most); a look rescans the tree only when the system has made a task since
+// the last (the newest pid of /proc/loadavg). Over the ceiling, the largest page process
+// is ended and `pageEnded` runs on the thread that made the watch, from its event loop.
+// (A memory cgroup would tell of the ceiling itself, but a user's own is seldom
+// writable; the kernel's pressure stall figures speak of the whole computer short of
+// memory, not of a window over its share.) Where a process's timer cannot be set, the
+// watch looks ten times a second instead.
 class MemoryWatch {
 public:
     MemoryWatch(qint64 ceilingBytes, std::function<void()> pageEnded);

@@ -45,28 +45,29 @@ struct Round {
 
 // What a process tree did over a stretch of time.
 struct Activity {
-    bool shown = false;  // the page's first pixels were seen
     double cpuMs = 0;
     long long wakeups = 0;
 };
 
-// A process and those under it, looked at once a second for `seconds`: the processor
+// Processes and those under them, looked at once a second for `seconds`: the processor
 // time of every process (its ended threads' too) and the context switches of every
 // thread, a thread that ends counting up to the look before. Reading /proc wakes none
 // of them.
-Activity activityOver(XServer& x, pid_t pid, int seconds) {
-    Activity a;
-    a.shown = true;
+std::vector<Activity> activityOver(XServer& x, const std::vector<pid_t>& roots, int seconds) {
+    std::vector<Activity> activity(roots.size());
     QHash<pid_t, long long> cpu, switches;
     const auto look = [&](bool count) {
-        for (pid_t p : treeOf(pid)) {
-            const long long ns = processCpuNs(p);
-            if (count) a.cpuMs += (ns - cpu.value(p)) / 1e6;
-            cpu[p] = ns;
-            const QHash<pid_t, long long> threads = switchesOfThreads(p);
-            for (auto t = threads.begin(); t != threads.end(); ++t) {
-                if (count) a.wakeups += t.value() - switches.value(t.key());
-                switches[t.key()] = t.value();
+        for (size_t root = 0; root < roots.size(); ++root) {
+            Activity& a = activity[root];
+            for (pid_t p : treeOf(roots[root])) {
+                const long long ns = processCpuNs(p);
+                if (count) a.cpuMs += (ns - cpu.value(p)) / 1e6;
+                cpu[p] = ns;
+                const QHash<pid_t, long long> threads = switchesOfThreads(p);
+                for (auto t = threads.begin(); t != threads.end(); ++t) {
+                    if (count) a.wakeups += t.value() - switches.value(t.key());
+                    switches[t.key()] = t.value();
+                }
             }
         }
     };
@@ -75,24 +76,32 @@ Activity activityOver(XServer& x, pid_t pid, int seconds) {
         x.waitUntil([] { return false; }, 1000);
         look(true);
     }
-    return a;
+    return activity;
 }
 
-// The program's own figure against the floor's, which holds at no more than `budget`
-// times the floor's.
-void idleLine(Figures& figures, const QString& figure, bool shown, double own, double floor, double budget,
+// Each round's figure of the program against the bare view's, held to the budget by
+// the median of the rounds' ratios (a round where both are nought counts as even); the
+// medians of the figures are shown.
+void idleLine(Figures& figures, const QString& figure, const std::vector<Pair>& rounds, double budget,
               const QString& unit) {
-    if (!shown) {
-        figures.add(figure, QStringLiteral("a page did not show"), QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2),
-                    false);
+    const QString within = QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2);
+    if (rounds.empty()) {
+        figures.add(figure, QStringLiteral("a page did not show"), within, false);
         return;
     }
-    const QString ratio = floor > 0 ? QStringLiteral("%1×").arg(own / floor, 0, 'f', 2) : QStringLiteral("–");
+    std::vector<double> ratios, own, floor;
+    for (const Pair& p : rounds) {
+        ratios.push_back(p.floor > 0 ? p.own / p.floor : p.own > 0 ? 1e9 : 1);
+        own.push_back(p.own);
+        floor.push_back(p.floor);
+    }
+    const double ratio = median(ratios);
+    const int places = unit.isEmpty() ? 0 : 1;
     figures.add(figure,
-                QStringLiteral("%1%3 vs bare view %2%3; %4")
-                    .arg(QString::number(own, 'f', unit.isEmpty() ? 0 : 1),
-                         QString::number(floor, 'f', unit.isEmpty() ? 0 : 1), unit, ratio),
-                QStringLiteral("≤ %1×").arg(budget, 0, 'f', 2), own <= budget * floor);
+                QStringLiteral("%1%3 vs bare view %2%3; rounds' median %4×")
+                    .arg(QString::number(median(own), 'f', places), QString::number(median(floor), 'f', places), unit)
+                    .arg(ratio, 0, 'f', 2),
+                within, ratio <= budget);
 }
 
 }  // namespace
@@ -173,36 +182,54 @@ void browserFigures(XServer& x, Figures& figures, const QString& page) {
 }
 
 // A browser process on the page, its window shown at once, and a bare view in a
-// program of its own: each alone on the server, from its
-// page's first pixels and 10 s more for what follows a load, then over `seconds` with
-// no input.
+// program of its own, side by side on the server: from their pages' first pixels and
+// 10 s more for what follows a load, both over the same `seconds` with no input. Started
+// moments apart (which first alternates round by round), the two engines' own timers
+// fall alike into those seconds. Figures of a few milliseconds and a dozen wakeups vary
+// by a few from one round to the next: the line holds by the median of three rounds.
 void idleFigures(XServer& x, Figures& figures, const QString& page, int seconds) {
+    constexpr int kRoundsIdle = 3;
     constexpr int kSettleMs = 10000;
     x.watchPixel(kPagePoint, kPageMargin);
-    const auto idle = [&](const char* program, const QStringList& args) {
-        Activity a;
+    // A program's window on the page: its process, or -1 when the page did not show.
+    const auto open = [&x](const char* program, const QStringList& args, xcb_window_t* window) {
         const long long launched = monotonicNs();
         const pid_t pid = x.launch(bin(program), args);
-        if (pid < 0) return a;
-        if (x.waitUntil([&] { return x.firstShownSince(launched) != 0; }, 60000)) {
-            x.waitUntil([] { return false; }, kSettleMs);
-            a = activityOver(x, pid, seconds);
-        }
-        const QList<pid_t> tree = treeOf(pid);
-        for (pid_t p : tree.mid(1)) kill(p, SIGKILL);
+        if (pid < 0) return pid;
+        if (x.waitUntil([&] { return (*window = x.firstShownSince(launched)) != 0; }, 60000)) return pid;
         end(pid);
-        return a;
+        return pid_t(-1);
     };
-    const Activity own = idle("keisan-browser", {QStringLiteral("--address"), page});
-    const Activity bare = idle("keisan-bare-webview", {QStringLiteral("--view"), page});
-    std::fprintf(stderr, "idle browser window over %d s: %.1f ms, %lld wakeups; bare view %.1f ms, %lld wakeups\n",
-                 seconds, own.cpuMs, own.wakeups, bare.cpuMs, bare.wakeups);
-    const QString over = QStringLiteral(" over %1 s").arg(seconds);
-    const bool shown = own.shown && bare.shown;
-    idleLine(figures, QStringLiteral("X: an idle browser window on a static page: CPU") + over, shown, own.cpuMs,
-             bare.cpuMs, 1.20, QStringLiteral(" ms"));
-    idleLine(figures, QStringLiteral("X: the same: wakeups (context switches)") + over, shown, double(own.wakeups),
-             double(bare.wakeups), 1.20, {});
+    std::vector<Pair> cpu, wakeups;
+    for (int round = 0; round < kRoundsIdle; ++round) {
+        pid_t own = -1, bare = -1;
+        xcb_window_t ownWindow = 0, bareWindow = 0;
+        const auto openOwn = [&] { own = open("keisan-browser", {QStringLiteral("--address"), page}, &ownWindow); };
+        const auto openBare = [&] {
+            bare = open("keisan-bare-webview", {QStringLiteral("--view"), page}, &bareWindow);
+            if (bare > 0) x.move(bareWindow, x.origin(bareWindow) + QPoint(960, 0));  // beside the program's
+        };
+        if (round % 2 == 0) openOwn();
+        openBare();
+        if (round % 2 == 1) openOwn();
+        if (own > 0 && bare > 0) {
+            x.waitUntil([] { return false; }, kSettleMs);
+            const std::vector<Activity> a = activityOver(x, {own, bare}, seconds);
+            cpu.push_back({a[0].cpuMs, a[1].cpuMs});
+            wakeups.push_back({double(a[0].wakeups), double(a[1].wakeups)});
+            std::fprintf(stderr, "idle round %d over %d s: %.1f ms, %lld wakeups; bare view %.1f ms, %lld wakeups\n",
+                         round + 1, seconds, a[0].cpuMs, a[0].wakeups, a[1].cpuMs, a[1].wakeups);
+        }
+        for (pid_t pid : {own, bare}) {
+            if (pid < 0) continue;
+            for (pid_t p : treeOf(pid).mid(1)) kill(p, SIGKILL);
+            end(pid);
+        }
+    }
+    const QString over = QStringLiteral(" over %1 s (%2 rounds)").arg(seconds).arg(kRoundsIdle);
+    idleLine(figures, QStringLiteral("X: an idle browser window on a static page: CPU") + over, cpu, 1.20,
+             QStringLiteral(" ms"));
+    idleLine(figures, QStringLiteral("X: the same: wakeups (context switches)") + over, wakeups, 1.20, {});
 }
 
 }  // namespace bench

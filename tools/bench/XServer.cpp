@@ -214,6 +214,12 @@ void XServer::close(xcb_window_t w) {
     xcb_flush(connection_);
 }
 
+void XServer::move(xcb_window_t w, QPoint to) {
+    const uint32_t place[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(connection_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(connection_);
+}
+
 xcb_window_t XServer::firstMappedSince(long long since) const {
     xcb_window_t first = 0;
     long long at = 0;

@@ -66,6 +66,8 @@ public:
 
     // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     void close(xcb_window_t w);
+    // Moves a top-level window, as a window manager would, to a place on the screen.
+    void move(xcb_window_t w, QPoint to);
 
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
