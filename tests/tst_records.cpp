@@ -646,23 +646,13 @@ private slots:
         QCOMPARE(why, (records::Problem{records::Fault::CannotSave, QStringLiteral("/nonexistent/x.csv")}));
     }
 
-    // A file of version 0 (an empty database, or one with nothing of ours) is stepped up
-    // to this version and takes sheets.
-    void schemaStepFromVersionZero_data() {
-        QTest::addColumn<bool>("emptyFile");
-        QTest::newRow("an empty file") << true;
-        QTest::newRow("a database of version 0") << false;
-    }
+    // An empty database is stepped up to this version, marked as a record of keisan's,
+    // and takes sheets.
     void schemaStepFromVersionZero() {
-        QFETCH(bool, emptyFile);
         QVERIFY(QDir().mkpath(folder()));
-        if (emptyFile) {
-            QFile f(file());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        } else {
+        {
             Peek peek(file());
-            QVERIFY(peek.lines(QStringLiteral("CREATE TABLE notes(x)")).isEmpty());
-            QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+            QVERIFY(peek.lines(QStringLiteral("VACUUM")).isEmpty());
         }
         Recorder recorder;
         QVERIFY(recorder.loadNow());
@@ -671,10 +661,42 @@ private slots:
         recorder.graded(addition());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
-        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes'")).toInt(),
-                 emptyFile ? 0 : 1);
+    }
+
+    // Another program's database where the record goes is not written by a byte: the
+    // sheets wait, the window names the file, and once it is moved away they are all in
+    // a new record.
+    void anotherProgramsDatabaseIsLeftAlone_data() {
+        QTest::addColumn<QStringList>("made");
+        QTest::newRow("tables of its own") << QStringList{QStringLiteral("CREATE TABLE settings(name TEXT, v BLOB)"),
+                                                          QStringLiteral("CREATE TABLE bookmarks(url TEXT)")};
+        QTest::newRow("marked as another program's") << QStringList{QStringLiteral("PRAGMA application_id=12345")};
+    }
+    void anotherProgramsDatabaseIsLeftAlone() {
+        QFETCH(QStringList, made);
+        QVERIFY(QDir().mkpath(folder()));
+        {
+            Peek peek(file());
+            for (const QString& sql : made) QVERIFY2(peek.lines(sql).isEmpty(), qPrintable(sql));
+        }
+        const QByteArray before = hashOf(file());
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QCOMPARE(store.problem(), (records::Problem{records::Fault::NotOurs, file()}));
+        store.setRecording(true);
+        recorder.graded(addition(1));
+        recorder.graded(addition(2));
+        QCOMPARE(store.waitingSheets(), 2);
+        QCOMPARE(hashOf(file()), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("records.sqlite")});
+        QVERIFY(QFile::rename(file(), QDir(data->path()).filePath(QStringLiteral("theirs.sqlite"))));
+        recorder.graded(addition(3));
+        QVERIFY(store.problem().isNone());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 3);
     }
 
     // A record of the first version, as that program wrote it: its rows are worked out
@@ -715,6 +737,7 @@ private slots:
         QVERIFY(recorder.store()->problem().isNone());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
                  (QStringList{QStringLiteral("0|7|8|1|1"), QStringLiteral("0|7|9|1|0")}));
         QCOMPARE(peek.lines(QStringLiteral("SELECT marked, right, correction FROM sheets")),

@@ -42,6 +42,10 @@ QString problemText(const Problem& problem) {
         return QStringLiteral(
             "記録はこのコンピュータのほかのけいさんが使っているので、ここでは見るだけで記録しません。"
             "記録するには、そのけいさんを終わってください。");
+    case Fault::NotOurs:
+        return QStringLiteral(
+                   "%1 はけいさんの記録ではないほかのプログラムのファイルなので、べつの場所にうつしてください。")
+            .arg(problem.path);
     }
     return {};
 }

@@ -23,6 +23,7 @@ constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 1
 // Schema steps: step[v] takes a file of version v to v + 1. Version 0 is a file that
 // holds nothing of ours yet (a new, empty database).
 const QStringList kStepFromEmpty{
+    QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId),
     QStringLiteral("CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID"),
     // A child, and the count of the child's sheets, kept as they are recorded.
     QStringLiteral("CREATE TABLE children(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
@@ -75,6 +76,34 @@ constexpr int kRecountFrom = 1;
 constexpr qint64 kLongestKept = 999999998;
 
 }  // namespace
+
+std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error) {
+    QSqlQuery q(db);
+    const auto number = [&q, error](const QString& pragma) -> std::optional<qint64> {
+        if (q.exec(pragma) && q.next()) return q.value(0).toLongLong();
+        *error = q.lastError();
+        return std::nullopt;
+    };
+    const std::optional<qint64> id = number(QStringLiteral("PRAGMA application_id"));
+    const std::optional<qint64> user = number(QStringLiteral("PRAGMA user_version"));
+    if (!id || !user) return std::nullopt;
+    *version = int(*user);
+    if (quint32(*id) == kApplicationId) return Owner::Ours;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = q.lastError();
+        return std::nullopt;
+    }
+    QStringList tables;
+    while (q.next()) tables << q.value(0).toString();
+    if (*id == 0 && *version == 0 && tables.isEmpty()) return Owner::Empty;
+    // A record from before the mark: a version of ours, and our tables.
+    const bool ourTables =
+        std::ranges::all_of(QStringList{QStringLiteral("settings"), QStringLiteral("children"),
+                                        QStringLiteral("sheets"), QStringLiteral("rows"), QStringLiteral("facts")},
+                            [&tables](const QString& table) { return tables.contains(table); });
+    if (*id == 0 && *version >= 1 && *version <= kSchemaVersion && ourTables) return Owner::Ours;
+    return Owner::Stranger;
+}
 
 // What the first bytes of the file say: nothing wrong, or why it cannot be a whole
 // database. A database is "SQLite format 3" and at least as long as its header says,
@@ -151,7 +180,16 @@ bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount,
             return false;
         }
     }
-    return true;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next() &&
+        quint32(q.value(0).toLongLong()) == kApplicationId)
+        return true;
+    q.finish();
+    Transaction mark(db);
+    if (mark.begun() && q.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) && mark.commit())
+        return true;
+    *error = q.lastError().isValid() ? q.lastError() : mark.error();
+    return false;
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {

@@ -15,12 +15,15 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace keisan::records {
 
 // The schema version this program writes; steps lead from each earlier one to it.
 constexpr int kSchemaVersion = 2;
+// The record's mark in the file's header (PRAGMA application_id): "KEIS".
+constexpr quint32 kApplicationId = 0x4B454953;
 // A second program holding the file waits this long for it before a statement gives up.
 constexpr int kBusyMilliseconds = 1000;
 
@@ -28,6 +31,12 @@ constexpr int kBusyMilliseconds = 1000;
 // the file is damaged.
 enum class Outcome { Done, Retry, Damaged };
 Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file);
+
+// Whose database the file is, read before anything is written to it: a record of ours
+// (marked, or of a version from before the mark), a new database holding nothing, or
+// another program's; nullopt, with the error, when it cannot be read.
+enum class Owner { Ours, Empty, Stranger };
+std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error);
 
 // What the first bytes of the file say: nothing wrong (empty), or why it cannot be a
 // whole database.
@@ -38,7 +47,8 @@ QString headerFault(const QString& file);
 QString moveAside(const QString& file);
 
 // Steps a file of version `from` up to kSchemaVersion, each step one transaction;
-// `recount` works every count out again from the rows where a step asks for it.
+// `recount` works every count out again from the rows where a step asks for it. A file
+// without the mark gets it in a step of its own.
 bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount, QSqlError* error);
 
 // A write transaction that takes the write lock at once (BEGIN IMMEDIATE: a second

@@ -23,6 +23,7 @@ enum class Fault {
     CannotRead,              // the record could not be read for the CSV
     HeldByAnotherMachine,    // path: that machine's host name; the record is read here, not written
     HeldByAnotherProgram,    // path: its process id, on this machine; read here, not written
+    NotOurs,                 // path: the file, another program's database; left as it is
 };
 
 struct Problem {
@@ -49,6 +50,7 @@ inline const char* faultName(Fault fault) {
     case Fault::CannotRead: return "the record cannot be read";
     case Fault::HeldByAnotherMachine: return "another machine has the record";
     case Fault::HeldByAnotherProgram: return "another program on this machine has the record";
+    case Fault::NotOurs: return "the file is another program's database";
     }
     return "";
 }

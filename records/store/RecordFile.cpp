@@ -119,10 +119,11 @@ bool RecordFile::open() {
         close();
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        const Outcome outcome = judge(q.lastError());
-        q = QSqlQuery();
+    int version = 0;
+    QSqlError readError;
+    const std::optional<Owner> owner = ownerOf(db, &version, &readError);
+    if (!owner) {
+        const Outcome outcome = judge(readError);
         close();
         if (outcome == Outcome::Damaged) {
             moveAside(QStringLiteral("unreadable"));
@@ -130,8 +131,14 @@ bool RecordFile::open() {
         }
         return false;
     }
-    const int version = q.value(0).toInt();
-    q = QSqlQuery();
+    if (*owner == Owner::Stranger) {
+        // Another program's database: not a byte of it is written, and sheets wait.
+        close();
+        problem_ = {Fault::NotOurs, file_};
+        qCWarning(recordLog, "%s is not a record of keisan's (application id, version %d); it is left as it is",
+                  qPrintable(file_), version);
+        return false;
+    }
     if (version > kSchemaVersion) {
         // A later program's file: read nothing more, write nothing at all.
         close();
