@@ -251,6 +251,12 @@ private slots:
         QCOMPARE(info.st_mode & 0777, 0600u);
         QCOMPARE(::stat(QFile::encodeName(folder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
+        // Made whole in a file of its own, renamed: nothing else is left in the folder.
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("records.sqlite"), QStringLiteral("records.sqlite-shm"),
+                              QStringLiteral("records.sqlite-wal")}));
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT value FROM settings WHERE key = 'current'")).toString(),
+                 QStringLiteral("はなこ"));
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
         recorder.graded(addition());
         QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
@@ -773,27 +779,29 @@ private slots:
     }
 
     // Damaged files are moved aside whole, with the date in the name, and a new record
-    // begins.
+    // begins; an empty file (a program killed as it made the record, before the record
+    // was made whole) is one of them.
     void damagedFileIsMovedAside_data() {
-        QTest::addColumn<bool>("truncate");
-        QTest::newRow("random bytes") << false;
-        QTest::newRow("truncated") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("random bytes") << QStringLiteral("random");
+        QTest::newRow("truncated") << QStringLiteral("truncated");
+        QTest::newRow("empty") << QStringLiteral("empty");
     }
     void damagedFileIsMovedAside() {
-        QFETCH(bool, truncate);
-        if (truncate) {
+        QFETCH(QString, damage);
+        if (damage == u"truncated") {
             auto recorder = recording();
             for (int i = 0; i < 300; ++i) recorder->graded(addition(i));
         }
         QVERIFY(QDir().mkpath(folder()));
         {
             QFile f(file());
-            if (truncate) {
+            if (damage == u"truncated") {
                 QVERIFY(f.size() > 40000);
                 QVERIFY(f.resize(f.size() / 2));
             } else {
                 std::mt19937 random(25);
-                QByteArray bytes(65536, Qt::Uninitialized);
+                QByteArray bytes(damage == u"empty" ? 0 : 65536, Qt::Uninitialized);
                 for (char& b : bytes) b = char(random());
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write(bytes);
@@ -803,6 +811,7 @@ private slots:
         const QByteArray damaged = hashOf(file());
         Recorder recorder;
         recorder.graded(addition());
+        recorder.graded(addition(1));
         QVERIFY(recorder.store());
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
@@ -811,7 +820,7 @@ private slots:
         QCOMPARE(recorder.store()->problem(), (records::Problem{records::Fault::MovedAside, aside[0]}));
         QVERIFY(recorder.store()->recording());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
     }
 
     // A full disk keeps what is recorded and the sheets graded meanwhile; with room

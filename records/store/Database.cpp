@@ -106,13 +106,16 @@ std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error) {
 }
 
 // What the first bytes of the file say: nothing wrong, or why it cannot be a whole
-// database. A database is "SQLite format 3" and at least as long as its header says,
-// unless a log beside it (write-ahead, or a rollback journal) still has pages for it.
+// database. An empty file is no record: a record is made whole, its settings in it. A database is "SQLite format 3" and
+// at least as long as its header says, unless a log beside it (write-ahead, or a rollback journal) still has pages for
+// it.
 QString headerFault(const QString& file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return {};  // opening says why
     const qint64 size = in.size();
-    if (size == 0) return {};  // a new, empty database
+    const auto logged = [&file](const char* log) { return QFileInfo(file + QLatin1String(log)).size() > 0; };
+    // Empty, it holds not even the settings it was made with, unless its log has them.
+    if (size == 0) return logged("-wal") ? QString() : QStringLiteral("empty");
     const QByteArray header = in.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("not a database");
@@ -124,7 +127,6 @@ QString headerFault(const QString& file) {
     const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint32 pages = number(28, 4);
     const bool pagesValid = number(24, 4) == number(92, 4);
-    const auto logged = [&file](const char* log) { return QFileInfo(file + QLatin1String(log)).size() > 0; };
     if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && !logged("-wal") && !logged("-journal"))
         return QStringLiteral("shorter than its header says");
     return {};

@@ -39,7 +39,7 @@ enum class Owner { Ours, Empty, Stranger };
 std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error);
 
 // What the first bytes of the file say: nothing wrong (empty), or why it cannot be a
-// whole database.
+// whole database (an empty file among them: a record is made with its settings in it).
 QString headerFault(const QString& file);
 
 // Moves a damaged file and its logs aside, named with the date and time, and returns its

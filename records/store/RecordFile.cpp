@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,8 +255,9 @@ void RecordFile::retake() {
     open();
 }
 
-// Makes the folder (0700) and the file (0600), then opens it as a new record holding
-// the children and the setting known so far.
+// Makes the folder (0700) and the file (0600) whole: the schema, the children and the
+// settings known so far are committed in a new file of the folder's own, which then takes
+// the record's name, so that a record on disk always holds its settings.
 bool RecordFile::makeFile() {
     const QString folder = folderOf(file_);
     // A folder of the record's own is the user's alone; one that was there stays as it was.
@@ -265,7 +267,10 @@ bool RecordFile::makeFile() {
         return false;
     }
     if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const int fd = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const QString made =
+        QDir(folder).filePath(u'.' + QFileInfo(file_).fileName() + u'-' + QUuid::createUuid().toString(QUuid::Id128));
+    const QByteArray madeName = QFile::encodeName(made);
+    const int fd = ::open(madeName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int why = errno;
         problem_ = why == ENOSPC ? Problem{Fault::DiskFull, {}} : Problem{Fault::FolderNotWritable, folder};
@@ -273,12 +278,62 @@ bool RecordFile::makeFile() {
     }
     ::fchmod(fd, 0600);
     ::close(fd);
-    const bool wasRecording = recording_;
-    if (!open()) return false;
-    bool ok = writeChildren();
-    ok = writeSetting(QStringLiteral("current"), current_) && ok;
-    ok = writeSetting(QStringLiteral("recording"), wasRecording ? QStringLiteral("1") : QStringLiteral("0")) && ok;
-    recording_ = wasRecording;
+    const auto discard = [&made, &madeName] {
+        ::unlink(madeName.constData());
+        ::unlink(QFile::encodeName(made + QStringLiteral("-journal")).constData());
+    };
+    if (!fill(made)) {
+        discard();
+        return false;
+    }
+    // Into place, unless another keisan made the record meanwhile: then that one is used.
+    const QByteArray name = QFile::encodeName(file_);
+    if (::renameat2(AT_FDCWD, madeName.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without that rename (NFS): a link is as sure not to replace a file.
+        const bool linked = (errno == EINVAL || errno == ENOSYS) && ::link(madeName.constData(), name.constData()) == 0;
+        const int why = errno;
+        discard();
+        if (!linked && why == EEXIST) return open();
+        if (!linked) {
+            problem_ = why == ENOSPC ? Problem{Fault::DiskFull, {}} : Problem{Fault::FolderNotWritable, folder};
+            return false;
+        }
+    }
+    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return open();
+}
+
+// The new record's schema, children and settings, committed in `made` (the rollback
+// journal, each commit on the disk before it returns).
+bool RecordFile::fill(const QString& made) {
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(made);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    if (!db.open()) {
+        judge(db.lastError());
+        close();
+        return false;
+    }
+    open_ = true;  // the writes below go to the new file
+    QSqlError error;
+    bool ok = stepSchema(
+        db, 0, [this] { return rebuildCounts(); }, &error);
+    if (!ok) judge(error);
+    if (ok) {
+        Transaction settings(db);
+        ok = settings.begun() && writeChildren() && writeSetting(QStringLiteral("current"), current_) &&
+             writeSetting(QStringLiteral("recording"), recording_ ? QStringLiteral("1") : QStringLiteral("0"));
+        if (ok && !settings.commit()) {
+            judge(settings.error());
+            ok = false;
+        }
+    }
+    close();
     return ok;
 }
 

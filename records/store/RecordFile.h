@@ -74,6 +74,7 @@ private:
     void retake();
     void close();
     bool makeFile();
+    bool fill(const QString& made);
     void readSettings();
     bool writeSetting(const QString& key, const QString& value);
     bool writeChildren();
