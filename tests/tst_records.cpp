@@ -823,6 +823,66 @@ private slots:
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
     }
 
+    // Damage inside a year's record, found by the check as the file is opened or by a
+    // read the check cannot foresee (an index naming sheets gone from their table): the
+    // file is moved aside, and the new record has the sheets graded since it was opened.
+    void damageInsideIsFound_data() {
+        QTest::addColumn<bool>("byARead");
+        QTest::newRow("pages overwritten, found by the check") << false;
+        QTest::newRow("an index out of step, found by a read") << true;
+    }
+    void damageInsideIsFound() {
+        QFETCH(bool, byARead);
+        QVERIFY(QDir().mkpath(folder()));
+        QProcess make;
+        make.start(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan-make-records"),
+                   {QStringLiteral("1"), file()});
+        QVERIFY(make.waitForFinished(60000));
+        QCOMPARE(make.exitCode(), 0);
+        const qint64 size = QFileInfo(file()).size();
+        if (byARead) {
+            const QString index = QStringLiteral("CREATE INDEX sheets_by_day ON sheets(child, day, at)");
+            for (const QString& sql :
+                 {QStringLiteral("UPDATE sqlite_master SET type = 'table', name = 'x', tbl_name = 'x', sql = "
+                                 "'CREATE TABLE x(a)' WHERE name = 'sheets_by_day'"),
+                  QStringLiteral("DELETE FROM sheets WHERE day > date('now', '-20 days')"),
+                  QStringLiteral("UPDATE sqlite_master SET type = 'index', name = 'sheets_by_day', tbl_name = "
+                                 "'sheets', sql = '%1' WHERE name = 'x'")
+                      .arg(index)}) {
+                Peek peek(file());
+                peek.value(QStringLiteral("PRAGMA writable_schema=ON"));
+                QVERIFY2(peek.lines(sql).isEmpty(), qPrintable(sql));
+            }
+            QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        } else {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            std::mt19937 random(7);
+            for (int k = 0; k < 8; ++k) {
+                QByteArray bytes(200, Qt::Uninitialized);
+                for (char& b : bytes) b = char(random());
+                QVERIFY(f.seek(k * 4096 + size / 3));
+                QCOMPARE(f.write(bytes), 200);
+            }
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        if (byARead) {
+            store.summary(store.currentChild(), QDate::currentDate());
+        } else {
+            recorder.graded(addition());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store.problem().fault, records::Fault::MovedAside, 10000);
+        const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo(QDir(folder()).filePath(aside[0])).size() >= size / 2);
+        if (byARead) recorder.graded(addition());
+        QVERIFY(store.recording());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+        QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
     // A full disk keeps what is recorded and the sheets graded meanwhile; with room
     // again, they are all written.
     void fullDisk() {

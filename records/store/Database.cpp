@@ -150,6 +150,33 @@ Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file)
     return Outcome::Retry;
 }
 
+bool isDamage(const QSqlError& error) {
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return error.isValid() && (code == kCorrupt || code == kNotADatabase);
+}
+
+QString checkWhole(const QString& file, const QString& connection) {
+    QString finding;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                if (isDamage(q.lastError())) finding = q.lastError().text();
+            } else if (q.next() && q.value(0).toString() != u"ok") {
+                finding = q.value(0).toString();
+            } else if (isDamage(q.lastError())) {
+                finding = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return finding;
+}
+
 QString moveAside(const QString& file) {
     const QFileInfo info(file);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));

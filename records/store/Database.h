@@ -31,6 +31,11 @@ constexpr int kBusyMilliseconds = 1000;
 // the file is damaged.
 enum class Outcome { Done, Retry, Damaged };
 Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file);
+// Whether a failed statement found the file damaged.
+bool isDamage(const QSqlError& error);
+// What PRAGMA quick_check finds in the file, on a read-only connection of its own named
+// `connection`; empty when it is whole, or when it cannot be checked now.
+QString checkWhole(const QString& file, const QString& connection);
 
 // Whose database the file is, read before anything is written to it: a record of ours
 // (marked, or of a version from before the mark), a new database holding nothing, or

@@ -64,6 +64,7 @@ RecordFile::RecordFile(const QString& file)
 
 RecordFile::~RecordFile() {
     if (checkpointer_) checkpointer_->wait();
+    if (checker_) checker_->wait();
     close();
     QSqlDatabase::removeDatabase(connection_);
     lock_.release();
@@ -90,6 +91,41 @@ void RecordFile::checkpoint() {
         QSqlDatabase::removeDatabase(name);
     }));
     checkpointer_->start(QThread::LowPriority);
+}
+
+void RecordFile::checkLater() {
+    if (checked_ || !open_ || standing_ != Standing::InUse) return;
+    checked_ = true;
+    unchecked_.emplace();
+    auto finding = std::make_shared<QString>();
+    checker_.reset(QThread::create(
+        [file = file_, name = connection_ + QStringLiteral("-check"), finding] { *finding = checkWhole(file, name); }));
+    QObject::connect(checker_.get(), &QThread::finished, &retry_, [this, finding, moves = moves_.loadRelaxed()] {
+        if (finding->isEmpty()) {
+            if (moves == moves_.loadRelaxed()) unchecked_.reset();
+            return;
+        }
+        damaged(QStringLiteral("checked: ") + *finding, moves);
+    });
+    checker_->start(QThread::LowPriority);
+}
+
+// Damage found in the file, unless it has been moved aside since.
+void RecordFile::damaged(const QString& why, int moves) {
+    if (moves != moves_.loadRelaxed() || standing_ != Standing::InUse || !QFileInfo::exists(file_)) return;
+    moveAside(why);
+    if (makeFile()) writeWaiting();
+}
+
+// A read is const: the move aside it calls for is made a moment later, on the store's
+// own thread (reads of attempts() run on others).
+void RecordFile::readFailed(const QSqlError& error) const {
+    if (!isDamage(error)) return;
+    qCWarning(recordLog, "reading %s: %s", qPrintable(file_), qPrintable(error.text()));
+    auto* self = const_cast<RecordFile*>(this);
+    QMetaObject::invokeMethod(
+        &self->retry_, [self, why = error.text(), moves = moves_.loadRelaxed()] { self->damaged(why, moves); },
+        Qt::QueuedConnection);
 }
 
 void RecordFile::close() {
@@ -188,6 +224,7 @@ bool RecordFile::open() {
     open_ = true;
     readSettings();
     if (open_) problem_ = {};
+    checkLater();
     return open_;
 }
 
@@ -303,6 +340,7 @@ bool RecordFile::makeFile() {
         ::fsync(dir);
         ::close(dir);
     }
+    checked_ = true;  // made here, whole
     return open();
 }
 
@@ -340,6 +378,8 @@ bool RecordFile::fill(const QString& made) {
 // Moves the damaged file (and its log) aside; nothing of it is deleted.
 void RecordFile::moveAside(const QString& why) {
     close();
+    moves_.ref();
+    if (unchecked_) waiting_ = *std::exchange(unchecked_, std::nullopt) + waiting_;
     const QString aside = records::moveAside(file_);
     if (aside.isEmpty()) {
         problem_ = {Fault::DamagedCannotMoveAside, folderOf(file_)};
@@ -584,6 +624,7 @@ void RecordFile::writeWaiting() {
                 if ((outcome = insert(w)) != Outcome::Done) break;
             }
             if (outcome == Outcome::Done && transaction.commit()) {
+                if (unchecked_) *unchecked_ += waiting_;
                 waiting_.clear();
                 problem_ = {};
                 if (!network_.value_or(false) && ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
