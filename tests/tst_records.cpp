@@ -196,6 +196,8 @@ class TestRecords : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName(QStringLiteral("keisan"));
+        // The folders the tests make are the user's alone, as a usual umask makes them.
+        ::umask(022);
         if (root() && ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
             ownMounts = true;
     }
@@ -881,6 +883,50 @@ private slots:
         QVERIFY(store.recording());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
         QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A data folder others can write in, or a record file that is a link or another
+    // user's: nothing is written there, the sheets wait, and the window says why.
+    void aPlaceNotTheUsersIsNotUsed_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a folder others can write") << QStringLiteral("folder 0777");
+        QTest::newRow("another user's folder") << QStringLiteral("folder chown");
+        QTest::newRow("a link to a record") << QStringLiteral("file link");
+        QTest::newRow("another user's record") << QStringLiteral("file chown");
+    }
+    void aPlaceNotTheUsersIsNotUsed() {
+        QFETCH(QString, place);
+        const QString target =
+            place == u"file link" ? QDir(data->path()).filePath(QStringLiteral("elsewhere.sqlite")) : file();
+        QVERIFY(QDir().mkpath(folder()));
+        if (place.startsWith(u"file")) {
+            {
+                auto recorder = recording();
+                recorder->graded(addition());
+            }
+            if (place == u"file link") {
+                QVERIFY(QFile::rename(file(), target));
+                QVERIFY(QFile::link(target, file()));
+            }
+        }
+        const QByteArray path = QFile::encodeName(place.startsWith(u"folder") ? folder() : target);
+        if (place == u"folder 0777") QCOMPARE(::chmod(path.constData(), 0777), 0);
+        if (place.endsWith(u"chown") && (!root() || ::chown(path.constData(), 65534, 65534) != 0))
+            QSKIP("needs root, to give the folder or file to another user");
+        const QByteArray before = hashOf(target);
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        store.setRecording(true);
+        recorder.graded(addition(1));
+        QCOMPARE(store.waitingSheets(), 1);
+        if (place.startsWith(u"folder"))
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotPrivate, folder()}));
+        else
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::NotTheUsersFile, file()}));
+        QCOMPARE(hashOf(target), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 place.startsWith(u"folder") ? 0 : 1);
     }
 
     // A full disk keeps what is recorded and the sheets graded meanwhile; with room

@@ -46,6 +46,15 @@ QString problemText(const Problem& problem) {
         return QStringLiteral(
                    "%1 はけいさんの記録ではないほかのプログラムのファイルなので、べつの場所にうつしてください。")
             .arg(problem.path);
+    case Fault::FolderNotPrivate:
+        return QStringLiteral(
+                   "記録のフォルダ %1 は自分だけのフォルダではないので、自分だけが書きこめるようにしてください。")
+            .arg(problem.path);
+    case Fault::NotTheUsersFile:
+        return QStringLiteral(
+                   "記録のファイル %1 はリンクかほかの人のファイルなので、自分のファイルにするか、"
+                   "べつの場所にうつしてください。")
+            .arg(problem.path);
     }
     return {};
 }

@@ -9,7 +9,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace keisan::records {
 namespace {
@@ -175,6 +179,17 @@ QString checkWhole(const QString& file, const QString& connection) {
     }
     QSqlDatabase::removeDatabase(connection);
     return finding;
+}
+
+Problem placeFault(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+    if (info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {Fault::FolderNotPrivate, folder};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::getuid()) return {Fault::NotTheUsersFile, file};
+    return {};
 }
 
 QString moveAside(const QString& file) {

@@ -47,6 +47,11 @@ std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error);
 // whole database (an empty file among them: a record is made with its settings in it).
 QString headerFault(const QString& file);
 
+// Why the record cannot be kept at `file`: its folder is another user's or others can
+// write in it, or the file is a link or another user's. None when the place is the
+// user's own, or not there yet.
+Problem placeFault(const QString& file);
+
 // Moves a damaged file and its logs aside, named with the date and time, and returns its
 // new path; empty when it cannot be moved. Nothing of it is deleted.
 QString moveAside(const QString& file);

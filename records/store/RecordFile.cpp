@@ -138,6 +138,7 @@ void RecordFile::close() {
 bool RecordFile::open() {
     if (leftAlone()) return false;
     if (open_) return true;
+    if (!safePlace()) return false;
     if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
     // Before the file is looked at: a file another program writes is not this one's to
     // judge or move aside.
@@ -228,6 +229,15 @@ bool RecordFile::open() {
     return open_;
 }
 
+// A folder and a file the user alone can write, or nothing is recorded (the problem said).
+bool RecordFile::safePlace() {
+    const Problem unsafe = placeFault(file_);
+    if (unsafe.isNone()) return true;
+    problem_ = unsafe;
+    qCWarning(recordLog, "%s: %s; nothing is recorded there", qPrintable(unsafe.path), faultName(unsafe.fault));
+    return false;
+}
+
 // On a network file system, the file is written only under its lock. False when it
 // cannot be taken: another holds it (the file is then opened to be read only), or the
 // lock cannot be made (the problem said).
@@ -304,6 +314,7 @@ bool RecordFile::makeFile() {
         return false;
     }
     if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
+    if (!safePlace()) return false;
     const QString made =
         QDir(folder).filePath(u'.' + QFileInfo(file_).fileName() + u'-' + QUuid::createUuid().toString(QUuid::Id128));
     const QByteArray madeName = QFile::encodeName(made);

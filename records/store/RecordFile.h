@@ -70,6 +70,7 @@ private:
     bool readable() const { return standing_ == Standing::InUse || standing_ == Standing::Held; }
 
     bool open();
+    bool safePlace();
     bool takeLock();
     void openToRead();
     void retake();
