@@ -929,6 +929,26 @@ private slots:
                  place.startsWith(u"folder") ? 0 : 1);
     }
 
+    // Under umask 000, each folder the program makes on the way to the record is 0700,
+    // and the record 0600.
+    void foldersMadeAreTheUsersAlone() {
+        const QString share = QDir(data->path()).filePath(QStringLiteral(".local/share"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(share));
+        const mode_t was = ::umask(0);
+        const auto recorder = recording();
+        ::umask(was);
+        QVERIFY(recorder);
+        QVERIFY(recorder->store()->problem().isNone());
+        const QString record = records::recordFilePath();
+        for (const auto& [made, mode] :
+             {std::pair{QDir(data->path()).filePath(QStringLiteral(".local")), 0700u}, std::pair{share, 0700u},
+              std::pair{QFileInfo(record).absolutePath(), 0700u}, std::pair{record, 0600u}}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode);
+        }
+    }
+
     // A full disk keeps what is recorded and the sheets graded meanwhile; with room
     // again, they are all written.
     void fullDisk() {

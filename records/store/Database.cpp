@@ -181,6 +181,20 @@ QString checkWhole(const QString& file, const QString& connection) {
     return finding;
 }
 
+bool makeFolders(const QString& folder) {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (qsizetype at = path.indexOf(u'/', 1);; at = path.indexOf(u'/', at + 1)) {
+        const QByteArray level = QFile::encodeName(at < 0 ? path : path.left(at));
+        if (::mkdir(level.constData(), 0700) == 0) {
+            ::chmod(level.constData(), 0700);
+        } else if (const int why = errno; !QFileInfo(QFile::decodeName(level)).isDir()) {
+            errno = why;
+            return false;
+        }
+        if (at < 0) return true;
+    }
+}
+
 Problem placeFault(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     struct stat info {};

@@ -47,6 +47,9 @@ std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error);
 // whole database (an empty file among them: a record is made with its settings in it).
 QString headerFault(const QString& file);
 
+// Makes each missing folder of `folder` 0700, whatever the umask; false (errno says why)
+// when one cannot be made.
+bool makeFolders(const QString& folder);
 // Why the record cannot be kept at `file`: its folder is another user's or others can
 // write in it, or the file is a link or another user's. None when the place is the
 // user's own, or not there yet.

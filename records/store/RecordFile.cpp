@@ -307,13 +307,10 @@ void RecordFile::retake() {
 // the record's name, so that a record on disk always holds its settings.
 bool RecordFile::makeFile() {
     const QString folder = folderOf(file_);
-    // A folder of the record's own is the user's alone; one that was there stays as it was.
-    const bool madeFolder = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         problem_ = {Fault::CannotMakeFolder, folder};
         return false;
     }
-    if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
     if (!safePlace()) return false;
     const QString made =
         QDir(folder).filePath(u'.' + QFileInfo(file_).fileName() + u'-' + QUuid::createUuid().toString(QUuid::Id128));
