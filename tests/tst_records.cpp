@@ -196,6 +196,8 @@ class TestRecords : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName(QStringLiteral("keisan"));
+        // The folders the tests make are the user's alone, as a usual umask makes them.
+        ::umask(022);
         if (root() && ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
             ownMounts = true;
     }
@@ -251,6 +253,12 @@ private slots:
         QCOMPARE(info.st_mode & 0777, 0600u);
         QCOMPARE(::stat(QFile::encodeName(folder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
+        // Made whole in a file of its own, renamed: nothing else is left in the folder.
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("records.sqlite"), QStringLiteral("records.sqlite-shm"),
+                              QStringLiteral("records.sqlite-wal")}));
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT value FROM settings WHERE key = 'current'")).toString(),
+                 QStringLiteral("はなこ"));
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
         recorder.graded(addition());
         QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
@@ -646,23 +654,13 @@ private slots:
         QCOMPARE(why, (records::Problem{records::Fault::CannotSave, QStringLiteral("/nonexistent/x.csv")}));
     }
 
-    // A file of version 0 (an empty database, or one with nothing of ours) is stepped up
-    // to this version and takes sheets.
-    void schemaStepFromVersionZero_data() {
-        QTest::addColumn<bool>("emptyFile");
-        QTest::newRow("an empty file") << true;
-        QTest::newRow("a database of version 0") << false;
-    }
+    // An empty database is stepped up to this version, marked as a record of keisan's,
+    // and takes sheets.
     void schemaStepFromVersionZero() {
-        QFETCH(bool, emptyFile);
         QVERIFY(QDir().mkpath(folder()));
-        if (emptyFile) {
-            QFile f(file());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        } else {
+        {
             Peek peek(file());
-            QVERIFY(peek.lines(QStringLiteral("CREATE TABLE notes(x)")).isEmpty());
-            QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+            QVERIFY(peek.lines(QStringLiteral("VACUUM")).isEmpty());
         }
         Recorder recorder;
         QVERIFY(recorder.loadNow());
@@ -671,10 +669,42 @@ private slots:
         recorder.graded(addition());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
-        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes'")).toInt(),
-                 emptyFile ? 0 : 1);
+    }
+
+    // Another program's database where the record goes is not written by a byte: the
+    // sheets wait, the window names the file, and once it is moved away they are all in
+    // a new record.
+    void anotherProgramsDatabaseIsLeftAlone_data() {
+        QTest::addColumn<QStringList>("made");
+        QTest::newRow("tables of its own") << QStringList{QStringLiteral("CREATE TABLE settings(name TEXT, v BLOB)"),
+                                                          QStringLiteral("CREATE TABLE bookmarks(url TEXT)")};
+        QTest::newRow("marked as another program's") << QStringList{QStringLiteral("PRAGMA application_id=12345")};
+    }
+    void anotherProgramsDatabaseIsLeftAlone() {
+        QFETCH(QStringList, made);
+        QVERIFY(QDir().mkpath(folder()));
+        {
+            Peek peek(file());
+            for (const QString& sql : made) QVERIFY2(peek.lines(sql).isEmpty(), qPrintable(sql));
+        }
+        const QByteArray before = hashOf(file());
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QCOMPARE(store.problem(), (records::Problem{records::Fault::NotOurs, file()}));
+        store.setRecording(true);
+        recorder.graded(addition(1));
+        recorder.graded(addition(2));
+        QCOMPARE(store.waitingSheets(), 2);
+        QCOMPARE(hashOf(file()), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("records.sqlite")});
+        QVERIFY(QFile::rename(file(), QDir(data->path()).filePath(QStringLiteral("theirs.sqlite"))));
+        recorder.graded(addition(3));
+        QVERIFY(store.problem().isNone());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 3);
     }
 
     // A record of the first version, as that program wrote it: its rows are worked out
@@ -715,6 +745,7 @@ private slots:
         QVERIFY(recorder.store()->problem().isNone());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
                  (QStringList{QStringLiteral("0|7|8|1|1"), QStringLiteral("0|7|9|1|0")}));
         QCOMPARE(peek.lines(QStringLiteral("SELECT marked, right, correction FROM sheets")),
@@ -750,27 +781,29 @@ private slots:
     }
 
     // Damaged files are moved aside whole, with the date in the name, and a new record
-    // begins.
+    // begins; an empty file (a program killed as it made the record, before the record
+    // was made whole) is one of them.
     void damagedFileIsMovedAside_data() {
-        QTest::addColumn<bool>("truncate");
-        QTest::newRow("random bytes") << false;
-        QTest::newRow("truncated") << true;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("random bytes") << QStringLiteral("random");
+        QTest::newRow("truncated") << QStringLiteral("truncated");
+        QTest::newRow("empty") << QStringLiteral("empty");
     }
     void damagedFileIsMovedAside() {
-        QFETCH(bool, truncate);
-        if (truncate) {
+        QFETCH(QString, damage);
+        if (damage == u"truncated") {
             auto recorder = recording();
             for (int i = 0; i < 300; ++i) recorder->graded(addition(i));
         }
         QVERIFY(QDir().mkpath(folder()));
         {
             QFile f(file());
-            if (truncate) {
+            if (damage == u"truncated") {
                 QVERIFY(f.size() > 40000);
                 QVERIFY(f.resize(f.size() / 2));
             } else {
                 std::mt19937 random(25);
-                QByteArray bytes(65536, Qt::Uninitialized);
+                QByteArray bytes(damage == u"empty" ? 0 : 65536, Qt::Uninitialized);
                 for (char& b : bytes) b = char(random());
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write(bytes);
@@ -780,6 +813,7 @@ private slots:
         const QByteArray damaged = hashOf(file());
         Recorder recorder;
         recorder.graded(addition());
+        recorder.graded(addition(1));
         QVERIFY(recorder.store());
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
@@ -788,7 +822,131 @@ private slots:
         QCOMPARE(recorder.store()->problem(), (records::Problem{records::Fault::MovedAside, aside[0]}));
         QVERIFY(recorder.store()->recording());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+    }
+
+    // Damage inside a year's record, found by the check as the file is opened or by a
+    // read the check cannot foresee (an index naming sheets gone from their table): the
+    // file is moved aside, and the new record has the sheets graded since it was opened.
+    void damageInsideIsFound_data() {
+        QTest::addColumn<bool>("byARead");
+        QTest::newRow("pages overwritten, found by the check") << false;
+        QTest::newRow("an index out of step, found by a read") << true;
+    }
+    void damageInsideIsFound() {
+        QFETCH(bool, byARead);
+        QVERIFY(QDir().mkpath(folder()));
+        QProcess make;
+        make.start(QCoreApplication::applicationDirPath() + QStringLiteral("/keisan-make-records"),
+                   {QStringLiteral("1"), file()});
+        QVERIFY(make.waitForFinished(60000));
+        QCOMPARE(make.exitCode(), 0);
+        const qint64 size = QFileInfo(file()).size();
+        if (byARead) {
+            const QString index = QStringLiteral("CREATE INDEX sheets_by_day ON sheets(child, day, at)");
+            for (const QString& sql :
+                 {QStringLiteral("UPDATE sqlite_master SET type = 'table', name = 'x', tbl_name = 'x', sql = "
+                                 "'CREATE TABLE x(a)' WHERE name = 'sheets_by_day'"),
+                  QStringLiteral("DELETE FROM sheets WHERE day > date('now', '-20 days')"),
+                  QStringLiteral("UPDATE sqlite_master SET type = 'index', name = 'sheets_by_day', tbl_name = "
+                                 "'sheets', sql = '%1' WHERE name = 'x'")
+                      .arg(index)}) {
+                Peek peek(file());
+                peek.value(QStringLiteral("PRAGMA writable_schema=ON"));
+                QVERIFY2(peek.lines(sql).isEmpty(), qPrintable(sql));
+            }
+            QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        } else {
+            QFile f(file());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            std::mt19937 random(7);
+            for (int k = 0; k < 8; ++k) {
+                QByteArray bytes(200, Qt::Uninitialized);
+                for (char& b : bytes) b = char(random());
+                QVERIFY(f.seek(k * 4096 + size / 3));
+                QCOMPARE(f.write(bytes), 200);
+            }
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        if (byARead) {
+            store.summary(store.currentChild(), QDate::currentDate());
+        } else {
+            recorder.graded(addition());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store.problem().fault, records::Fault::MovedAside, 10000);
+        const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo(QDir(folder()).filePath(aside[0])).size() >= size / 2);
+        if (byARead) recorder.graded(addition());
+        QVERIFY(store.recording());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
+        QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A data folder others can write in, or a record file that is a link or another
+    // user's: nothing is written there, the sheets wait, and the window says why.
+    void aPlaceNotTheUsersIsNotUsed_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a folder others can write") << QStringLiteral("folder 0777");
+        QTest::newRow("another user's folder") << QStringLiteral("folder chown");
+        QTest::newRow("a link to a record") << QStringLiteral("file link");
+        QTest::newRow("another user's record") << QStringLiteral("file chown");
+    }
+    void aPlaceNotTheUsersIsNotUsed() {
+        QFETCH(QString, place);
+        const QString target =
+            place == u"file link" ? QDir(data->path()).filePath(QStringLiteral("elsewhere.sqlite")) : file();
+        QVERIFY(QDir().mkpath(folder()));
+        if (place.startsWith(u"file")) {
+            {
+                auto recorder = recording();
+                recorder->graded(addition());
+            }
+            if (place == u"file link") {
+                QVERIFY(QFile::rename(file(), target));
+                QVERIFY(QFile::link(target, file()));
+            }
+        }
+        const QByteArray path = QFile::encodeName(place.startsWith(u"folder") ? folder() : target);
+        if (place == u"folder 0777") QCOMPARE(::chmod(path.constData(), 0777), 0);
+        if (place.endsWith(u"chown") && (!root() || ::chown(path.constData(), 65534, 65534) != 0))
+            QSKIP("needs root, to give the folder or file to another user");
+        const QByteArray before = hashOf(target);
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        store.setRecording(true);
+        recorder.graded(addition(1));
+        QCOMPARE(store.waitingSheets(), 1);
+        if (place.startsWith(u"folder"))
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotPrivate, folder()}));
+        else
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::NotTheUsersFile, file()}));
+        QCOMPARE(hashOf(target), before);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 place.startsWith(u"folder") ? 0 : 1);
+    }
+
+    // Under umask 000, each folder the program makes on the way to the record is 0700,
+    // and the record 0600.
+    void foldersMadeAreTheUsersAlone() {
+        const QString share = QDir(data->path()).filePath(QStringLiteral(".local/share"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(share));
+        const mode_t was = ::umask(0);
+        const auto recorder = recording();
+        ::umask(was);
+        QVERIFY(recorder);
+        QVERIFY(recorder->store()->problem().isNone());
+        const QString record = records::recordFilePath();
+        for (const auto& [made, mode] :
+             {std::pair{QDir(data->path()).filePath(QStringLiteral(".local")), 0700u}, std::pair{share, 0700u},
+              std::pair{QFileInfo(record).absolutePath(), 0700u}, std::pair{record, 0600u}}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode);
+        }
     }
 
     // A full disk keeps what is recorded and the sheets graded meanwhile; with room

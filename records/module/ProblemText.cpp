@@ -42,6 +42,19 @@ QString problemText(const Problem& problem) {
         return QStringLiteral(
             "記録はこのコンピュータのほかのけいさんが使っているので、ここでは見るだけで記録しません。"
             "記録するには、そのけいさんを終わってください。");
+    case Fault::NotOurs:
+        return QStringLiteral(
+                   "%1 はけいさんの記録ではないほかのプログラムのファイルなので、べつの場所にうつしてください。")
+            .arg(problem.path);
+    case Fault::FolderNotPrivate:
+        return QStringLiteral(
+                   "記録のフォルダ %1 は自分だけのフォルダではないので、自分だけが書きこめるようにしてください。")
+            .arg(problem.path);
+    case Fault::NotTheUsersFile:
+        return QStringLiteral(
+                   "記録のファイル %1 はリンクかほかの人のファイルなので、自分のファイルにするか、"
+                   "べつの場所にうつしてください。")
+            .arg(problem.path);
     }
     return {};
 }

@@ -9,7 +9,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace keisan::records {
 namespace {
@@ -23,6 +27,7 @@ constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 1
 // Schema steps: step[v] takes a file of version v to v + 1. Version 0 is a file that
 // holds nothing of ours yet (a new, empty database).
 const QStringList kStepFromEmpty{
+    QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId),
     QStringLiteral("CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID"),
     // A child, and the count of the child's sheets, kept as they are recorded.
     QStringLiteral("CREATE TABLE children(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
@@ -76,14 +81,45 @@ constexpr qint64 kLongestKept = 999999998;
 
 }  // namespace
 
+std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error) {
+    QSqlQuery q(db);
+    const auto number = [&q, error](const QString& pragma) -> std::optional<qint64> {
+        if (q.exec(pragma) && q.next()) return q.value(0).toLongLong();
+        *error = q.lastError();
+        return std::nullopt;
+    };
+    const std::optional<qint64> id = number(QStringLiteral("PRAGMA application_id"));
+    const std::optional<qint64> user = number(QStringLiteral("PRAGMA user_version"));
+    if (!id || !user) return std::nullopt;
+    *version = int(*user);
+    if (quint32(*id) == kApplicationId) return Owner::Ours;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = q.lastError();
+        return std::nullopt;
+    }
+    QStringList tables;
+    while (q.next()) tables << q.value(0).toString();
+    if (*id == 0 && *version == 0 && tables.isEmpty()) return Owner::Empty;
+    // A record from before the mark: a version of ours, and our tables.
+    const bool ourTables =
+        std::ranges::all_of(QStringList{QStringLiteral("settings"), QStringLiteral("children"),
+                                        QStringLiteral("sheets"), QStringLiteral("rows"), QStringLiteral("facts")},
+                            [&tables](const QString& table) { return tables.contains(table); });
+    if (*id == 0 && *version >= 1 && *version <= kSchemaVersion && ourTables) return Owner::Ours;
+    return Owner::Stranger;
+}
+
 // What the first bytes of the file say: nothing wrong, or why it cannot be a whole
-// database. A database is "SQLite format 3" and at least as long as its header says,
-// unless a log beside it (write-ahead, or a rollback journal) still has pages for it.
+// database. An empty file is no record: a record is made whole, its settings in it. A database is "SQLite format 3" and
+// at least as long as its header says, unless a log beside it (write-ahead, or a rollback journal) still has pages for
+// it.
 QString headerFault(const QString& file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return {};  // opening says why
     const qint64 size = in.size();
-    if (size == 0) return {};  // a new, empty database
+    const auto logged = [&file](const char* log) { return QFileInfo(file + QLatin1String(log)).size() > 0; };
+    // Empty, it holds not even the settings it was made with, unless its log has them.
+    if (size == 0) return logged("-wal") ? QString() : QStringLiteral("empty");
     const QByteArray header = in.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("not a database");
@@ -95,7 +131,6 @@ QString headerFault(const QString& file) {
     const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint32 pages = number(28, 4);
     const bool pagesValid = number(24, 4) == number(92, 4);
-    const auto logged = [&file](const char* log) { return QFileInfo(file + QLatin1String(log)).size() > 0; };
     if (pagesValid && pages > 0 && qint64(pages) * pageSize > size && !logged("-wal") && !logged("-journal"))
         return QStringLiteral("shorter than its header says");
     return {};
@@ -117,6 +152,58 @@ Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file)
     default: *problem = {Fault::CannotReadWrite, file}; break;
     }
     return Outcome::Retry;
+}
+
+bool isDamage(const QSqlError& error) {
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return error.isValid() && (code == kCorrupt || code == kNotADatabase);
+}
+
+QString checkWhole(const QString& file, const QString& connection) {
+    QString finding;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                if (isDamage(q.lastError())) finding = q.lastError().text();
+            } else if (q.next() && q.value(0).toString() != u"ok") {
+                finding = q.value(0).toString();
+            } else if (isDamage(q.lastError())) {
+                finding = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return finding;
+}
+
+bool makeFolders(const QString& folder) {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (qsizetype at = path.indexOf(u'/', 1);; at = path.indexOf(u'/', at + 1)) {
+        const QByteArray level = QFile::encodeName(at < 0 ? path : path.left(at));
+        if (::mkdir(level.constData(), 0700) == 0) {
+            ::chmod(level.constData(), 0700);
+        } else if (const int why = errno; !QFileInfo(QFile::decodeName(level)).isDir()) {
+            errno = why;
+            return false;
+        }
+        if (at < 0) return true;
+    }
+}
+
+Problem placeFault(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) return {};
+    if (info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {Fault::FolderNotPrivate, folder};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::getuid()) return {Fault::NotTheUsersFile, file};
+    return {};
 }
 
 QString moveAside(const QString& file) {
@@ -151,7 +238,16 @@ bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount,
             return false;
         }
     }
-    return true;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next() &&
+        quint32(q.value(0).toLongLong()) == kApplicationId)
+        return true;
+    q.finish();
+    Transaction mark(db);
+    if (mark.begun() && q.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)) && mark.commit())
+        return true;
+    *error = q.lastError().isValid() ? q.lastError() : mark.error();
+    return false;
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {

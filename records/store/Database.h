@@ -15,12 +15,15 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace keisan::records {
 
 // The schema version this program writes; steps lead from each earlier one to it.
 constexpr int kSchemaVersion = 2;
+// The record's mark in the file's header (PRAGMA application_id): "KEIS".
+constexpr quint32 kApplicationId = 0x4B454953;
 // A second program holding the file waits this long for it before a statement gives up.
 constexpr int kBusyMilliseconds = 1000;
 
@@ -28,17 +31,37 @@ constexpr int kBusyMilliseconds = 1000;
 // the file is damaged.
 enum class Outcome { Done, Retry, Damaged };
 Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file);
+// Whether a failed statement found the file damaged.
+bool isDamage(const QSqlError& error);
+// What PRAGMA quick_check finds in the file, on a read-only connection of its own named
+// `connection`; empty when it is whole, or when it cannot be checked now.
+QString checkWhole(const QString& file, const QString& connection);
+
+// Whose database the file is, read before anything is written to it: a record of ours
+// (marked, or of a version from before the mark), a new database holding nothing, or
+// another program's; nullopt, with the error, when it cannot be read.
+enum class Owner { Ours, Empty, Stranger };
+std::optional<Owner> ownerOf(QSqlDatabase db, int* version, QSqlError* error);
 
 // What the first bytes of the file say: nothing wrong (empty), or why it cannot be a
-// whole database.
+// whole database (an empty file among them: a record is made with its settings in it).
 QString headerFault(const QString& file);
+
+// Makes each missing folder of `folder` 0700, whatever the umask; false (errno says why)
+// when one cannot be made.
+bool makeFolders(const QString& folder);
+// Why the record cannot be kept at `file`: its folder is another user's or others can
+// write in it, or the file is a link or another user's. None when the place is the
+// user's own, or not there yet.
+Problem placeFault(const QString& file);
 
 // Moves a damaged file and its logs aside, named with the date and time, and returns its
 // new path; empty when it cannot be moved. Nothing of it is deleted.
 QString moveAside(const QString& file);
 
 // Steps a file of version `from` up to kSchemaVersion, each step one transaction;
-// `recount` works every count out again from the rows where a step asks for it.
+// `recount` works every count out again from the rows where a step asks for it. A file
+// without the mark gets it in a step of its own.
 bool stepSchema(QSqlDatabase db, int from, const std::function<bool()>& recount, QSqlError* error);
 
 // A write transaction that takes the write lock at once (BEGIN IMMEDIATE: a second

@@ -23,6 +23,9 @@ enum class Fault {
     CannotRead,              // the record could not be read for the CSV
     HeldByAnotherMachine,    // path: that machine's host name; the record is read here, not written
     HeldByAnotherProgram,    // path: its process id, on this machine; read here, not written
+    NotOurs,                 // path: the file, another program's database; left as it is
+    FolderNotPrivate,        // path: the folder, another user's or writable by others
+    NotTheUsersFile,         // path: the file, a link or another user's
 };
 
 struct Problem {
@@ -49,6 +52,9 @@ inline const char* faultName(Fault fault) {
     case Fault::CannotRead: return "the record cannot be read";
     case Fault::HeldByAnotherMachine: return "another machine has the record";
     case Fault::HeldByAnotherProgram: return "another program on this machine has the record";
+    case Fault::NotOurs: return "the file is another program's database";
+    case Fault::FolderNotPrivate: return "the folder is not the user's alone";
+    case Fault::NotTheUsersFile: return "the file is a link or another user's";
     }
     return "";
 }

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,7 @@ RecordFile::RecordFile(const QString& file)
 
 RecordFile::~RecordFile() {
     if (checkpointer_) checkpointer_->wait();
+    if (checker_) checker_->wait();
     emptyLog();
     close();
     QSqlDatabase::removeDatabase(connection_);
@@ -106,6 +108,41 @@ void RecordFile::emptyLog() {
         qCWarning(recordLog, "emptying the log of %s: %s", qPrintable(file_), qPrintable(q.lastError().text()));
 }
 
+void RecordFile::checkLater() {
+    if (checked_ || !open_ || standing_ != Standing::InUse) return;
+    checked_ = true;
+    unchecked_.emplace();
+    auto finding = std::make_shared<QString>();
+    checker_.reset(QThread::create(
+        [file = file_, name = connection_ + QStringLiteral("-check"), finding] { *finding = checkWhole(file, name); }));
+    QObject::connect(checker_.get(), &QThread::finished, &retry_, [this, finding, moves = moves_.loadRelaxed()] {
+        if (finding->isEmpty()) {
+            if (moves == moves_.loadRelaxed()) unchecked_.reset();
+            return;
+        }
+        damaged(QStringLiteral("checked: ") + *finding, moves);
+    });
+    checker_->start(QThread::LowPriority);
+}
+
+// Damage found in the file, unless it has been moved aside since.
+void RecordFile::damaged(const QString& why, int moves) {
+    if (moves != moves_.loadRelaxed() || standing_ != Standing::InUse || !QFileInfo::exists(file_)) return;
+    moveAside(why);
+    if (makeFile()) writeWaiting();
+}
+
+// A read is const: the move aside it calls for is made a moment later, on the store's
+// own thread (reads of attempts() run on others).
+void RecordFile::readFailed(const QSqlError& error) const {
+    if (!isDamage(error)) return;
+    qCWarning(recordLog, "reading %s: %s", qPrintable(file_), qPrintable(error.text()));
+    auto* self = const_cast<RecordFile*>(this);
+    QMetaObject::invokeMethod(
+        &self->retry_, [self, why = error.text(), moves = moves_.loadRelaxed()] { self->damaged(why, moves); },
+        Qt::QueuedConnection);
+}
+
 void RecordFile::close() {
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::database(connection_, false).close();
     open_ = false;
@@ -116,6 +153,7 @@ void RecordFile::close() {
 bool RecordFile::open() {
     if (leftAlone()) return false;
     if (open_) return true;
+    if (!safePlace()) return false;
     if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
     // Before the file is looked at: a file another program writes is not this one's to
     // judge or move aside.
@@ -134,10 +172,11 @@ bool RecordFile::open() {
         close();
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        const Outcome outcome = judge(q.lastError());
-        q = QSqlQuery();
+    int version = 0;
+    QSqlError readError;
+    const std::optional<Owner> owner = ownerOf(db, &version, &readError);
+    if (!owner) {
+        const Outcome outcome = judge(readError);
         close();
         if (outcome == Outcome::Damaged) {
             moveAside(QStringLiteral("unreadable"));
@@ -145,8 +184,14 @@ bool RecordFile::open() {
         }
         return false;
     }
-    const int version = q.value(0).toInt();
-    q = QSqlQuery();
+    if (*owner == Owner::Stranger) {
+        // Another program's database: not a byte of it is written, and sheets wait.
+        close();
+        problem_ = {Fault::NotOurs, file_};
+        qCWarning(recordLog, "%s is not a record of keisan's (application id, version %d); it is left as it is",
+                  qPrintable(file_), version);
+        return false;
+    }
     if (version > kSchemaVersion) {
         // A later program's file: read nothing more, write nothing at all.
         close();
@@ -197,7 +242,17 @@ bool RecordFile::open() {
     if (open_) problem_ = {};
     // A log a killed run left behind is copied into the file meanwhile.
     if (open_ && !*network_) checkpoint();
+    checkLater();
     return open_;
+}
+
+// A folder and a file the user alone can write, or nothing is recorded (the problem said).
+bool RecordFile::safePlace() {
+    const Problem unsafe = placeFault(file_);
+    if (unsafe.isNone()) return true;
+    problem_ = unsafe;
+    qCWarning(recordLog, "%s: %s; nothing is recorded there", qPrintable(unsafe.path), faultName(unsafe.fault));
+    return false;
 }
 
 // On a network file system, the file is written only under its lock. False when it
@@ -264,18 +319,20 @@ void RecordFile::retake() {
     open();
 }
 
-// Makes the folder (0700) and the file (0600), then opens it as a new record holding
-// the children and the setting known so far.
+// Makes the folder (0700) and the file (0600) whole: the schema, the children and the
+// settings known so far are committed in a new file of the folder's own, which then takes
+// the record's name, so that a record on disk always holds its settings.
 bool RecordFile::makeFile() {
     const QString folder = folderOf(file_);
-    // A folder of the record's own is the user's alone; one that was there stays as it was.
-    const bool madeFolder = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         problem_ = {Fault::CannotMakeFolder, folder};
         return false;
     }
-    if (madeFolder) ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const int fd = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (!safePlace()) return false;
+    const QString made =
+        QDir(folder).filePath(u'.' + QFileInfo(file_).fileName() + u'-' + QUuid::createUuid().toString(QUuid::Id128));
+    const QByteArray madeName = QFile::encodeName(made);
+    const int fd = ::open(madeName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int why = errno;
         problem_ = why == ENOSPC ? Problem{Fault::DiskFull, {}} : Problem{Fault::FolderNotWritable, folder};
@@ -283,18 +340,71 @@ bool RecordFile::makeFile() {
     }
     ::fchmod(fd, 0600);
     ::close(fd);
-    const bool wasRecording = recording_;
-    if (!open()) return false;
-    bool ok = writeChildren();
-    ok = writeSetting(QStringLiteral("current"), current_) && ok;
-    ok = writeSetting(QStringLiteral("recording"), wasRecording ? QStringLiteral("1") : QStringLiteral("0")) && ok;
-    recording_ = wasRecording;
+    const auto discard = [&made, &madeName] {
+        ::unlink(madeName.constData());
+        ::unlink(QFile::encodeName(made + QStringLiteral("-journal")).constData());
+    };
+    if (!fill(made)) {
+        discard();
+        return false;
+    }
+    // Into place, unless another keisan made the record meanwhile: then that one is used.
+    const QByteArray name = QFile::encodeName(file_);
+    if (::renameat2(AT_FDCWD, madeName.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without that rename (NFS): a link is as sure not to replace a file.
+        const bool linked = (errno == EINVAL || errno == ENOSYS) && ::link(madeName.constData(), name.constData()) == 0;
+        const int why = errno;
+        discard();
+        if (!linked && why == EEXIST) return open();
+        if (!linked) {
+            problem_ = why == ENOSPC ? Problem{Fault::DiskFull, {}} : Problem{Fault::FolderNotWritable, folder};
+            return false;
+        }
+    }
+    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    checked_ = true;  // made here, whole
+    return open();
+}
+
+// The new record's schema, children and settings, committed in `made` (the rollback
+// journal, each commit on the disk before it returns).
+bool RecordFile::fill(const QString& made) {
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(made);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    if (!db.open()) {
+        judge(db.lastError());
+        close();
+        return false;
+    }
+    open_ = true;  // the writes below go to the new file
+    QSqlError error;
+    bool ok = stepSchema(
+        db, 0, [this] { return rebuildCounts(); }, &error);
+    if (!ok) judge(error);
+    if (ok) {
+        Transaction settings(db);
+        ok = settings.begun() && writeChildren() && writeSetting(QStringLiteral("current"), current_) &&
+             writeSetting(QStringLiteral("recording"), recording_ ? QStringLiteral("1") : QStringLiteral("0"));
+        if (ok && !settings.commit()) {
+            judge(settings.error());
+            ok = false;
+        }
+    }
+    close();
     return ok;
 }
 
 // Moves the damaged file (and its log) aside; nothing of it is deleted.
 void RecordFile::moveAside(const QString& why) {
     close();
+    moves_.ref();
+    if (unchecked_) waiting_ = *std::exchange(unchecked_, std::nullopt) + waiting_;
     const QString aside = records::moveAside(file_);
     if (aside.isEmpty()) {
         problem_ = {Fault::DamagedCannotMoveAside, folderOf(file_)};
@@ -539,6 +649,7 @@ void RecordFile::writeWaiting() {
                 if ((outcome = insert(w)) != Outcome::Done) break;
             }
             if (outcome == Outcome::Done && transaction.commit()) {
+                if (unchecked_) *unchecked_ += waiting_;
                 waiting_.clear();
                 problem_ = {};
                 if (!network_.value_or(false) && ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();

@@ -17,6 +17,7 @@
 #include "records/store/Database.h"
 #include "records/store/RecordLock.h"
 
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -69,11 +70,13 @@ private:
     bool readable() const { return standing_ == Standing::InUse || standing_ == Standing::Held; }
 
     bool open();
+    bool safePlace();
     bool takeLock();
     void openToRead();
     void retake();
     void close();
     bool makeFile();
+    bool fill(const QString& made);
     void readSettings();
     bool writeSetting(const QString& key, const QString& value);
     bool writeChildren();
@@ -89,6 +92,11 @@ private:
     int childId(const QString& name) const;
     void checkpoint();
     void emptyLog();
+    // Checks the file as it is opened, on a thread and connection of its own; damage it
+    // finds, or a read that finds it, moves the file aside as a damaged write does.
+    void checkLater();
+    void damaged(const QString& why, int moves);
+    void readFailed(const QSqlError& error) const;
 
     QString file_;
     QString connection_;
@@ -103,6 +111,12 @@ private:
     Problem problem_;
     int commitsSinceCheckpoint_ = 0;
     std::unique_ptr<QThread> checkpointer_;
+    std::unique_ptr<QThread> checker_;
+    bool checked_ = false;
+    // The sheets written since the file was opened, until the check finds it whole: the
+    // new record takes them again should it be damaged.
+    std::optional<QList<Waiting>> unchecked_;
+    QAtomicInt moves_;    // the files moved aside so far
     QTimer retry_;        // writes the waiting sheets again a little later
     Problem movedAside_;  // said for as long as the program runs
 };

@@ -51,6 +51,7 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
         }
     }
 
+    readFailed(q.lastError());
     const QString from35 = today.addDays(-34).toString(Qt::ISODate);
     const QString from30 = today.addDays(-29).toString(Qt::ISODate);
     const QString until = today.toString(Qt::ISODate);
@@ -86,6 +87,7 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
     std::stable_sort(summary.lastThirtyDays.begin(), summary.lastThirtyDays.end(),
                      [](const SheetPoint& a, const SheetPoint& b) { return a.gradedAt < b.gradedAt; });
 
+    readFailed(q.lastError());
     // The facts most often wrong in the last thirty days.
     q.prepare(
         QStringLiteral("SELECT s.at, s.kind, r.left, r.right, r.answer, r.mark, r.correct FROM sheets s "
@@ -121,9 +123,11 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
         if (summary.missedLately.size() > 10) summary.missedLately.resize(10);
     }
 
+    readFailed(q.lastError());
     q.prepare(QStringLiteral("SELECT sheets FROM children WHERE id = ?"));
     q.addBindValue(id);
     if (q.exec() && q.next()) summary.sheetsEver = q.value(0).toInt();
+    readFailed(q.lastError());
     return summary;
 }
 
@@ -238,11 +242,11 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
                 }
                 flush();
             }
+            const QSqlError error = q.lastError();
             q.finish();
             db.commit();
-            if (!read)
-                qCWarning(readLog, "reading the answers of %s: %s", qPrintable(child),
-                          qPrintable(q.lastError().text()));
+            if (!read) qCWarning(readLog, "reading the answers of %s: %s", qPrintable(child), qPrintable(error.text()));
+            readFailed(error);
         }
     }
     QSqlDatabase::removeDatabase(name);
@@ -260,7 +264,10 @@ QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
                        "FROM sheets WHERE child = ? ORDER BY at DESC, id DESC LIMIT ?"));
     q.addBindValue(id);
     q.addBindValue(most);
-    if (!q.exec()) return entries;
+    if (!q.exec()) {
+        readFailed(q.lastError());
+        return entries;
+    }
     while (q.next()) {
         entries.append(
             {.id = q.value(0).toLongLong(),
@@ -272,6 +279,7 @@ QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
              .milliseconds = q.value(7).toLongLong(),
              .correction = q.value(8).toInt() != 0});
     }
+    readFailed(q.lastError());
     return entries;
 }
 
@@ -282,18 +290,28 @@ std::optional<QList<review::FactState>> RecordFile::schedule(const QString& chil
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT schedule_stale FROM children WHERE id = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next() || q.value(0).toInt() != 0) return std::nullopt;
+    if (!q.exec() || !q.next() || q.value(0).toInt() != 0) {
+        readFailed(q.lastError());
+        return std::nullopt;
+    }
     q.prepare(
         QStringLiteral("SELECT attempts, wrong, kind, left, right, box, due, since, last_miss, last_practised, "
                        "last_right FROM facts WHERE child = ?"));
     q.addBindValue(id);
-    if (!q.exec()) return std::nullopt;
+    if (!q.exec()) {
+        readFailed(q.lastError());
+        return std::nullopt;
+    }
     QList<review::FactState> states;
     while (q.next()) {
         const Fact fact{FactKind(q.value(2).toInt()), q.value(3).toString(), q.value(4).toString()};
         states.append(stateOf(fact, q, 5));
         // An attempt dated after the day asked about: only the answers can say.
         if (!today.isValid() || states.last().lastPractised > today) return std::nullopt;
+    }
+    if (q.lastError().isValid()) {
+        readFailed(q.lastError());
+        return std::nullopt;
     }
     std::sort(states.begin(), states.end(),
               [](const review::FactState& a, const review::FactState& b) { return factBefore(a.fact, b.fact); });
