@@ -6,8 +6,8 @@
 // (the window says it in a sentence), and keeps what it already holds.
 
 #include "core/ReviewSchedule.h"
+#include "records/Problem.h"
 #include "records/Summary.h"
-#include "records/store/Problem.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 // What is wrong with the record, as the parents' window says it: one Japanese sentence,
 // what is wrong and what to do.
 
-#include "records/store/Problem.h"
+#include "records/Problem.h"
 
 namespace keisan::records {
 

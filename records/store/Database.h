@@ -7,7 +7,7 @@
 
 #include "core/Facts.h"
 #include "core/ReviewSchedule.h"
-#include "records/store/Problem.h"
+#include "records/Problem.h"
 
 #include <QList>
 #include <QSqlDatabase>
