@@ -136,6 +136,16 @@ QString headerFault(const QString& file) {
     return {};
 }
 
+QSqlDatabase connectionTo(const QString& name, const QString& file, Access access) {
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("%1QSQLITE_BUSY_TIMEOUT=%2")
+                             .arg(access == Access::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;") : QString())
+                             .arg(kBusyMilliseconds));
+    return db;
+}
+
 Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file) {
     const int code = error.nativeErrorCode().toInt();
     qCWarning(databaseLog, "%s: %s (%d)", qPrintable(file), qPrintable(error.text()), code);
@@ -162,9 +172,7 @@ bool isDamage(const QSqlError& error) {
 QString checkWhole(const QString& file, const QString& connection) {
     QString finding;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        QSqlDatabase db = connectionTo(connection, file, Access::ReadOnly);
         if (db.open()) {
             QSqlQuery q(db);
             q.setForwardOnly(true);

@@ -27,6 +27,11 @@ constexpr quint32 kApplicationId = 0x4B454953;
 // A second program holding the file waits this long for it before a statement gives up.
 constexpr int kBusyMilliseconds = 1000;
 
+// The SQLite connection of that name (made when there is none) over the file, waiting up
+// to kBusyMilliseconds for another program's lock, read-only if asked; not yet opened.
+enum class Access { ReadWrite, ReadOnly };
+QSqlDatabase connectionTo(const QString& name, const QString& file, Access access = Access::ReadWrite);
+
 // What a failed statement means: try again later, with the fault to say meanwhile, or
 // the file is damaged.
 enum class Outcome { Done, Retry, Damaged };

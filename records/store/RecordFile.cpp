@@ -83,9 +83,7 @@ void RecordFile::checkpoint() {
     if (checkpointer_) checkpointer_->wait();
     checkpointer_.reset(QThread::create([file = file_, name = connection_ + QStringLiteral("-checkpoint")] {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+            QSqlDatabase db = connectionTo(name, file);
             if (db.open()) {
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
@@ -162,11 +160,7 @@ bool RecordFile::open() {
         moveAside(fault);
         return makeFile();
     }
-    QSqlDatabase db = QSqlDatabase::contains(connection_)
-                          ? QSqlDatabase::database(connection_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(file_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    QSqlDatabase db = connectionTo(connection_, file_);
     if (!db.open()) {
         judge(db.lastError());
         close();
@@ -282,11 +276,7 @@ bool RecordFile::takeLock() {
 // The record another holds, opened to be read only: nothing of it is checked, stepped or
 // written here.
 void RecordFile::openToRead() {
-    QSqlDatabase db = QSqlDatabase::contains(connection_)
-                          ? QSqlDatabase::database(connection_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(file_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    QSqlDatabase db = connectionTo(connection_, file_, Access::ReadOnly);
     if (!db.open()) {
         qCWarning(recordLog, "%s cannot be read: %s", qPrintable(file_), qPrintable(db.lastError().text()));
         return;
@@ -372,11 +362,7 @@ bool RecordFile::makeFile() {
 // The new record's schema, children and settings, committed in `made` (the rollback
 // journal, each commit on the disk before it returns).
 bool RecordFile::fill(const QString& made) {
-    QSqlDatabase db = QSqlDatabase::contains(connection_)
-                          ? QSqlDatabase::database(connection_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(made);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    QSqlDatabase db = connectionTo(connection_, made);
     if (!db.open()) {
         judge(db.lastError());
         close();

@@ -185,9 +185,7 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
     QList<Attempt> all;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+        QSqlDatabase db = connectionTo(name, file_, Access::ReadOnly);
         if (QFileInfo::exists(file_) && readable() && db.open()) {
             // The sheets first, each with its local time worked out once; then their rows
             // in the order of the sheets' ids, which is the rows' own order.
