@@ -16,6 +16,7 @@
 #include "ui/Look.h"
 #include "ui/OpenSheet.h"
 #include "ui/ParentsDoor.h"
+#include "ui/PracticeKeeper.h"
 #include "ui/SheetRecorder.h"
 #include "ui/WindowSet.h"
 
@@ -43,6 +44,7 @@ records::ParentsServices parentsServices(WindowSet& windows, SheetPrinter& print
     records::ParentsServices services;
     services.sheetPrinter = &printer;
     services.openSheet = [&windows] { return dynamic_cast<OpenSheet*>(windows.sheet()); };
+    services.openPractice = [&windows](PracticeWindow window) { windows.openPractice(window); };
     return services;
 }
 
@@ -71,10 +73,16 @@ void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clo
     static NoRecorder recorder;
     static NoParentsDoor parents;
     static NoChildName child;
-    registerWindows(
-        windows,
-        {.sound = sound, .clock = clock, .printer = printer, .recorder = recorder, .parents = parents, .child = child},
-        qtOptions);
+    static NoPracticeKeeper practice;
+    registerWindows(windows,
+                    {.sound = sound,
+                     .clock = clock,
+                     .printer = printer,
+                     .recorder = recorder,
+                     .parents = parents,
+                     .child = child,
+                     .practice = practice},
+                    qtOptions);
 }
 
 int runProgram(int argc, char* argv[]) {
@@ -104,6 +112,7 @@ int runProgram(int argc, char* argv[]) {
     // One stat of the record file now; the module loads after the first paint when the
     // file is there.
     records::Recorder recorder;
+    NoPracticeKeeper practice;
     WindowSet windows(homePageAddress());
     recorder.setParentsServices(parentsServices(windows, printer));
     recorder.loadAfterFirstPaint();
@@ -113,7 +122,8 @@ int runProgram(int argc, char* argv[]) {
                      .printer = printer,
                      .recorder = recorder,
                      .parents = recorder,
-                     .child = recorder},
+                     .child = recorder,
+                     .practice = practice},
                     line.arguments);
     onEndingSignal([&windows] { windows.quit(); });
     windows.start();

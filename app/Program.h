@@ -10,6 +10,7 @@ namespace keisan {
 class AlertSound;
 class ChildName;
 class ParentsDoor;
+class PracticeKeeper;
 class SheetPrinter;
 class SheetRecorder;
 class WindowSet;
@@ -31,7 +32,8 @@ int runProgram(int argc, char* argv[]);
 
 // What the windows are given when they are made: the alert sound, the clock of the
 // study-time window, where a sheet window's printed and graded sheets go, its way to the
-// parents' window and the child its printed sheets name. Each must outlive the window set.
+// parents' window and the child its printed sheets name, and where the practice windows
+// hand their runs. Each must outlive the window set.
 struct Services {
     AlertSound& sound;
     const studytime::Clock& clock;
@@ -39,6 +41,7 @@ struct Services {
     SheetRecorder& recorder;
     ParentsDoor& parents;
     const ChildName& child;
+    PracticeKeeper& practice;
 };
 
 // What the parents' window is given: the sheet windows' printer, for a sheet on paper and

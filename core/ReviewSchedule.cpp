@@ -2,6 +2,7 @@
 #include "core/ReviewSchedule.h"
 
 #include "core/NumericText.h"
+#include "core/WrittenOrder.h"
 
 #include <QHash>
 
@@ -22,24 +23,6 @@ bool morePressing(const FactState& a, const FactState& b) {
     if (a.box != b.box) return a.box < b.box;
     if (a.due != b.due) return a.due < b.due;
     return factBefore(a.fact, b.fact);
-}
-
-quint64 fnv1a(const QByteArray& bytes) {
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-quint64 splitMix64Finalizer(quint64 z) {
-    z ^= z >> 30;
-    z *= 0xbf58476d1ce4e5b9ULL;
-    z ^= z >> 27;
-    z *= 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return z;
 }
 
 // One attempt as the schedule reads it: its local day and time of day.
@@ -179,7 +162,7 @@ QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate&
 quint64 dayOrder(const QDate& day, const QString& child, const Fact& fact) {
     const QString text = QString::number(day.toJulianDay()) + u'\n' + child + u'\n' +
                          QString::number(kindNumber(fact.kind)) + u'\n' + fact.left + u'\n' + fact.right;
-    return splitMix64Finalizer(fnv1a(text.toUtf8()));
+    return writtenKey(text);
 }
 
 }  // namespace keisan::review

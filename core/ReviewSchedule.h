@@ -112,12 +112,9 @@ Upcoming nextDue(const QList<FactState>& states, const QDate& today, std::option
 QList<Fact> sheetFor(const QList<FactState>& states, FactKind kind, const QDate& today, const QString& child,
                      std::optional<int> rows = std::nullopt);
 
-// The day's order of a fact for a child: FNV-1a, 64 bits (offset basis
-// 0xcbf29ce484222325, prime 0x100000001b3), over the UTF-8 bytes of the text
+// The day's order of a fact for a child: writtenKey (core/WrittenOrder.h) of the text
 //     <Julian day number of day> LF <child> LF <kind, 0 to 4 as declared> LF <left> LF <right>
-// (numbers in decimal), then mixed by SplitMix64's finalizer (z ^= z >> 30;
-// z *= 0xbf58476d1ce4e5b9; z ^= z >> 27; z *= 0x94d049bb133111eb; z ^= z >> 31).
-// Written out here so that it never changes with a library's hash seed or version.
+// (numbers in decimal).
 quint64 dayOrder(const QDate& day, const QString& child, const Fact& fact);
 
 }  // namespace keisan::review

@@ -66,7 +66,9 @@ DrillWindow::DrillWindow(const DrillDesign& design, WindowSet& windows, AlertSou
     buildKeypad();
     buildButtons(windows);
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, parents, child, [this] { return rows_->printedSheet(); });
+    offerPrinting(
+        this, printer, parents, child, [this] { return rows_->printedSheet(); },
+        [&windows](PracticeWindow window) { windows.openPractice(window); });
 
     // Load
     if (!design.revealStartsEnabled) reveal_->setEnabled(false);

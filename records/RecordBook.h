@@ -5,6 +5,7 @@
 // child's records, a CSV file). The store answers; a failing store says what is wrong
 // (the window says it in a sentence), and keeps what it already holds.
 
+#include "core/Practice.h"
 #include "core/ReviewSchedule.h"
 #include "records/Problem.h"
 #include "records/Summary.h"
@@ -60,6 +61,34 @@ public:
     // that day (a sheet graded out of the order of times, or `today` before one) and the
     // answers must be read instead.
     virtual std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const = 0;
+
+    // Practice against the clock (百ます計算, 九九カード and its checks). The child's kept
+    // runs of a kind, oldest first; the passed cells of the child's 検定表; a stamp taken
+    // back (false when there was none, or the record cannot take it now); the parent's
+    // goals for the child (the defaults until set), and setting them.
+    virtual QList<PracticeEntry> practice(const QString& child, PracticeKind kind) const {
+        Q_UNUSED(child)
+        Q_UNUSED(kind)
+        return {};
+    }
+    virtual QList<CheckStamp> checkStamps(const QString& child) const {
+        Q_UNUSED(child)
+        return {};
+    }
+    virtual bool takeBackStamp(const QString& child, CheckCell cell) {
+        Q_UNUSED(child)
+        Q_UNUSED(cell)
+        return false;
+    }
+    virtual PracticeGoals goals(const QString& child) const {
+        Q_UNUSED(child)
+        return {};
+    }
+    virtual bool setGoals(const QString& child, const PracticeGoals& goals) {
+        Q_UNUSED(child)
+        Q_UNUSED(goals)
+        return false;
+    }
 
     // Fault::None while all is well.
     virtual Problem problem() const = 0;

@@ -7,6 +7,7 @@
 #include "core/Sheet.h"
 #include "records/RecordBook.h"
 #include "ui/OpenSheet.h"
+#include "ui/PracticeKeeper.h"
 #include "ui/SheetPrinter.h"
 
 #include <QDateTime>
@@ -35,6 +36,12 @@ public:
     virtual void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) = 0;
     // The child whose sheets are recorded now; empty while recording is off.
     virtual QString recordingChild() const = 0;
+    // Keeps a finished practice run for the current child while recording is on, as
+    // record() keeps a sheet: each answer an attempt of its fact.
+    virtual void recordPractice(const PracticeRun& run, const QDateTime& finishedAt) {
+        Q_UNUSED(run)
+        Q_UNUSED(finishedAt)
+    }
     // Sheets kept in memory because the file could not take them yet.
     virtual int waitingSheets() const = 0;
 };
@@ -46,6 +53,8 @@ struct ParentsServices {
     SheetPrinter* sheetPrinter = nullptr;
     // The sheet window open now; null when none is.
     std::function<OpenSheet*()> openSheet;
+    // Opens a practice window (百ます計算, 九九カード).
+    std::function<void(PracticeWindow)> openPractice;
 };
 
 class RecordModule {

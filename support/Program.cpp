@@ -85,7 +85,8 @@ Program::Program(const QString& homePage, Start start, Paper paper, Record recor
                               .printer = paperGoesTo,
                               .recorder = sheetRecorder(),
                               .parents = parentsDoor(),
-                              .child = childName()});
+                              .child = childName(),
+                              .practice = practiceKeeper});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

@@ -17,6 +17,7 @@
 #include "ui/AlertSound.h"
 #include "ui/ChildName.h"
 #include "ui/ParentsDoor.h"
+#include "ui/PracticeKeeper.h"
 #include "ui/SheetButtons.h"
 #include "ui/SheetPrinter.h"
 #include "ui/SheetRecorder.h"
@@ -134,6 +135,8 @@ struct Program {
 
     ManualClock clock;
     CountingSound sound;
+    // What the practice windows are given: a keeper of this run's bests only.
+    NoPracticeKeeper practiceKeeper;
     CollectingRecorder recorder;
     CountingParentsDoor parents;
     GivenChildName child;

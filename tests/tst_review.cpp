@@ -350,7 +350,7 @@ void ReviewTest::printedSheet() {
                         .right = false});
     print::ModulePrinter printer;
     ParentsWindow parents(book);
-    parents.setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }});
+    parents.setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }, .openPractice = {}});
     parents.setToday(today);
     QVERIFY(activate(&parents));
     QTRY_VERIFY(parents.review()->ready());

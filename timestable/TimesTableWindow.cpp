@@ -96,7 +96,9 @@ TimesTableWindow::TimesTableWindow(WindowSet& windows, SheetPrinter& printer, Sh
         {.grade = [this] { grade(); }, .reset = [this] { reset(); }, .questions = [this] { setQuestions(); }},
         rows_->correctLabels());
     rows_->answer(0)->setFocus();
-    offerPrinting(this, printer, parents, child, [this] { return rows_->printedSheet(); });
+    offerPrinting(
+        this, printer, parents, child, [this] { return rows_->printedSheet(); },
+        [&windows](PracticeWindow window) { windows.openPractice(window); });
 
     // Load
     reveal_->setEnabled(false);

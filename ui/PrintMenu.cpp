@@ -67,7 +67,7 @@ private:
 }  // namespace
 
 void offerPrinting(QWidget* window, SheetPrinter& printer, ParentsDoor& door, const ChildName& child,
-                   std::function<PrintedSheet()> sheet) {
+                   std::function<PrintedSheet()> sheet, std::function<void(PracticeWindow)> practise) {
     const auto print = [window, &printer, &child, sheet](PrintRequest request) {
         PrintedSheet page = sheet();
         page.child = child.childName();
@@ -82,17 +82,21 @@ void offerPrinting(QWidget* window, SheetPrinter& printer, ParentsDoor& door, co
     // A box's right click never gets here (it opens the box's own menu); a disabled
     // box's and a button's come on to the window, and open nothing.
     window->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(window, &QWidget::customContextMenuRequested, window, [window, print, parents](const QPoint& at) {
-        QWidget* hit = window->childAt(at);
-        if (qobject_cast<QLineEdit*>(hit) || qobject_cast<QAbstractButton*>(hit)) return;
-        auto* menu = new DeliberateMenu(window, window->mapToGlobal(at));
-        menu->setObjectName(QStringLiteral("printMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(QStringLiteral("印刷..."), window, [print] { print(PrintRequest::Preview); });
-        menu->addAction(QStringLiteral("PDFで保存..."), window, [print] { print(PrintRequest::Pdf); });
-        menu->addAction(QStringLiteral("おうちの人へ..."), window, parents);
-        menu->popup(window->mapToGlobal(at));
-    });
+    QObject::connect(
+        window, &QWidget::customContextMenuRequested, window, [window, print, parents, practise](const QPoint& at) {
+            QWidget* hit = window->childAt(at);
+            if (qobject_cast<QLineEdit*>(hit) || qobject_cast<QAbstractButton*>(hit)) return;
+            auto* menu = new DeliberateMenu(window, window->mapToGlobal(at));
+            menu->setObjectName(QStringLiteral("printMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->addAction(QStringLiteral("印刷..."), window, [print] { print(PrintRequest::Preview); });
+            menu->addAction(QStringLiteral("PDFで保存..."), window, [print] { print(PrintRequest::Pdf); });
+            menu->addAction(QStringLiteral("おうちの人へ..."), window, parents);
+            menu->addAction(QStringLiteral("百ます計算..."), window,
+                            [practise] { practise(PracticeWindow::HundredGrid); });
+            menu->addAction(QStringLiteral("九九カード..."), window, [practise] { practise(PracticeWindow::Cards); });
+            menu->popup(window->mapToGlobal(at));
+        });
 }
 
 }  // namespace keisan

@@ -99,17 +99,41 @@ void WindowSet::navigate(QWidget* from, Sheet to) {
     open(to);
 }
 
+namespace {
+
+// A window manager that ignores the frame hints may have minimised it, and show() alone
+// does not undo that; with no taskbar the child could not find it.
+void showAgain(QWidget* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+}
+
+}  // namespace
+
 void WindowSet::openStudyTime() {
     if (!studyTime_) {
         if (!studyTimeFactory_) return;
         studyTime_ = studyTimeFactory_();
         studyTime_->installEventFilter(this);
     }
-    // A window manager that ignores the frame hints may have minimised it, and show()
-    // alone does not undo that; with no taskbar the child could not find it.
-    if (studyTime_->isMinimized()) studyTime_->setWindowState(studyTime_->windowState() & ~Qt::WindowMinimized);
-    studyTime_->show();
-    studyTime_->raise();
+    showAgain(studyTime_);
+}
+
+void WindowSet::registerPractice(PracticeWindow window, Factory factory) {
+    practiceFactories_[static_cast<int>(window)] = std::move(factory);
+}
+
+void WindowSet::openPractice(PracticeWindow window) {
+    QPointer<QWidget>& open = practice_[static_cast<int>(window)];
+    if (!open) {
+        const Factory& factory = practiceFactories_[static_cast<int>(window)];
+        if (!factory) return;
+        open = factory();
+        if (!open) return;
+    }
+    showAgain(open);
+    open->activateWindow();
 }
 
 void WindowSet::openBrowser() {
@@ -193,6 +217,8 @@ void WindowSet::quit() {
     endBrowserProcesses();
     for (QWidget* w : browsers()) w->hide();
     if (studyTime_) studyTime_->hide();
+    for (QWidget* w : practice_)
+        if (w) w->hide();
     if (sheet_) sheet_->hide();
     Q_EMIT ended();
     QCoreApplication::exit(0);

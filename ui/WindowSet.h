@@ -6,6 +6,7 @@
 // window asks for "the addition window" without knowing its class.
 
 #include "core/Sheet.h"
+#include "ui/PracticeKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,7 @@ public:
 
     void registerSheet(Sheet sheet, Factory factory);
     void registerStudyTime(Factory factory);
+    void registerPractice(PracticeWindow window, Factory factory);
     // A browser window is made in this process by a factory, or started in a process of
     // its own by a starter; the one registered last is used.
     void registerBrowser(BrowserFactory factory);
@@ -52,6 +54,9 @@ public:
     void navigate(QWidget* from, Sheet to);
     // Creates the study-time window the first time; afterwards shows it again.
     void openStudyTime();
+    // Creates the practice window the first time; afterwards shows it again, raised.
+    // Nothing when none is registered.
+    void openPractice(PracticeWindow window);
     // One more browser window at the home-page address; nothing when none can be made.
     void openBrowser();
     // A home-page button is pressed: the browser process that its click will show is
@@ -64,6 +69,7 @@ public:
 
     QWidget* sheet() const { return sheet_; }
     QWidget* studyTime() const { return studyTime_; }
+    QWidget* practice(PracticeWindow window) const { return practice_[static_cast<int>(window)]; }
     QList<QWidget*> browsers() const;
     // The browser processes still running, each with its one window.
     QList<QProcess*> browserProcesses() const;
@@ -83,6 +89,7 @@ private:
     QString homePage_;
     std::array<Factory, kSheetCount> sheetFactories_{};
     Factory studyTimeFactory_;
+    std::array<Factory, 2> practiceFactories_{};
     BrowserFactory browserFactory_;
     BrowserProcessStarter browserStarter_;
     BrowserProcessShower browserShower_;
@@ -90,6 +97,7 @@ private:
     QPointer<QProcess> pressed_;  // that process, its window not yet shown
     QPointer<QWidget> sheet_;
     QPointer<QWidget> studyTime_;
+    std::array<QPointer<QWidget>, 2> practice_{};
     QList<QPointer<QWidget>> browsers_;
     QList<QProcess*> browserProcesses_;  // children of the set
     ClickGuard* clickGuard_ = nullptr;
