@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(again.childName(), QString());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
@@ -668,7 +668,7 @@ private slots:
         recorder.store()->setRecording(true);
         recorder.graded(addition());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
@@ -744,7 +744,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         QVERIFY(recorder.store()->problem().isNone());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
                  (QStringList{QStringLiteral("0|7|8|1|1"), QStringLiteral("0|7|9|1|0")}));
