@@ -62,7 +62,7 @@ QStringList childsRecords() {
 QString numbersText(const QList<int>& numbers) {
     QStringList texts;
     for (int n : numbers) texts << QString::number(n);
-    return texts.join(u',');
+    return text(texts.join(u','));
 }
 
 // The attempts a run's answers are: each one that drills a fact, as a sheet's row does.
