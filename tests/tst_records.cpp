@@ -893,6 +893,8 @@ private slots:
         QTest::newRow("another user's folder") << QStringLiteral("folder chown");
         QTest::newRow("a link to a record") << QStringLiteral("file link");
         QTest::newRow("another user's record") << QStringLiteral("file chown");
+        QTest::newRow("a folder in the record's place") << QStringLiteral("record folder");
+        QTest::newRow("a pipe in the record's place") << QStringLiteral("record pipe");
     }
     void aPlaceNotTheUsersIsNotUsed() {
         QFETCH(QString, place);
@@ -913,17 +915,31 @@ private slots:
         if (place == u"folder 0777") QCOMPARE(::chmod(path.constData(), 0777), 0);
         if (place.endsWith(u"chown") && (!root() || ::chown(path.constData(), 65534, 65534) != 0))
             QSKIP("needs root, to give the folder or file to another user");
-        const QByteArray before = hashOf(target);
+        if (place == u"record folder") QVERIFY(QDir().mkpath(QDir(file()).filePath(QStringLiteral("kept"))));
+        if (place == u"record pipe") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        const QByteArray before = place.startsWith(u"record") ? QByteArray() : hashOf(target);  // a pipe blocks
         Recorder recorder;
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
         store.setRecording(true);
         recorder.graded(addition(1));
         QCOMPARE(store.waitingSheets(), 1);
-        if (place.startsWith(u"folder"))
-            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotPrivate, folder()}));
-        else
-            QCOMPARE(store.problem(), (records::Problem{records::Fault::NotTheUsersFile, file()}));
+        const records::Fault fault = place.startsWith(u"folder") ? records::Fault::FolderNotPrivate
+                                     : place == u"record folder" ? records::Fault::FolderInPlace
+                                     : place == u"record pipe"   ? records::Fault::NotAFile
+                                                                 : records::Fault::NotTheUsersFile;
+        QCOMPARE(store.problem(), (records::Problem{fault, place.startsWith(u"folder") ? folder() : file()}));
+        if (place.startsWith(u"record")) {
+            // Once the thing is moved away, the waiting sheets go into a new record.
+            QCOMPARE(
+                QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+                1);
+            QVERIFY(QFileInfo(file()).isDir() ? QDir(file()).removeRecursively() : QFile::remove(file()));
+            recorder.graded(addition(2));
+            QVERIFY(store.problem().isNone());
+            QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+            return;
+        }
         QCOMPARE(hashOf(target), before);
         QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
                  place.startsWith(u"folder") ? 0 : 1);
