@@ -4,6 +4,7 @@
 #include "BrowserWindow.h"
 #include "MemoryCeiling.h"
 #include "WebEngineViews.h"
+#include "ZygoteReaper.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ int runBrowserProcess(int argc, char* argv[]) {
     BrowserWindow* window = makeBrowserWindow(parser.value(kAddressOption));
     if (!window) return 1;
     QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+    const ZygoteReaper reaper;
     if (parser.isSet(kWhenToldOption)) {
         // Told, the window shows; the input closed first (the press that started this
         // process never became a click), nothing is shown and the process ends.
