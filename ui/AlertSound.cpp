@@ -66,8 +66,8 @@ public:
 
 private:
     static constexpr const char* kName = "XDG_CACHE_HOME";
-    // The value to put back; null when the variable is not set, and libcanberra then
-    // finds no cache at all (HOME is not a folder either).
+    // The value to put back; null when the variable is not set, which after setDefault()
+    // means that HOME names no folder either, and libcanberra then keeps no cache.
     const QByteArray away_ = qEnvironmentVariableIsSet(kName) ? qgetenv(kName) : QByteArray();
 };
 
