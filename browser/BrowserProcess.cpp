@@ -4,6 +4,7 @@
 #include "BrowserWindow.h"
 #include "MemoryCeiling.h"
 #include "WebEngineViews.h"
+#include "ZygoteReaper.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace keisan::browser {
@@ -84,7 +86,22 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
 
 void showBrowserWindow(QProcess* process) { process->write("\n"); }
 
+void keepShaderCacheOutOfHome() {
+    for (const char* own : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE"})
+        if (qEnvironmentVariableIsSet(own)) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime.startsWith('/') && ::stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::getuid() && (info.st_mode & 077) == 0) {
+        qputenv("MESA_SHADER_CACHE_DIR", runtime + "/keisan");
+        qputenv("MESA_SHADER_CACHE_MAX_SIZE", "32M");
+    } else {
+        qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    }
+}
+
 int runBrowserProcess(int argc, char* argv[]) {
+    keepShaderCacheOutOfHome();  // before anything loads Mesa, and before any thread
     // The font configuration is read and the Japanese face found on a second thread
     // while the application object connects to the display, as the program does, so
     // that the window is built without waiting for them.
@@ -113,6 +130,7 @@ int runBrowserProcess(int argc, char* argv[]) {
     BrowserWindow* window = makeBrowserWindow(parser.value(kAddressOption));
     if (!window) return 1;
     QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+    const ZygoteReaper reaper;
     if (parser.isSet(kWhenToldOption)) {
         // Told, the window shows; the input closed first (the press that started this
         // process never became a click), nothing is shown and the process ends.

@@ -29,6 +29,15 @@ QProcess* startBrowserProcess(const QString& startingAddress, const QStringList&
 // The window of a process started above appears and begins to load its page.
 void showBrowserWindow(QProcess* process);
 
+// Mesa keeps the shaders it compiles in files, under the home folder that the user
+// database names (not $HOME) or $XDG_CACHE_HOME. A browser process keeps them in the
+// runtime folder instead (at most 32 MiB of it, as it is memory; a page's take some
+// 100 KiB): gone at logout, and a later window of the session finds its shaders
+// compiled (on llvmpipe its page shows some 50 ms sooner). Without a runtime folder of
+// the user's alone, Mesa keeps none. A user's own setting for Mesa's cache stands.
+// Called before anything loads Mesa, and before any thread is started.
+void keepShaderCacheOutOfHome();
+
 // The browser program's main: one browser window at the address given with --address,
 // until it is closed. With --when-told, the window is built and waits unseen for a line
 // on standard input before it shows; the process ends if its input closes first.

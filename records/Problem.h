@@ -26,6 +26,8 @@ enum class Fault {
     NotOurs,                 // path: the file, another program's database; left as it is
     FolderNotPrivate,        // path: the folder, another user's or writable by others
     NotTheUsersFile,         // path: the file, a link or another user's
+    FolderInPlace,           // path: the file's name, which a folder has; left as it is
+    NotAFile,                // path: the file's name, which a pipe, socket or device has
 };
 
 struct Problem {
@@ -55,6 +57,8 @@ inline const char* faultName(Fault fault) {
     case Fault::NotOurs: return "the file is another program's database";
     case Fault::FolderNotPrivate: return "the folder is not the user's alone";
     case Fault::NotTheUsersFile: return "the file is a link or another user's";
+    case Fault::FolderInPlace: return "a folder has the file's name";
+    case Fault::NotAFile: return "something that is no file has the file's name";
     }
     return "";
 }

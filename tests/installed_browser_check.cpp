@@ -23,6 +23,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    keisan::browser::keepShaderCacheOutOfHome();  // as the browser program does
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString page =

@@ -174,6 +174,7 @@ private Q_SLOTS:
     void anIdleWindowReadsAlmostNothing();
     void closingTheLastWindowGivesTheMemoryBack();
     void killedProgramTakesItsBrowsersWithIt();
+    void whatDiesUnderAWindowEndsQuietly();
     void noBrowserProgramLeavesTheWindowWorking();
     // After every other test, whichever ran: the quit button ends every event loop
     // started after it.
@@ -481,12 +482,57 @@ void BrowserProcessTest::killedProgramTakesItsBrowsersWithIt() {
         QTRY_COMPARE_WITH_TIMEOUT(browsers().size(), press, 10000);
     }
     QList<qint64> tree = browsers();
-    for (qint64 pid : std::as_const(tree))
-        QTRY_COMPARE_WITH_TIMEOUT(captionOf(pid), QStringLiteral("けいさん おうちのかたへ"), 60000);
+    // The built program opens the build's home page, whichever it is: each window has
+    // the engine's page process under it once that page is loading.
+    const auto loading = [](qint64 pid) {
+        const QList<qint64> engine = engineProcessesUnder(pid);
+        return std::any_of(engine.begin(), engine.end(),
+                           [](qint64 id) { return procFile(id, "cmdline").contains("--type=renderer"); });
+    };
+    for (qint64 pid : std::as_const(tree)) QTRY_VERIFY_WITH_TIMEOUT(loading(pid), 60000);
     tree << processesUnder(keisan.processId());
     ::kill(pid_t(keisan.processId()), SIGKILL);
     QVERIFY(keisan.waitForFinished());
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(tree.begin(), tree.end(), ended), 10000);
+}
+
+// Under a window, a zygote of the engine that is killed is reaped at once, not left a
+// zombie until the window closes; and a browser process that is killed takes its window
+// and nothing else, without a word in the drill, which grades as before and whose next
+// press opens a new window.
+void BrowserProcessTest::whatDiesUnderAWindowEndsQuietly() {
+    Program program(home);
+    program.goTo(Sheet::Subtraction);
+    QVERIFY(QTest::qWaitForWindowExposed(program.sheet()));
+    QVERIFY(realClick(program.button(Role::HomePage)));
+    QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
+    const qint64 pid = program.windows.browserProcesses().constFirst()->processId();
+    QTRY_COMPARE_WITH_TIMEOUT(captionOf(pid), QStringLiteral("おうち"), 60000);
+    qint64 zygote = 0;
+    for (qint64 id : processesUnder(pid)) {
+        const QByteArray stat = procFile(id, "stat");
+        if (stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() == pid &&
+            procFile(id, "cmdline").contains("--type=zygote"))
+            zygote = id;
+    }
+    QVERIFY(zygote != 0);
+    QCOMPARE(::kill(pid_t(zygote), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(procFile(zygote, "stat").isEmpty(), 5000);  // gone, not a zombie
+
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^a browser window's process ended unexpectedly")));
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_VERIFY(program.windows.browserProcesses().isEmpty());
+    QTest::qWait(300);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || shown.contains(w), qPrintable(w->objectName()));
+    QVERIFY(realClick(program.button(Role::Grade)));
+    QTRY_COMPARE(program.mark(0)->text(), QStringLiteral("×"));
+    QVERIFY(realClick(program.button(Role::HomePage)));
+    QTRY_COMPARE(program.windows.browserProcesses().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(captionOf(program.windows.browserProcesses().constFirst()->processId()),
+                              QStringLiteral("おうち"), 60000);
 }
 
 // Without the browser program where it is looked for, a home-page press does nothing

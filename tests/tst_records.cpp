@@ -22,14 +22,20 @@
 #include <QTest>
 #include <QWidget>
 
+#include <linux/filter.h>
 #include <linux/magic.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -1190,6 +1196,8 @@ private slots:
         QTest::newRow("another user's folder") << QStringLiteral("folder chown");
         QTest::newRow("a link to a record") << QStringLiteral("file link");
         QTest::newRow("another user's record") << QStringLiteral("file chown");
+        QTest::newRow("a folder in the record's place") << QStringLiteral("record folder");
+        QTest::newRow("a pipe in the record's place") << QStringLiteral("record pipe");
     }
     void aPlaceNotTheUsersIsNotUsed() {
         QFETCH(QString, place);
@@ -1210,17 +1218,31 @@ private slots:
         if (place == u"folder 0777") QCOMPARE(::chmod(path.constData(), 0777), 0);
         if (place.endsWith(u"chown") && (!root() || ::chown(path.constData(), 65534, 65534) != 0))
             QSKIP("needs root, to give the folder or file to another user");
-        const QByteArray before = hashOf(target);
+        if (place == u"record folder") QVERIFY(QDir().mkpath(QDir(file()).filePath(QStringLiteral("kept"))));
+        if (place == u"record pipe") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        const QByteArray before = place.startsWith(u"record") ? QByteArray() : hashOf(target);  // a pipe blocks
         Recorder recorder;
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
         store.setRecording(true);
         recorder.graded(addition(1));
         QCOMPARE(store.waitingSheets(), 1);
-        if (place.startsWith(u"folder"))
-            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotPrivate, folder()}));
-        else
-            QCOMPARE(store.problem(), (records::Problem{records::Fault::NotTheUsersFile, file()}));
+        const records::Fault fault = place.startsWith(u"folder") ? records::Fault::FolderNotPrivate
+                                     : place == u"record folder" ? records::Fault::FolderInPlace
+                                     : place == u"record pipe"   ? records::Fault::NotAFile
+                                                                 : records::Fault::NotTheUsersFile;
+        QCOMPARE(store.problem(), (records::Problem{fault, place.startsWith(u"folder") ? folder() : file()}));
+        if (place.startsWith(u"record")) {
+            // Once the thing is moved away, the waiting sheets go into a new record.
+            QCOMPARE(
+                QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+                1);
+            QVERIFY(QFileInfo(file()).isDir() ? QDir(file()).removeRecursively() : QFile::remove(file()));
+            recorder.graded(addition(2));
+            QVERIFY(store.problem().isNone());
+            QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
+            return;
+        }
         QCOMPARE(hashOf(target), before);
         QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
                  place.startsWith(u"folder") ? 0 : 1);
@@ -1502,6 +1524,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockFile()));
     }
 
+    // A program killed while it made the record, before the record took its name, leaves
+    // its file in the making; the next program to open the record removes it, and makes
+    // the record whole.
+    void aRecordHalfMadeByAKilledProgramIsRemoved() {
+        QProcess other;
+        other.setProgram(QCoreApplication::applicationFilePath());
+        other.setArguments({QStringLiteral("--record-killed-at-rename"), QStringLiteral("0")});
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start();
+        QVERIFY(other.waitForFinished(20000));
+        QCOMPARE(other.exitStatus(), QProcess::CrashExit);
+        const auto everything = [this] {
+            return QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        };
+        QVERIFY(!QFileInfo::exists(file()));
+        QVERIFY2(!everything().isEmpty(), "the kill left nothing to remove");
+        QVERIFY(recording());
+        QCOMPARE(everything(), QStringList{QFileInfo(file()).fileName()});
+    }
+
     // Killed right after grading returns, the program has lost no sheet.
     void killedRightAfterGrading() {
         { recording(); }
@@ -1537,8 +1579,31 @@ static int otherProgram(const QString& mode, int sheets) {
     return 0;
 }
 
+// The kernel kills the process at its first renameat2(2), as the record it makes is about
+// to take its name (seccomp); no core is written.
+static bool killedAtRename() {
+    const rlimit noCore{0, 0};
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = sizeof filter / sizeof filter[0], .filter = filter};
+    return ::setrlimit(RLIMIT_CORE, &noCore) == 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--record-killed-at-rename") {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("keisan"));
+        Recorder recorder;
+        if (!recorder.loadNow() || !killedAtRename()) return 1;
+        recorder.store()->setRecording(true);
+        return 2;  // not killed
+    }
     if (argc == 3 && QByteArray(argv[1]).startsWith("--record")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("keisan"));

@@ -36,10 +36,46 @@ void holdAlsaErrors() {
     // Left open: the handler must stay in place while the driver is loaded.
 }
 
+// libcanberra finds the sound theme's file for an event through a cache of its own
+// lookups, a file it opens under $XDG_CACHE_HOME (or ~/.cache) at the first lookup,
+// whatever the cache-control property says; and it looks the file up again each time
+// that cache cannot be opened. The program keeps no such file: while a sound is looked
+// up, XDG_CACHE_HOME names a place below /dev/null, where no folder or file can be
+// made, so the theme is read as it stands (a few small files, once for a graded sheet
+// with a wrong row). Other threads may read the environment meanwhile, so the variable
+// only ever has its value replaced in place; when it is not set, it is set once, here
+// at start, to the folder every reader takes for it then.
+class CacheHomeAway final {
+public:
+    CacheHomeAway() {
+        if (away_.isNull()) return;
+        qputenv(kName, QByteArrayLiteral("/dev/null/keisan"));
+    }
+    ~CacheHomeAway() {
+        if (!away_.isNull()) qputenv(kName, away_);
+    }
+    CacheHomeAway(const CacheHomeAway&) = delete;
+    CacheHomeAway& operator=(const CacheHomeAway&) = delete;
+
+    // Sets XDG_CACHE_HOME where it is not set and the home gives its default.
+    static void setDefault() {
+        if (qEnvironmentVariableIsSet(kName)) return;
+        const QByteArray home = qgetenv("HOME");
+        if (home.startsWith('/')) qputenv(kName, home + "/.cache");
+    }
+
+private:
+    static constexpr const char* kName = "XDG_CACHE_HOME";
+    // The value to put back; null when the variable is not set, which after setDefault()
+    // means that HOME names no folder either, and libcanberra then keeps no cache.
+    const QByteArray away_ = qEnvironmentVariableIsSet(kName) ? qgetenv(kName) : QByteArray();
+};
+
 // libcanberra is opened with the first sound, so that a start-up loads none of it
 // (nor the codecs it brings along).
 class CanberraSound final : public AlertSound {
 public:
+    CanberraSound() { CacheHomeAway::setDefault(); }
     ~CanberraSound() override {
         if (context_) destroy_(context_);
         if (library_) dlclose(library_);
@@ -47,10 +83,13 @@ public:
 
     void play() override {
         if (!context_ && !failed_) failed_ = !connect();
-        // "never": libcanberra keeps no cache of the sound in the user's ~/.cache.
-        const bool played =
-            context_ && play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "wrong answer",
-                              CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr) == CA_SUCCESS;
+        bool played = false;
+        if (context_) {
+            const CacheHomeAway away;
+            // "never": the sound server keeps no sample of the sound either.
+            played = play_(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "wrong answer",
+                           CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr) == CA_SUCCESS;
+        }
         if (played) return;
         if (!failed_) {
             // The platform's sound cannot play here: the beep for the rest of the run,

@@ -178,7 +178,15 @@ QProcess* WindowSet::startBrowserProcess() {
         browserProcesses_.removeOne(process);
         process->deleteLater();
     };
-    connect(process, &QProcess::finished, this, gone);
+    // A shown window whose process dies (a crash, the system out of memory, a kill) is
+    // simply gone: the drill says nothing (it is the child's, and the next home-page
+    // press opens a window as ever); the log gets one line.
+    connect(process, &QProcess::finished, this, [this, process, gone](int status, QProcess::ExitStatus how) {
+        if (browserProcesses_.contains(process) && (how == QProcess::CrashExit || status != 0))
+            qWarning("a browser window's process ended unexpectedly (%s); its window is gone",
+                     how == QProcess::CrashExit ? "killed" : qPrintable(QStringLiteral("status %1").arg(status)));
+        gone();
+    });
     connect(process, &QProcess::errorOccurred, this, [gone](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) gone();
     });

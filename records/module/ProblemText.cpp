@@ -55,6 +55,14 @@ QString problemText(const Problem& problem) {
                    "記録のファイル %1 はリンクかほかの人のファイルなので、自分のファイルにするか、"
                    "べつの場所にうつしてください。")
             .arg(problem.path);
+    case Fault::FolderInPlace:
+        return QStringLiteral(
+                   "記録のファイル %1 のところにフォルダがあるので、そのフォルダをべつの場所にうつしてください。")
+            .arg(problem.path);
+    case Fault::NotAFile:
+        return QStringLiteral(
+                   "記録のファイル %1 のところにファイルでないものがあるので、それをべつの場所にうつしてください。")
+            .arg(problem.path);
     }
     return {};
 }

@@ -237,6 +237,8 @@ Problem placeFault(const QString& file) {
     if (info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return {Fault::FolderNotPrivate, folder};
     if (::lstat(QFile::encodeName(file).constData(), &info) != 0) return {};
+    if (S_ISDIR(info.st_mode)) return {Fault::FolderInPlace, file};
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return {Fault::NotAFile, file};
     if (!S_ISREG(info.st_mode) || info.st_uid != ::getuid()) return {Fault::NotTheUsersFile, file};
     return {};
 }

@@ -57,8 +57,9 @@ QString headerFault(const QString& file);
 // when one cannot be made.
 bool makeFolders(const QString& folder);
 // Why the record cannot be kept at `file`: its folder is another user's or others can
-// write in it, or the file is a link or another user's. None when the place is the
-// user's own, or not there yet.
+// write in it, the file is a link or another user's, or its name is a folder's or
+// another thing's that is no file. None when the place is the user's own, or not there
+// yet.
 Problem placeFault(const QString& file);
 
 // Moves a damaged file and its logs aside, named with the date and time, and returns its

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QThread>
 #include <QUuid>
 #include <QVariant>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -71,6 +73,39 @@ QList<Attempt> attemptsOfRun(Sheet sheet, const QList<SheetRow>& answers, const 
     asSheet.sheet = sheet;
     asSheet.rows = answers;
     return attemptsOf(asSheet, at);
+}
+
+// A record in the making is a hidden file of the folder named for its maker,
+// ".records.sqlite-<pid>-<id>@<host>", so that one left by a program killed while it
+// made it is known for what it is.
+QString makerHost() {
+    QString host;
+    for (const QChar c : QSysInfo::machineHostName())
+        if (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_') host += c;
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+QString makingName(const QString& file) {
+    return QFileInfo(file).dir().filePath(u'.' + QFileInfo(file).fileName() + u'-' + QString::number(::getpid()) +
+                                          u'-' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + makerHost());
+}
+
+// Removes the records in the making, and their journals, whose maker was a program of
+// this machine that has ended.
+void removeLeftMakings(const QString& file) {
+    const QFileInfo record(file);
+    const QString prefix = u'.' + record.fileName() + u'-', suffix = u'@' + makerHost();
+    const QDir folder = record.dir();
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        QString made = name;
+        if (made.endsWith(u"-journal")) made.chop(8);
+        bool numbered = false;
+        const qint64 maker = made.mid(prefix.size()).section(u'-', 0, 0).toLongLong(&numbered);
+        if (!made.endsWith(suffix) || !numbered || maker <= 0) continue;
+        if (::kill(pid_t(maker), 0) == 0 || errno != ESRCH) continue;  // still making it
+        if (::unlink(QFile::encodeName(folder.filePath(name)).constData()) == 0)
+            qCInfo(recordLog, "removed %s, left by a program that ended while it made the record", qPrintable(name));
+    }
 }
 
 Problem heldBy(const RecordLock& lock) {
@@ -177,6 +212,7 @@ bool RecordFile::open() {
     if (leftAlone()) return false;
     if (open_) return true;
     if (!safePlace()) return false;
+    removeLeftMakings(file_);
     if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
     // Before the file is looked at: a file another program writes is not this one's to
     // judge or move aside.
@@ -344,8 +380,8 @@ bool RecordFile::makeFile() {
         return false;
     }
     if (!safePlace()) return false;
-    const QString made =
-        QDir(folder).filePath(u'.' + QFileInfo(file_).fileName() + u'-' + QUuid::createUuid().toString(QUuid::Id128));
+    removeLeftMakings(file_);
+    const QString made = makingName(file_);
     const QByteArray madeName = QFile::encodeName(made);
     const int fd = ::open(madeName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -18,6 +18,8 @@
 #include "support/Program.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -37,6 +39,11 @@ constexpr int kIdleSeconds = 60;
 
 int main(int argc, char* argv[]) {
     standardMessages = qInstallMessageHandler(quietMessages);
+    // A desktop session gives its programs a runtime folder, where the browser process
+    // keeps Mesa's compiled shaders: one of the run's own when the caller has none.
+    const QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     keisan::support::preferOffscreen();
     QApplication app(argc, argv);
     keisan::setUpApplication();
