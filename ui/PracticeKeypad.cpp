@@ -49,9 +49,9 @@ PracticeKeypad::PracticeKeypad(QWidget* parent) : QWidget(parent) {
         button->setMinimumSize(twips(kKeySide) * key.span, twips(kKeySide));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         grid->addWidget(button, key.line, key.column, 1, key.span);
-        if (caption == QLatin1String("けす"))
+        if (caption == u"けす")
             connect(button, &QPushButton::clicked, this, &PracticeKeypad::erase);
-        else if (caption == QLatin1String("つぎへ"))
+        else if (caption == u"つぎへ")
             connect(button, &QPushButton::clicked, this, &PracticeKeypad::next);
         else
             connect(button, &QPushButton::clicked, this, [this, caption] { Q_EMIT digit(caption); });
