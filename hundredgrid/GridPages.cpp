@@ -24,10 +24,11 @@ QRectF printableArea(const QPagedPaintDevice& device) {
     return (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft());
 }
 
-// The heading, and the line with the date, なまえ and the child's name below it; where
-// the heading line ends, the box the time is written in.
+// The heading, and the line with なまえ and the child's name below it; on a grid, also
+// the date (月 and 日, the numbers where the day is known) and, where the heading line
+// ends, the box the time is written in.
 double drawHead(QPainter& painter, const QRectF& area, double mm, const QString& heading, const QString& child,
-                QDate day, bool timeBox) {
+                QDate day, bool grid) {
     const QFont big = japaneseFont({22, true});
     const QFont line = japaneseFont({15});
     const double headingHeight = 14 * mm;
@@ -35,7 +36,7 @@ double drawHead(QPainter& painter, const QRectF& area, double mm, const QString&
     painter.drawText(QRectF(area.left(), area.top(), area.width() * 0.6, headingHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     painter.setFont(line);
-    if (timeBox) {
+    if (grid) {
         const QRectF box(area.right() - 62 * mm, area.top(), 62 * mm, headingHeight);
         painter.drawRect(box);
         painter.drawText(box.adjusted(3 * mm, 0, -3 * mm, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -49,8 +50,10 @@ double drawHead(QPainter& painter, const QRectF& area, double mm, const QString&
         word(0, 17 * mm, QString::number(day.month()), Qt::AlignRight);
         word(28 * mm, 11 * mm, QString::number(day.day()), Qt::AlignRight);
     }
-    word(18 * mm, 10 * mm, QStringLiteral("月"));
-    word(40 * mm, 10 * mm, QStringLiteral("日"));
+    if (grid) {
+        word(18 * mm, 10 * mm, QStringLiteral("月"));
+        word(40 * mm, 10 * mm, QStringLiteral("日"));
+    }
     word(58 * mm, 22 * mm, QStringLiteral("なまえ"));
     painter.drawLine(QLineF(area.left() + 80 * mm, top + height, area.right(), top + height));
     if (!child.isEmpty()) word(82 * mm, area.width() - 82 * mm, child);

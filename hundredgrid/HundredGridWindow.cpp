@@ -183,7 +183,9 @@ QWidget* HundredGridWindow::buildChoices() {
     menu->addAction(QStringLiteral("ますをPDFで保存..."), this, [this] { this->print(false, true); });
     menu->addAction(QStringLiteral("きろく表を印刷..."), this, [this] { this->print(true, false); });
     menu->addAction(QStringLiteral("きろく表をPDFで保存..."), this, [this] { this->print(true, true); });
-    print->setMenu(menu);
+    // Popped up, not exec'd: the window goes on taking events while it is open.
+    connect(print, &QPushButton::clicked, menu,
+            [print, menu] { menu->popup(print->mapToGlobal(print->rect().bottomLeft())); });
     print->setFocusPolicy(Qt::NoFocus);
     column->addWidget(print);
     column->addStretch();
