@@ -6,6 +6,7 @@
 #include "ui/Design.h"
 #include "ui/HoldToReveal.h"
 #include "ui/Look.h"
+#include "ui/Placement.h"
 #include "ui/PracticeKeeper.h"
 #include "ui/PracticeKeypad.h"
 #include "ui/SheetPrinter.h"
@@ -23,7 +24,7 @@
 namespace keisan::hundredgrid {
 namespace {
 
-constexpr int kCellSide = 52;  // pixels at scale 1
+constexpr int kCellSide = 48;  // pixels at scale 1
 constexpr FontSpec kChoiceFont{14, true};
 constexpr FontSpec kCommandFont{16, true};
 constexpr FontSpec kHeaderFont{18, true};
@@ -109,6 +110,8 @@ HundredGridWindow::HundredGridWindow(PracticeKeeper& keeper, SheetPrinter& print
     ticker_->setInterval(100);
     connect(ticker_, &QTimer::timeout, this, &HundredGridWindow::tick);
     chooseGrid();
+    adjustSize();
+    placeCentred(this);
 }
 
 QWidget* HundredGridWindow::buildChoices() {
@@ -223,6 +226,7 @@ QAbstractButton* HundredGridWindow::button(const QString& caption) const {
 
 void HundredGridWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+
     if (!started_ || finished_) chooseGrid();
     if (!finished_) {
         if (GridCell* cell = currentCell()) cell->setFocus(Qt::OtherFocusReason);
