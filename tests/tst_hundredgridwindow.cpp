@@ -8,6 +8,7 @@
 #include "support/PdfText.h"
 #include "ui/PracticeKeypad.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -118,6 +119,13 @@ private Q_SLOTS:
         GridCell* cell = window->cells().at(23);
         QCOMPARE(cell->accessibleName(),
                  QStringLiteral("%1 + %2").arg(top.at(0) * 0 + window->grid().top[3]).arg(window->grid().side[2]));
+        // As a screen reader is told: each cell its problem, each header its number.
+        for (QWidget* w : {static_cast<QWidget*>(cell), static_cast<QWidget*>(window->sideHeaders().at(4))}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), w->accessibleName());
+        }
+        QCOMPARE(window->sideHeaders().at(4)->accessibleName(), QString::number(window->grid().side[4]));
         for (GridCell* c : window->cells()) QVERIFY(c->width() >= 44 && c->height() >= 44);
         QVERIFY2(
             window->frameGeometry().width() <= 1366 && window->frameGeometry().height() <= 740,
@@ -454,6 +462,17 @@ private Q_SLOTS:
             QCOMPARE(grid->cells().size(), 100);
             if (time == 0) grid->hide();
         }
+        // A child's path on from there: 十ます, the answers typed, one wrong, おわり.
+        auto* grid = qobject_cast<HundredGridWindow*>(program.windows.practice(PracticeWindow::HundredGrid));
+        QVERIFY(activate(grid));
+        choose(*grid, QStringLiteral("十ます"));
+        typeGrid(*grid, 6);
+        clickOn(grid->button(QStringLiteral("おわり")));
+        QTRY_COMPARE(grid->cells().at(6)->mark(), QStringLiteral("×"));
+        QCOMPARE(grid->cells().at(6)->correct(), grid->grid().answer(6));
+        QCOMPARE(grid->cells().at(5)->mark(), QStringLiteral("○"));
+        QCOMPARE(grid->wrongLabel()->text(), QStringLiteral("×の数　1"));
+        QCOMPARE(program.practiceKeeper.runs(grid->grid().set()).size(), 1);
     }
 };
 
