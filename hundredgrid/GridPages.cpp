@@ -33,7 +33,7 @@ double drawHead(QPainter& painter, const QRectF& area, double mm, const QString&
     const QFont line = japaneseFont({15});
     const double headingHeight = 14 * mm;
     painter.setFont(big);
-    painter.drawText(QRectF(area.left(), area.top(), area.width() * 0.6, headingHeight),
+    painter.drawText(QRectF(area.left(), area.top(), area.width() * (grid ? 0.6 : 1.0), headingHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     painter.setFont(line);
     if (grid) {

@@ -137,6 +137,7 @@ QWidget* HundredGridWindow::buildChoices() {
     connect(clocks_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (!checked) return;
         clock_->setVisible(clockShown() == ClockShown::Stopwatch && !finished_);
+        if (clockShown() == ClockShown::Stopwatch && started_ && !finished_) ticker_->start();
         if (finished_) {
             time_->setVisible(clockShown() != ClockShown::Hidden);
             best_->setVisible(clockShown() == ClockShown::OwnBest);
