@@ -161,6 +161,9 @@ QWidget* HundredGridWindow::buildChoices() {
     commands->addWidget(finish_);
     commands->addWidget(again_);
     column->addLayout(commands);
+    // Enter on them presses them, as it moves on in the cells.
+    finish_->setAutoDefault(true);
+    again_->setAutoDefault(true);
     inputClock_.watch(finish_);
     finish_->installEventFilter(this);
     connect(finish_, &QPushButton::clicked, this, &HundredGridWindow::finish);

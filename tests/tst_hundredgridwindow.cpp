@@ -164,7 +164,7 @@ private Q_SLOTS:
         QAbstractButton* finish = window->button(QStringLiteral("おわり"));
         QCOMPARE(QApplication::focusWidget(), finish);
         QVERIFY(finish->isEnabled());
-        clickOn(finish);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter goes on to おわり and presses it
         QTRY_COMPARE(keeper->runsKept.size(), 1);
         for (GridCell* c : window->cells()) {
             QCOMPARE(c->mark(), QStringLiteral("○"));
