@@ -431,19 +431,9 @@ private Q_SLOTS:
         QCOMPARE(sheet.count(u'月'), 14);
     }
 
-private:
-    std::unique_ptr<CollectingKeeper> keeper;
-    std::unique_ptr<RecordingPrinter> printer;
-    std::unique_ptr<HundredGridWindow> window;
-    QTemporaryDir dir;
-    int printed = 0;
-};
-
-// The window the program opens from a sheet window's menu, one kept and shown again.
-class ProgramGridTest final : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
+    // The window the program opens from a sheet window's menu, one kept and shown again.
     void opensFromTheSheetMenu() {
+        window.reset();
         Program program;
         for (int time = 0; time < 2; ++time) {
             QWidget* sheet = program.sheet();
@@ -474,15 +464,26 @@ private Q_SLOTS:
         QCOMPARE(grid->wrongLabel()->text(), QStringLiteral("×の数　1"));
         QCOMPARE(program.practiceKeeper.runs(grid->grid().set()).size(), 1);
     }
+
+    // The grid of the day the clock says, for check-grid-days, which runs this under
+    // libfaketime on days of one fortnight and the next and compares the headers.
+    void headersOfToday() {
+        const HundredGrid today =
+            hundredGrid(Sheet::Addition, GridSize::Hundred, keeper->child, gridFortnight(QDate::currentDate()));
+        QStringList top, side;
+        for (QLabel* h : window->topHeaders()) top << h->text();
+        for (QLabel* h : window->sideHeaders()) side << h->text();
+        QCOMPARE(window->grid(), today);
+        qInfo("headers: %s | %s", qPrintable(top.join(u' ')), qPrintable(side.join(u' ')));
+    }
+
+private:
+    std::unique_ptr<CollectingKeeper> keeper;
+    std::unique_ptr<RecordingPrinter> printer;
+    std::unique_ptr<HundredGridWindow> window;
+    QTemporaryDir dir;
+    int printed = 0;
 };
 
-int main(int argc, char* argv[]) {
-    keisan::support::preferOffscreen();
-    QApplication app(argc, argv);
-    keisan::setUpApplication();
-    HundredGridWindowTest window;
-    ProgramGridTest program;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&window, argc, argv) | QTest::qExec(&program, argc, argv);
-}
+KEISAN_TEST_MAIN(HundredGridWindowTest)
 #include "tst_hundredgridwindow.moc"
