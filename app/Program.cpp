@@ -7,6 +7,7 @@
 #include "browser/BrowserProcess.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
+#include "hundredgrid/HundredGridWindow.h"
 #include "print/ModulePrinter.h"
 #include "records/Recorder.h"
 #include "studytime/StudyTimeWindow.h"
@@ -64,6 +65,9 @@ void registerWindows(WindowSet& windows, const Services& services, const QString
         [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); },
         browser::showBrowserWindow);
     windows.registerStudyTime([&clock = services.clock] { return new studytime::StudyTimeWindow(clock); });
+    windows.registerPractice(PracticeWindow::HundredGrid, [services] {
+        return new hundredgrid::HundredGridWindow(services.practice, services.printer);
+    });
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,

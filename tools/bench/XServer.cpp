@@ -79,7 +79,10 @@ bool XServer::startSessionBus() {
 
 bool XServer::start() {
     QByteArray number;
-    server_ = spawnReporting({"Xvfb", "-displayfd", "FD", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, &number);
+    // A display the caller names (KEISAN_BENCH_DISPLAY=:121), else the first free one.
+    QList<QByteArray> command{"Xvfb", "-displayfd", "FD", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+    if (const QByteArray chosen = qgetenv("KEISAN_BENCH_DISPLAY"); !chosen.isEmpty()) command.insert(1, chosen);
+    server_ = spawnReporting(command, &number);
     if (server_ < 0 || number.isEmpty()) return false;
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
 
@@ -150,6 +153,7 @@ void XServer::handle(xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
         auto w = windows_.find(e->drawable);
         if (w != windows_.end() && w->second.mapped && !w->second.firstDamage) w->second.firstDamage = now;
+        if (w != windows_.end() && w->second.mapped) w->second.latestDamage = now;
         xcb_damage_subtract(connection_, e->damage, XCB_NONE, XCB_NONE);
         xcb_flush(connection_);
         if (w != windows_.end() && w->second.mapped && watching_ && !w->second.pixelShown &&
@@ -252,18 +256,18 @@ QPoint XServer::origin(xcb_window_t w) const {
     return at;
 }
 
-long long XServer::click(QPoint at, int pauseMs, int holdMs) {
+long long XServer::click(QPoint at, int pauseMs, int holdMs, int button) {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()),
                         0);
     xcb_flush(connection_);
     waitUntil([] { return false; }, pauseMs);
-    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     if (holdMs != 0) {
         xcb_flush(connection_);
         waitUntil([] { return false; }, holdMs < 0 ? pauseMs : holdMs);
     }
     const long long released = monotonicNs();
-    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);
     return released;
 }
@@ -297,6 +301,18 @@ long long XServer::keys(std::initializer_list<uint32_t> keysyms) {
         xcb_test_fake_input(connection_, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection_);
     }
+    return pressed;
+}
+
+long long XServer::tap(uint32_t keysym, int holdMs) {
+    const xcb_keycode_t code = keycode(keysym);
+    if (!code) return 0;
+    xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    const long long pressed = monotonicNs();
+    waitUntil([] { return false; }, holdMs);
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
     return pressed;
 }
 

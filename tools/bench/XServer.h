@@ -28,7 +28,8 @@ public:
     XServer& operator=(const XServer&) = delete;
     ~XServer();
 
-    // Starts Xvfb on a free display and connects to it; false when either fails.
+    // Starts Xvfb on a free display (or the one KEISAN_BENCH_DISPLAY names) and connects
+    // to it; false when either fails.
     bool start();
     QString display() const { return display_; }
     // Starts the session bus that the programs are given; false when dbus-daemon fails.
@@ -44,8 +45,9 @@ public:
     // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
     struct Window {
         long long mapped = 0;
-        long long firstDamage = 0;  // the first drawing after it was mapped
-        long long pixelShown = 0;   // the first drawing after which the watched pixel shows
+        long long firstDamage = 0;   // the first drawing after it was mapped
+        long long pixelShown = 0;    // the first drawing after which the watched pixel shows
+        long long latestDamage = 0;  // the last drawing so far
     };
 
     // From now on, after each drawing into a mapped window, the point of the window (its
@@ -63,6 +65,8 @@ public:
     const Window& window(xcb_window_t w) const { return windows_.at(w); }
     // A window's place on the screen.
     QPoint origin(xcb_window_t w) const;
+    // Forgets what was seen of a window, so that its next mapping counts as a first.
+    void forget(xcb_window_t w) { windows_[w] = {}; }
 
     // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     void close(xcb_window_t w);
@@ -73,7 +77,11 @@ public:
     // after a pause, the release. Returns the monotonic time the release was sent.
     // Moves there, waits pauseMs, presses, holds holdMs (pauseMs when negative) and
     // releases; the time of the release.
-    long long click(QPoint at, int pauseMs, int holdMs = -1);
+    // The button is X's: 1 the left, 3 the right.
+    long long click(QPoint at, int pauseMs, int holdMs = -1, int button = 1);
+    // One key pressed, held holdMs and released, as a child types a digit; the time the
+    // press was sent.
+    long long tap(uint32_t keysym, int holdMs);
     // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
     // are X keysyms. Returns the monotonic time the last press was sent.
     long long keys(std::initializer_list<uint32_t> keysyms);
