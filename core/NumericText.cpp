@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumericText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -141,6 +142,13 @@ std::optional<double> operandValue(const QString& text) {
 }  // namespace
 
 std::optional<double> strictTextValue(const QString& text) {
+    // The usual case, a few ASCII digits as the record keeps them, read at once.
+    if (!text.isEmpty() && text.size() <= 15 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 whole = 0;
+        for (QChar c : text) whole = whole * 10 + (c.unicode() - u'0');
+        return double(whole);
+    }
     std::string s = asciiCopy(text, false);
     const auto blank = [](char c) { return c == ' '; };
     std::size_t b = 0, e = s.size();
@@ -155,6 +163,8 @@ std::optional<double> strictTextValue(const QString& text) {
 QString numberText(double value) {
     if (!std::isfinite(value)) return {};
     if (value == 0) return QStringLiteral("0");
+    // A whole number of at most 15 digits is its digits, as the rounding below gives them.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
 
     // Round to 15 significant digits: d.dddddddddddddde±x
     std::array<char, 40> buf{};

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void recordingTurnsOnAndOff();
+    void comingBackReadsTheRecordAgain();
     void childrenAreAddedRenamedAndPicked();
     void deletingTakesTheNameTyped_data();
     void deletingTakesTheNameTyped();
@@ -171,6 +172,20 @@ void ParentsTest::recordingTurnsOnAndOff() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(!book->recording());
     QVERIFY(!box->isChecked());
+}
+
+// What another window changed in the record meanwhile shows when the parent comes back.
+void ParentsTest::comingBackReadsTheRecordAgain() {
+    auto* box = control<QCheckBox>(window.get(), QStringLiteral("recording"));
+    QVERIFY(box && !box->isChecked());
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    QVERIFY(activate(&elsewhere));
+    QTRY_VERIFY(!window->isActiveWindow());
+    book->setRecording(true);
+    QVERIFY(!box->isChecked());
+    QVERIFY(activate(window.get()));
+    QTRY_VERIFY(box->isChecked());
 }
 
 void ParentsTest::childrenAreAddedRenamedAndPicked() {

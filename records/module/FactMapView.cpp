@@ -2,6 +2,7 @@
 #include "FactMapView.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -53,7 +54,12 @@ double inkWidth(const QFontMetricsF& metrics, const QString& text) {
 }
 
 // The widest text a cell of any map holds, so that all maps have cells of one size.
-double widestText(const QFontMetricsF& metrics) {
+// Measuring it shapes some 650 texts; every map, swatch and paint asks again, so each
+// font at each resolution is measured once.
+double widestText(const QFont& font, const QFontMetricsF& metrics) {
+    thread_local QHash<QString, double> measured;
+    const QString key = font.key() + u'@' + QString::number(metrics.fontDpi());
+    if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
     double widest = 0;
     for (int kind = 0; kind < kMappedKindCount; ++kind)
         for (int row = 1; row <= 9; ++row)
@@ -61,6 +67,7 @@ double widestText(const QFontMetricsF& metrics) {
                 widest = std::max(widest, inkWidth(metrics, factText(factAt(FactKind(kind), row, column), false)));
     for (int state = 0; state < kFactStateCount; ++state)
         widest = std::max(widest, inkWidth(metrics, lookOf(FactState(state)).mark));
+    measured.insert(key, widest);
     return widest;
 }
 
@@ -74,7 +81,7 @@ double cellPadding(const QFont& font, const QPaintDevice* device) {
 FactMapLayout layOutFactMap(FactKind kind, const QFont& font, const QPaintDevice* device) {
     const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
     const double pad = cellPadding(font, device);
-    const double width = std::ceil(widestText(metrics) + 2 * pad);
+    const double width = std::ceil(widestText(font, metrics) + 2 * pad);
     const double height = std::ceil(2 * metrics.lineSpacing() + 2 * pad);
     const double gap = std::max(2.0, std::round(pad / 2));
     FactMapLayout layout;

@@ -256,14 +256,17 @@ void ParentsWindow::setPrintReport(PrintReport print) {
     printButton_->setEnabled(bool(print_));
 }
 
-void ParentsWindow::setServices(const ParentsServices& services) {
-    review_->setServices(services);
-    refresh();
-}
+void ParentsWindow::setServices(const ParentsServices& services) { review_->setServices(services); }
 
 void ParentsWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !deleteDialog_) refresh();
+    if (event->type() != QEvent::ActivationChange) return;
+    // Only a return reads the record again: the activation that follows the window's
+    // opening comes after a reading of moments ago.
+    if (!isActiveWindow())
+        leftSinceRead_ = true;
+    else if (leftSinceRead_ && !deleteDialog_)
+        refresh();
 }
 
 void ParentsWindow::setToday(const QDate& today) {
@@ -272,6 +275,7 @@ void ParentsWindow::setToday(const QDate& today) {
 }
 
 void ParentsWindow::refresh() {
+    leftSinceRead_ = false;
     const QString problem = problemText(book_.problem());
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());

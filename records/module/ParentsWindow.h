@@ -42,7 +42,7 @@ public:
     explicit ParentsWindow(RecordBook& book, QWidget* parent = nullptr);
 
     // Paper and the open sheet window for the にがて; without them its buttons are greyed
-    // out.
+    // out. The record is not read again for them.
     void setServices(const ParentsServices& services);
     // "印刷..." stays greyed out until there is a way to print.
     void setPrintReport(PrintReport print);
@@ -61,7 +61,7 @@ public:
 
 protected:
     // Coming back to the window (after a sheet graded in a sheet window, say) reads the
-    // record again.
+    // record again; its first activation does not.
     void changeEvent(QEvent* event) override;
 
 private:
@@ -104,6 +104,7 @@ private:
     QGridLayout* weakList_ = nullptr;
     ReviewPanel* review_ = nullptr;
     QPointer<QDialog> deleteDialog_;
+    bool leftSinceRead_ = false;  // deactivated since the record was last read
 };
 
 }  // namespace keisan::records

@@ -29,6 +29,8 @@ namespace bench {
 namespace {
 
 constexpr int kWindowRounds = 7;
+// At ten years every opening is held to the budget: eleven of them, the slowest shown.
+constexpr int kTenYearOpenings = 11;
 constexpr int kGradedSheets = 300;
 constexpr int kYears[] = {0, 1, 10};
 constexpr int kLoggedRuns = 8;
@@ -56,23 +58,28 @@ double parentsWindowOnX(XServer& x) {
 }
 
 // The parents' window over a record, in this process: from its making to its first
-// paint, and whether that paint already held the にがて list (not "しらべています…").
+// paint, whether that paint already held the にがて list (not "しらべています…"), and when
+// the list was first there to be painted.
 struct FirstPaint final : QObject {
     QElapsedTimer since;
-    double milliseconds = 0;
+    double milliseconds = 0, listMs = 0;
     bool withList = false;
     keisan::records::ParentsWindow* window = nullptr;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window && event->type() == QEvent::Paint && milliseconds == 0) {
-            milliseconds = since.nsecsElapsed() / 1e6;
-            withList = window->review()->ready();
+        if (watched == window && event->type() == QEvent::Paint) {
+            const bool ready = window->review()->ready();
+            if (milliseconds == 0) {
+                milliseconds = since.nsecsElapsed() / 1e6;
+                withList = ready;
+            }
+            if (ready && listMs == 0) listMs = since.nsecsElapsed() / 1e6;
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
 struct Painted {
-    double milliseconds = 0;
+    double milliseconds = 0, listMs = 0;
     bool withList = false;
 };
 
@@ -85,9 +92,10 @@ Painted parentsWindowInProcess(keisan::records::RecordBook& book) {
     window.show();
     QElapsedTimer wait;
     wait.start();
-    while (paint.milliseconds == 0 && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while ((paint.milliseconds == 0 || paint.listMs == 0) && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window.removeEventFilter(&paint);
-    return {paint.milliseconds, paint.withList};
+    return {paint.milliseconds, paint.listMs, paint.withList};
 }
 
 // An addition sheet of six one-digit facts, different each time, as grading hands it on.
@@ -203,19 +211,24 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
     for (int years : kYears) {
         const QString file = data.useRecord(years);
         std::vector<double> times;
-        for (int round = 0; round < kWindowRounds && !file.isEmpty(); ++round) times.push_back(parentsWindowOnX(x));
+        const int openings = years == 10 ? kTenYearOpenings : kWindowRounds;
+        for (int round = 0; round < openings && !file.isEmpty(); ++round) times.push_back(parentsWindowOnX(x));
         const double m = times.empty() ? 0 : median(times);
         medians.push_back(m);
         const bool found = !times.empty() && *std::min_element(times.begin(), times.end()) > 0;
+        const double slowest = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         const QString record = years == 0 ? QStringLiteral("an empty record")
                                           : QStringLiteral("%1 year%2 of records").arg(years).arg(years > 1 ? "s" : "");
         figures.add(QStringLiteral("X: Ctrl+Shift+K to the parents' window's first pixels, %1 (median of %2)")
                         .arg(record)
-                        .arg(kWindowRounds),
-                    QStringLiteral("%1 ms, slowest %2 ms")
-                        .arg(ms(m), ms(times.empty() ? 0 : *std::max_element(times.begin(), times.end()))),
+                        .arg(openings),
+                    QStringLiteral("%1 ms, slowest %2 ms").arg(ms(m), ms(slowest)),
                     years == 10 ? QStringLiteral("≤ 100 ms") : QStringLiteral("(shown)"),
                     found && (years != 10 || m <= 100));
+        if (years == 10)
+            figures.add(QStringLiteral("X: the parents' window at ten years, slowest of %1 openings").arg(openings),
+                        QStringLiteral("%1 ms (median %2 ms)").arg(ms(slowest), ms(m)), QStringLiteral("≤ 100 ms"),
+                        found && slowest <= 100);
     }
     // Ten times the record may cost a little more, far from ten times as much.
     const double growth = medians[1] > 0 ? medians[2] / medians[1] : 0;
@@ -241,22 +254,30 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
     {
         keisan::records::Recorder recorder(data.useRecord(10));
         if (recorder.loadNow()) {
-            std::vector<double> paints;
+            std::vector<double> paints, lists;
             int withList = 0;
-            for (int round = 0; round < kWindowRounds; ++round) {
+            for (int round = 0; round < kTenYearOpenings; ++round) {
                 const Painted paint = parentsWindowInProcess(*recorder.store());
                 paints.push_back(paint.milliseconds);
+                lists.push_back(paint.listMs > 0 ? paint.listMs : 5000);
                 withList += paint.withList;
             }
+            const double slowest = *std::max_element(paints.begin(), paints.end());
             figures.add(QStringLiteral("in this process: the parents' window at ten years, to a first paint that "
                                        "holds the にがて list (median of %1)")
-                            .arg(kWindowRounds),
+                            .arg(kTenYearOpenings),
                         QStringLiteral("%1 ms, slowest %2 ms; the list on %3 of %4 first paints")
-                            .arg(ms(median(paints)), ms(*std::max_element(paints.begin(), paints.end())))
+                            .arg(ms(median(paints)), ms(slowest))
                             .arg(withList)
-                            .arg(kWindowRounds),
+                            .arg(kTenYearOpenings),
                         QStringLiteral("≤ 100 ms, the list on every one"),
-                        withList == kWindowRounds && median(paints) <= 100);
+                        withList == kTenYearOpenings && slowest <= 100);
+            // The list's arrival: from the window's making to the first paint that holds it.
+            const double lastList = *std::max_element(lists.begin(), lists.end());
+            figures.add(QStringLiteral("in this process: the にがて list's arrival at ten years (slowest of %1)")
+                            .arg(kTenYearOpenings),
+                        QStringLiteral("%1 ms (median %2 ms)").arg(ms(lastList), ms(median(lists))),
+                        QStringLiteral("≤ 100 ms"), lastList <= 100);
             recorder.graded(gradedSheet(-1));  // the first write opens the log
             QElapsedTimer timer;
             for (int n = 0; n < kGradedSheets; ++n) {

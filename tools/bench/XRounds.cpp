@@ -56,12 +56,12 @@ struct StartRound {
 
 // Start-up rounds, the program and its floor taking turns, on one processor when a core
 // is given.
-std::vector<StartRound> startRounds(XServer& x, int rounds, int core) {
+std::vector<StartRound> startRounds(XServer& x, int rounds, int core, int cores = 1) {
     std::vector<StartRound> r(rounds);
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool own = (turn == 0) == (round % 2 == 0);
-            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, core, false);
+            const Start s = startOnX(x, bin(own ? "keisan" : "keisan-bare-window"), {}, core, false, cores);
             (own ? r[round].own : r[round].floor) = s;
             end(s.pid);
         }
@@ -78,27 +78,16 @@ void pixelsAndCpu(Figures& figures, const QString& pixels, const std::vector<Rou
     // Processor time from launch to the first pixels.
     figures.ratio(QStringLiteral("X: main-thread CPU from launch to first pixels") + with, pairs(rounds, mainCpu),
                   1.20);
-    figures.ratio(QStringLiteral("X: whole-process CPU from launch to first pixels") + with, pairs(rounds, processCpu),
-                  1.20);
-}
-
-// The start-up rounds again with the program and its floor on one processor, which a
-// busy loop shares with them, as on an old computer running something else.
-void oneBusyCore(XServer& x, Figures& figures) {
-    constexpr int kCore = 0;
-    const BusyLoop busy(kCore);
-    const std::vector<StartRound> rounds = startRounds(x, kRounds, kCore);
-    const auto pixels = [](const StartRound& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; };
-    figures.ratio(QStringLiteral("X, one core shared with a busy loop: start to first pixels"), pairs(rounds, pixels),
-                  1.10, "ms", 1, true);
+    figures.ratio(QStringLiteral("X: CPU from launch to first pixels, the process and what it started") + with,
+                  pairs(rounds, processCpu), 1.20);
 }
 
 }  // namespace
 
-Start startOnX(XServer& x, const QString& program, const QStringList& args, int core, bool memory) {
+Start startOnX(XServer& x, const QString& program, const QStringList& args, int core, bool memory, int cores) {
     Start s;
     const long long t0 = monotonicNs();
-    s.pid = x.launch(program, args, core);
+    s.pid = x.launch(program, args, core, cores);
     if (s.pid < 0) return s;
     // The processor time is read as soon as the first pixels are seen, before what the
     // program does after its first paint.
@@ -107,6 +96,9 @@ Start startOnX(XServer& x, const QString& program, const QStringList& args, int 
             if (!(s.window = x.firstMappedSince(t0)) || !x.window(s.window).firstDamage) return false;
             s.mainCpuMs = cpuNs(s.pid) / 1e6;
             s.processCpuMs = processCpuNs(s.pid) / 1e6;
+            // Its children after it: listing the processes takes a while, during which it
+            // goes on with what follows its first paint.
+            for (const pid_t child : treeOf(s.pid).mid(1)) s.processCpuMs += processCpuNs(child) / 1e6;
             return true;
         },
         30000);
@@ -211,13 +203,29 @@ void startAndClickFigures(XServer& x, Figures& figures) {
     figures.add(QStringLiteral("X: main-thread CPU from that click's release"),
                 QStringLiteral("%1 ms vs bare pair %2 ms").arg(ms(clickCpu), ms(pairCpu)), QStringLiteral("(shown)"),
                 true);
-    oneBusyCore(x, figures);
+    busyStartFigures(x, figures, kRounds);
     const double first = medianOf([](const Round& r) { return r.preview.firstMs; });
     const double again = medianOf([](const Round& r) { return r.preview.secondMs; });
     figures.add(QStringLiteral("X: Ctrl+P to the print preview's first pixels, first"),
                 QStringLiteral("%1 ms").arg(ms(first)), QStringLiteral("(shown)"), first > 0);
     figures.add(QStringLiteral("X: Ctrl+P to the print preview's first pixels, again"),
                 QStringLiteral("%1 ms").arg(ms(again)), QStringLiteral("(shown)"), again > 0);
+}
+
+// The start-up rounds again with the program and its floor on one processor, which a
+// busy loop shares with them, as on an old computer running something else; and on two
+// processors that two busy loops keep busy, where what the program does on its other
+// threads before its first paint competes with that paint.
+void busyStartFigures(XServer& x, Figures& figures, int rounds) {
+    const auto pixels = [](const StartRound& r) { return Pair{r.own.pixelsMs, r.floor.pixelsMs}; };
+    {
+        const BusyLoop busy(0);
+        figures.ratio(QStringLiteral("X, one core shared with a busy loop: start to first pixels"),
+                      pairs(startRounds(x, rounds, 0), pixels), 1.10, "ms", 1, true);
+    }
+    const BusyLoop first(0), second(1);
+    figures.ratio(QStringLiteral("X, start under two busy loops (two cores): to first pixels"),
+                  pairs(startRounds(x, rounds, 0, 2), pixels), 1.10, "ms", 1, true);
 }
 
 void startFigures(XServer& x, Figures& figures, int rounds, const QString& with) {

@@ -24,14 +24,17 @@ constexpr int kRounds = 21;
 // first drawing into it, and its resident memory 2 s after the mapping.
 struct Start {
     double mappedMs = 0, pixelsMs = 0, kib = 0;
-    double mainCpuMs = 0, processCpuMs = 0;  // from launch to the first pixels
+    // From launch to the first pixels: its main thread, and all of it with whatever it
+    // started by then.
+    double mainCpuMs = 0, processCpuMs = 0;
     pid_t pid = -1;
     xcb_window_t window = 0;
 };
 
-// Launches a program as a user starts it. With a core, it runs on that processor alone;
-// the memory is read only when asked for.
-Start startOnX(XServer& x, const QString& program, const QStringList& args, int core = -1, bool memory = true);
+// Launches a program as a user starts it. With a core, it runs on that processor alone,
+// or on `cores` processors from it; the memory is read only when asked for.
+Start startOnX(XServer& x, const QString& program, const QStringList& args, int core = -1, bool memory = true,
+               int cores = 1);
 
 // A click, sent through XTest, to the first drawing of the window it opened.
 struct Navigation {
@@ -53,11 +56,15 @@ QPoint homePageButton();
 QPoint firstAnswerBox();
 
 // The start, the click on かけ算にもどる and the print preview, against a bare window
-// and a bare pair of windows; then the start on one processor shared with a busy loop.
+// and a bare pair of windows; then the start on one processor shared with a busy loop,
+// and on two shared with two.
 void startAndClickFigures(XServer& x, Figures& figures);
 // The start-up rounds alone, many of them: what to look at while working on the start.
 // `with` names what the program found at its start, when it is not the usual.
 void startFigures(XServer& x, Figures& figures, int rounds, const QString& with = {});
+// The start-up rounds on one processor shared with a busy loop, and on two shared with
+// two, each round's ratio held to the budget.
+void busyStartFigures(XServer& x, Figures& figures, int rounds);
 // A browser window opened from the running program, against a bare view.
 void browserFigures(XServer& x, Figures& figures, const QString& page);
 // A browser window left open on a static page: its processor time and wakeups over so

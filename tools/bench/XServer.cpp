@@ -79,9 +79,10 @@ bool XServer::startSessionBus() {
 
 bool XServer::start() {
     QByteArray number;
-    // A display the caller names (KEISAN_BENCH_DISPLAY=:121), else the first free one.
     QList<QByteArray> command{"Xvfb", "-displayfd", "FD", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
-    if (const QByteArray chosen = qgetenv("KEISAN_BENCH_DISPLAY"); !chosen.isEmpty()) command.insert(1, chosen);
+    // A display named in KEISAN_BENCHMARK_DISPLAY (":N" or "N"), else the first free one.
+    if (QByteArray named = qgetenv("KEISAN_BENCHMARK_DISPLAY"); !named.isEmpty())
+        command.insert(1, named.startsWith(':') ? named : ':' + named);
     server_ = spawnReporting(command, &number);
     if (server_ < 0 || number.isEmpty()) return false;
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
@@ -99,7 +100,7 @@ bool XServer::start() {
     return true;
 }
 
-pid_t XServer::launch(const QString& program, const QStringList& arguments, int core) const {
+pid_t XServer::launch(const QString& program, const QStringList& arguments, int core, int cores) const {
     QList<QByteArray> command{program.toLocal8Bit()};
     for (const QString& a : arguments) command << a.toLocal8Bit();
     QList<QByteArray> environment;
@@ -121,7 +122,7 @@ pid_t XServer::launch(const QString& program, const QStringList& arguments, int 
     sched_getaffinity(0, sizeof all, &all);
     if (core >= 0) {
         CPU_ZERO(&one);
-        CPU_SET(core, &one);
+        for (int c = core; c < core + cores; ++c) CPU_SET(c, &one);
         sched_setaffinity(0, sizeof one, &one);
     }
     const pid_t pid = spawn(command, environment, &files);

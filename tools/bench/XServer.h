@@ -28,7 +28,7 @@ public:
     XServer& operator=(const XServer&) = delete;
     ~XServer();
 
-    // Starts Xvfb on a free display (or the one KEISAN_BENCH_DISPLAY names) and connects
+    // Starts Xvfb on a free display (or the one KEISAN_BENCHMARK_DISPLAY names) and connects
     // to it; false when either fails.
     bool start();
     QString display() const { return display_; }
@@ -38,9 +38,9 @@ public:
     bool startSessionBus();
     QString sessionBus() const { return bus_; }
 
-    // Starts a program on this server (xcb platform), on one processor when a core is
-    // given; its pid, or -1.
-    pid_t launch(const QString& program, const QStringList& arguments = {}, int core = -1) const;
+    // Starts a program on this server (xcb platform), on `cores` processors from `core`
+    // on when a core is given; its pid, or -1.
+    pid_t launch(const QString& program, const QStringList& arguments = {}, int core = -1, int cores = 1) const;
 
     // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
     struct Window {

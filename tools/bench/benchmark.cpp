@@ -2,12 +2,14 @@
 // keisan's benchmark: runs the program beside bare Qt windows in one run and prints
 // each figure with its budget. Exits non-zero when a budget does not hold.
 //   keisan-benchmark            every figure
-//   keisan-benchmark --start N  the start-up lines alone, over N rounds (31 by default)
+//   keisan-benchmark --start N  the start-up lines alone, quiet and with busy loops,
+//                               over N rounds (31 by default)
 //   keisan-benchmark --browser  the browser lines alone
 //   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
 //                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
 //   keisan-benchmark --grid     the 百ます計算 window's lines alone
+// Its X server takes the display KEISAN_BENCHMARK_DISPLAY names, or the first free one.
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
 #include "Figures.h"
@@ -66,6 +68,7 @@ int main(int argc, char* argv[]) {
     if (startAt > 0) {
         const int rounds = std::max(1, args.value(startAt + 1, QStringLiteral("31")).toInt());
         if (started) bench::startFigures(x, figures, rounds);
+        if (started) bench::busyStartFigures(x, figures, rounds);
         if (started) bench::startWithRecordFigures(x, figures, data, rounds);
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
