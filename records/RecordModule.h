@@ -27,12 +27,15 @@ namespace keisan::records {
 // sheets as grading hands them on.
 class RecordStore : public RecordBook {
 public:
-    // Keeps the sheet for the current child while recording is on, committed before it
-    // returns: a sheet with no answer typed, or graded again unchanged, adds nothing. A
-    // sheet the file cannot take now is kept in memory and written with the next one.
+    // Keeps the sheet for the current child while recording is on: a sheet with no answer
+    // typed, or graded again unchanged, adds nothing. It only hands the sheet to the
+    // store's writer, a thread of its own, and never waits for the file: the writer
+    // commits it a millisecond or two later, or, while the file cannot take it (another
+    // program's lock, a full disk, a folder that cannot be read), keeps it in memory and
+    // tries again. Sheets still waiting as the store closes are left in a file beside the
+    // record and written at the next start.
     virtual void record(const GradedSheet& sheet, const QDateTime& gradedAt) = 0;
-    // Many sheets for the current child in one transaction, as the same rules keep them
-    // (the record tool's).
+    // Many sheets for the current child, as the same rules keep them (the record tool's).
     virtual void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) = 0;
     // The child whose sheets are recorded now; empty while recording is off.
     virtual QString recordingChild() const = 0;
@@ -42,8 +45,12 @@ public:
         Q_UNUSED(run)
         Q_UNUSED(finishedAt)
     }
-    // Sheets kept in memory because the file could not take them yet.
+    // Sheets handed over and not yet committed: on their way, or waiting for the file.
     virtual int waitingSheets() const = 0;
+    // Waits up to `milliseconds` while the writer commits what it was handed, and not at
+    // all while the file cannot take the sheets. True when every sheet is in the file.
+    // The store's own reads (the summary, the lists, the CSV) wait a moment this way.
+    virtual bool waitForWriter(int milliseconds) const = 0;
 };
 
 // What the parents' window is given by the program: paper, and the open sheet window.
@@ -73,5 +80,5 @@ public:
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/4"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/5"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

@@ -132,6 +132,13 @@ QList<QStringList> readCsv(const QString& file) {
     return lines;
 }
 
+// Grades as the sheet windows do, then lets the store's writer commit (or fail to) before
+// the file or the store's faults are looked at.
+void grade(Recorder& recorder, const GradedSheet& sheet) {
+    recorder.graded(sheet);
+    if (recorder.store()) recorder.store()->waitForWriter(5000);
+}
+
 bool root() { return geteuid() == 0; }
 
 // The sockets the process holds open.
@@ -219,7 +226,7 @@ private slots:
     void nothingLoadsWithoutAFile() {
         Recorder recorder;
         QVERIFY(!recorder.fileExistedAtStart());
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(!recorder.store());
         QCOMPARE(recorder.childName(), QString());
         QVERIFY(!QFileInfo::exists(folder()));
@@ -242,7 +249,7 @@ private slots:
         QVERIFY(!store.addChild(QStringLiteral("はなこ")));
         QVERIFY(!store.addChild(QStringLiteral("  ")));
         store.setCurrentChild(QStringLiteral("はなこ"));
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(!QFileInfo::exists(folder()));
         store.setRecording(true);
         QCOMPARE(QFileInfo(folder()).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -260,7 +267,7 @@ private slots:
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT value FROM settings WHERE key = 'current'")).toString(),
                  QStringLiteral("はなこ"));
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
-        recorder.graded(addition());
+        grade(recorder, addition());
         QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
         QVERIFY(!QFileInfo::exists(lockFile()));
 
@@ -298,7 +305,7 @@ private slots:
         Recorder recorder;
         recorder.loadAfterFirstPaint();
         QVERIFY(!recorder.store());
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(recorder.store());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
@@ -354,7 +361,7 @@ private slots:
         QFETCH(QList<int>, kept);
         auto recorder = recording();
         QVERIFY(recorder);
-        for (const GradedSheet& s : graded) recorder->graded(s);
+        for (const GradedSheet& s : graded) grade(*recorder, s);
         QVERIFY(recorder->store()->problem().isNone());
         Peek peek(file());
         QStringList expected;
@@ -415,7 +422,7 @@ private slots:
         s.sheet = sheet;
         s.rows = {graded, row("2", "1", "9", "×", "2")};  // a second row, so that the sheet is kept
         if (sheet == Sheet::Division) s.rows[1] = row("4", "2", "1", "×", "2");
-        recorder->graded(s);
+        grade(*recorder, s);
         RecordStore& store = *recorder->store();
         const QString child = store.currentChild();
         QStringList review;
@@ -472,16 +479,16 @@ private slots:
             now = QDateTime(QDate(2027, 2, 1).addDays(day), QTime(17, day % 5));
             const bool miss = day % 9 == 0 || day == 4;
             // 7 × 8 twice on one sheet, once wrong on the days of a miss: the miss stands.
-            recorder->graded(
-                sheet(Sheet::TimesTable,
-                      {row("7", "8", miss ? "54" : "56", miss ? "×" : "○", "56"), row("7", "8", "56", "○", "56"),
-                       row("6", "7", day % 4 ? "42" : "43", day % 4 ? "○" : "×", "42")}));
+            grade(*recorder,
+                  sheet(Sheet::TimesTable,
+                        {row("7", "8", miss ? "54" : "56", miss ? "×" : "○", "56"), row("7", "8", "56", "○", "56"),
+                         row("6", "7", day % 4 ? "42" : "43", day % 4 ? "○" : "×", "42")}));
             if (day % 3 == 0) {
-                recorder->graded(
-                    sheet(Sheet::Addition, {row("8", "7", day % 6 ? "15" : "14", day % 6 ? "○" : "×", "15"),
-                                            row("12", "9", "21", "○", "21")}));
+                grade(*recorder,
+                      sheet(Sheet::Addition, {row("8", "7", day % 6 ? "15" : "14", day % 6 ? "○" : "×", "15"),
+                                              row("12", "9", "21", "○", "21")}));
                 // Corrected after a look at the answers: never an attempt.
-                recorder->graded(sheet(Sheet::Addition, {row("8", "7", "15", "○", "15")}, Grading::Correction));
+                grade(*recorder, sheet(Sheet::Addition, {row("8", "7", "15", "○", "15")}, Grading::Correction));
             }
             for (const QDate& asked : {now.date(), now.date().addDays(1), now.date().addDays(5)}) {
                 const auto kept = store.schedule(child, asked);
@@ -491,7 +498,7 @@ private slots:
         }
         QVERIFY(!store.schedule(child, now.date().addDays(-1)));  // an answer after that day
         now = now.addDays(-3);                                    // a clock set back
-        recorder->graded(sheet(Sheet::TimesTable, {row("9", "9", "81", "○", "81")}));
+        grade(*recorder, sheet(Sheet::TimesTable, {row("9", "9", "81", "○", "81")}));
         QVERIFY(!store.schedule(child, now.date().addDays(10)));
         QVERIFY(store.deleteRecords(child));
         QCOMPARE(store.schedule(child, now.date()), std::optional(QList<review::FactState>{}));
@@ -508,9 +515,9 @@ private slots:
         const QString child = store.currentChild();
         GradedSheet wrong = addition(), right = addition();
         right.rows[1] = row("8", "7", "15", "○", "15");
-        recorder->graded(wrong);
+        grade(*recorder, wrong);
         now = now.addDays(1);
-        recorder->graded(right);
+        grade(*recorder, right);
         const QList<SheetEntry> both = store.sheets(child, 10);
         QCOMPARE(both.size(), 2);
         QCOMPARE(both[0].right, 3);  // newest first
@@ -549,9 +556,9 @@ private slots:
         GradedSheet multiplication;
         multiplication.sheet = Sheet::Multiplication;
         multiplication.rows = {row("7", "8", "56", "○", "56"), row("12", "3", "36", "○", "36")};
-        recorder->graded(times);
-        recorder->graded(multiplication);
-        recorder->graded(addition());
+        grade(*recorder, times);
+        grade(*recorder, multiplication);
+        grade(*recorder, addition());
         const auto summary = recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate());
         const auto& nine = summary.maps[int(FactKind::TimesTable)].facts;
         const auto times9 = [](const char* left, const char* right) {
@@ -590,14 +597,14 @@ private slots:
         QVERIFY(recorder);
         RecordStore& store = *recorder->store();
         QVERIFY(store.addChild(QStringLiteral("たろう")));
-        recorder->graded(addition(1));
+        grade(*recorder, addition(1));
         store.setCurrentChild(QStringLiteral("たろう"));
         QCOMPARE(recorder->childName(), QStringLiteral("たろう"));
-        recorder->graded(addition(2));
-        recorder->graded(addition(3));
+        grade(*recorder, addition(2));
+        grade(*recorder, addition(3));
         QVERIFY(store.renameChild(QStringLiteral("たろう"), QStringLiteral("太郎")));
         QVERIFY(!store.renameChild(QStringLiteral("太郎"), QStringLiteral("こども")));
-        recorder->graded(addition(4));
+        grade(*recorder, addition(4));
         const QDate today = QDate::currentDate();
         QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
         QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 3);
@@ -630,7 +637,7 @@ private slots:
         typed.rows = {row("1,000", "1", "999", "○", "999"), row("15", "9", "７", "×", "6")};
         typed.milliseconds = 12345;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        recorder->graded(typed);
+        grade(*recorder, typed);
         const QString csv = QDir(data->path()).filePath(QStringLiteral("out.csv"));
         records::Problem why;
         QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), records::faultName(why.fault));
@@ -666,7 +673,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         QVERIFY(recorder.store()->problem().isNone());
         recorder.store()->setRecording(true);
-        recorder.graded(addition());
+        grade(recorder, addition());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
@@ -696,13 +703,13 @@ private slots:
         RecordStore& store = *recorder.store();
         QCOMPARE(store.problem(), (records::Problem{records::Fault::NotOurs, file()}));
         store.setRecording(true);
-        recorder.graded(addition(1));
-        recorder.graded(addition(2));
+        grade(recorder, addition(1));
+        grade(recorder, addition(2));
         QCOMPARE(store.waitingSheets(), 2);
         QCOMPARE(hashOf(file()), before);
         QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("records.sqlite")});
         QVERIFY(QFile::rename(file(), QDir(data->path()).filePath(QStringLiteral("theirs.sqlite"))));
-        recorder.graded(addition(3));
+        grade(recorder, addition(3));
         QVERIFY(store.problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 3);
     }
@@ -760,7 +767,7 @@ private slots:
     void newerFileIsLeftAlone() {
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         {
             Peek peek(file());
@@ -773,7 +780,7 @@ private slots:
         QVERIFY(!store.recording());
         QCOMPARE(store.problem().fault, records::Fault::Newer);
         store.setRecording(true);
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QVERIFY(!store.addChild(QStringLiteral("たろう")));
         QVERIFY(!store.deleteRecords(QStringLiteral("こども")));
         QCOMPARE(recorder.childName(), QString());
@@ -793,7 +800,7 @@ private slots:
         QFETCH(QString, damage);
         if (damage == u"truncated") {
             auto recorder = recording();
-            for (int i = 0; i < 300; ++i) recorder->graded(addition(i));
+            for (int i = 0; i < 300; ++i) grade(*recorder, addition(i));
         }
         QVERIFY(QDir().mkpath(folder()));
         {
@@ -812,8 +819,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(file() + QStringLiteral("-wal")));
         const QByteArray damaged = hashOf(file());
         Recorder recorder;
-        recorder.graded(addition());
-        recorder.graded(addition(1));
+        grade(recorder, addition());
+        grade(recorder, addition(1));
         QVERIFY(recorder.store());
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
@@ -873,13 +880,14 @@ private slots:
         if (byARead) {
             store.summary(store.currentChild(), QDate::currentDate());
         } else {
-            recorder.graded(addition());
+            grade(recorder, addition());
         }
         QTRY_COMPARE_WITH_TIMEOUT(store.problem().fault, records::Fault::MovedAside, 10000);
+        QVERIFY(store.waitForWriter(5000));
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
         QVERIFY(QFileInfo(QDir(folder()).filePath(aside[0])).size() >= size / 2);
-        if (byARead) recorder.graded(addition());
+        if (byARead) grade(recorder, addition());
         QVERIFY(store.recording());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
         QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
@@ -902,7 +910,7 @@ private slots:
         if (place.startsWith(u"file")) {
             {
                 auto recorder = recording();
-                recorder->graded(addition());
+                grade(*recorder, addition());
             }
             if (place == u"file link") {
                 QVERIFY(QFile::rename(file(), target));
@@ -918,7 +926,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
         store.setRecording(true);
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QCOMPARE(store.waitingSheets(), 1);
         if (place.startsWith(u"folder"))
             QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotPrivate, folder()}));
@@ -956,15 +964,15 @@ private slots:
         auto recorder = recording();
         QVERIFY(recorder);
         int graded = 0;
-        while (recorder->store()->problem().isNone() && graded < 5000) recorder->graded(addition(graded++));
+        while (recorder->store()->problem().isNone() && graded < 5000) grade(*recorder, addition(graded++));
         QCOMPARE(recorder->store()->problem().fault, records::Fault::DiskFull);
         const int kept = graded - recorder->store()->waitingSheets();
         QVERIFY2(kept > 10, qPrintable(QString::number(kept)));
-        recorder->graded(addition(graded++));
+        grade(*recorder, addition(graded++));
         QVERIFY(recorder->store()->waitingSheets() >= 2);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), kept);
         QVERIFY(remount("size=8m"));
-        recorder->graded(addition(graded++));
+        grade(*recorder, addition(graded++));
         QVERIFY(recorder->store()->problem().isNone());
         QCOMPARE(recorder->store()->waitingSheets(), 0);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), graded);
@@ -977,7 +985,7 @@ private slots:
         if (root() && !mounted) QSKIP("root passes chmod; needs a filesystem of its own to make read-only");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         const QByteArray before = hashOf(file());
         if (mounted)
@@ -985,8 +993,8 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
         Recorder recorder;
-        recorder.graded(addition(1));
-        recorder.graded(addition(2));
+        grade(recorder, addition(1));
+        grade(recorder, addition(2));
         QVERIFY(recorder.store());
         QVERIFY2(recorder.store()->problem().fault == records::Fault::FolderNotWritable,
                  records::faultName(recorder.store()->problem().fault));
@@ -996,7 +1004,7 @@ private slots:
             QVERIFY(remount("rw"));
         else
             QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        recorder.graded(addition(3));
+        grade(recorder, addition(3));
         QVERIFY(recorder.store()->problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
     }
@@ -1010,7 +1018,7 @@ private slots:
         other.start();
         QVERIFY(other.waitForStarted());
         Recorder recorder;
-        for (int i = 0; i < 200; ++i) recorder.graded(addition(i));
+        for (int i = 0; i < 200; ++i) grade(recorder, addition(i));
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(other.exitCode(), 0);
         QVERIFY(recorder.store()->problem().isNone());
@@ -1028,7 +1036,7 @@ private slots:
         QVERIFY(holder.lines(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
         QElapsedTimer waited;
         waited.start();
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(waited.elapsed() < 1500);
         QCOMPARE(recorder.store()->waitingSheets(), 1);
         QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
@@ -1050,14 +1058,14 @@ private slots:
         QFETCH(bool, fromLocalDisk);
         if (fromLocalDisk) {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
             QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         }
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
             QVERIFY(recorder);
-            recorder->graded(addition(1));
+            grade(*recorder, addition(1));
             QVERIFY2(recorder->store()->problem().isNone(), records::faultName(recorder->store()->problem().fault));
             QVERIFY(recorder->store()->recording());
             QCOMPARE(recorder->store()->waitingSheets(), 0);
@@ -1079,13 +1087,13 @@ private slots:
     void walModeIsLeftOnceTheFileIsFree() {
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         auto other = std::make_unique<Peek>(file());
         QCOMPARE(other->value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
         Recorder recorder;
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QVERIFY(recorder.store());
         QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
         QCOMPARE(recorder.store()->waitingSheets(), 1);
@@ -1111,7 +1119,7 @@ private slots:
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         QProcess holder;
         records::Problem held;
@@ -1139,7 +1147,7 @@ private slots:
             QCOMPARE(store.problem(), held);
             QVERIFY(!store.recording());
             QCOMPARE(recorder.childName(), QString());
-            recorder.graded(addition(1));
+            grade(recorder, addition(1));
             QCOMPARE(store.waitingSheets(), 0);
             store.setRecording(true);
             QVERIFY(!store.recording());
@@ -1158,7 +1166,7 @@ private slots:
                 QVERIFY(holder.waitForFinished());
                 QCOMPARE(contentsOf(lockFile()), lock);  // killed, it left its lock
             }
-            recorder.graded(addition(2));
+            grade(recorder, addition(2));
             QVERIFY2(store.problem().isNone(), records::faultName(store.problem().fault));
             QVERIFY(store.recording());
             QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
@@ -1187,7 +1195,7 @@ private slots:
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         {
             QFile f(lockFile());
@@ -1196,7 +1204,7 @@ private slots:
         }
         {
             Recorder recorder;
-            recorder.graded(addition(1));
+            grade(recorder, addition(1));
             QVERIFY(recorder.store());
             QVERIFY2(recorder.store()->problem().isNone(), records::faultName(recorder.store()->problem().fault));
             QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
@@ -1230,7 +1238,7 @@ private slots:
 // then ends, or says so and waits to be killed.
 static int otherProgram(const QString& mode, int sheets) {
     Recorder recorder;
-    for (int i = 0; i < sheets; ++i) recorder.graded(addition(1000 + i));
+    for (int i = 0; i < sheets; ++i) grade(recorder, addition(1000 + i));
     if (!recorder.loadNow() || !recorder.store()->problem().isNone()) return 1;
     if (mode == QLatin1String("--record-and-wait")) {
         std::fputs("graded\n", stdout);

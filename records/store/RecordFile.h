@@ -16,6 +16,7 @@
 #include "records/RecordModule.h"
 #include "records/store/Database.h"
 #include "records/store/RecordLock.h"
+#include "records/store/SheetWriter.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -50,19 +51,16 @@ public:
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override;
     std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const override;
-    Problem problem() const override { return problem_.isNone() ? movedAside_ : problem_; }
+    Problem problem() const override;
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
     void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) override;
     QString recordingChild() const override { return recording() ? current_ : QString(); }
-    int waitingSheets() const override { return int(waiting_.size()); }
+    int waitingSheets() const override;
+    bool waitForWriter(int milliseconds) const override;
 
 private:
-    struct Waiting {
-        GradedSheet sheet;
-        QDateTime at;
-        QString child;
-    };
+    using Waiting = HandedSheet;
     // A file in use, or one left alone: a newer program's, a damaged one that could not
     // be moved aside, or one whose lock another holds (read, not written).
     enum class Standing { InUse, Newer, Stuck, Held };
@@ -81,8 +79,15 @@ private:
     bool writeSetting(const QString& key, const QString& value);
     bool writeChildren();
     void writeWaiting();
-    Outcome insert(const Waiting& sheet);
-    Outcome count(int child, QList<Attempt> attempts, const QDateTime& at);
+    void startWriter();
+    // The writer ended, and the sheets it had not written back in the queue.
+    void stopWriter(int milliseconds);
+    void writtenByWriter();
+    // The sheets a run left waiting as it ended, in a file beside the record: written
+    // there as the store closes, read back into the queue as the record is next opened.
+    QString leftFile() const { return file_ + QStringLiteral("-waiting"); }
+    bool writeLeft() const;
+    void readLeft();
     // Works every count out again from the rows: of every child, or of one.
     bool rebuildCounts(int child = -1);
     // Runs statements over the child's id in one transaction.
@@ -107,9 +112,10 @@ private:
     bool recording_ = false;
     QStringList children_{QStringLiteral("こども")};
     QString current_ = QStringLiteral("こども");
-    QList<Waiting> waiting_;
+    QList<Waiting> waiting_;  // the file cannot be opened now; the writer's queue is its own
+    std::unique_ptr<SheetWriter> writer_;
+    bool leftRead_ = false;  // the sheets an earlier run left are in the queue
     Problem problem_;
-    int commitsSinceCheckpoint_ = 0;
     std::unique_ptr<QThread> checkpointer_;
     std::unique_ptr<QThread> checker_;
     bool checked_ = false;

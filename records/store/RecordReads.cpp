@@ -23,6 +23,8 @@ Q_LOGGING_CATEGORY(readLog, "keisan.records")
 }  // namespace
 
 ChildSummary RecordFile::summary(const QString& child, const QDate& today) const {
+    // Every sheet handed over is read, unless the file cannot take it now.
+    waitForWriter(kSettleMilliseconds);
     ChildSummary summary;
     summary.child = child;
     summary.today = today;
@@ -132,6 +134,7 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
 }
 
 bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* why) const {
+    waitForWriter(kSettleMilliseconds);
     auto fail = [why](Fault fault, const QString& about = {}) {
         if (why) *why = {fault, about};
         return false;
@@ -181,6 +184,7 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* wh
 // connection belongs to the main thread. Every sheet's rows, the sheets in the order of
 // their times, each read as grading left it.
 QList<Attempt> RecordFile::attempts(const QString& child) const {
+    waitForWriter(kSettleMilliseconds);
     static QAtomicInteger<int> calls;
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
     QList<Attempt> all;
@@ -252,6 +256,7 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
 }
 
 QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
+    waitForWriter(kSettleMilliseconds);
     QList<SheetEntry> entries;
     const int id = childId(child);
     if (id < 0) return entries;
@@ -282,6 +287,7 @@ QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
 }
 
 std::optional<QList<review::FactState>> RecordFile::schedule(const QString& child, const QDate& today) const {
+    waitForWriter(kSettleMilliseconds);
     const int id = childId(child);
     if (id < 0) return QList<review::FactState>{};
     QSqlQuery q(QSqlDatabase::database(connection_, false));
