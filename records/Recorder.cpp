@@ -13,15 +13,19 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace keisan::records {
 namespace {
 
 Q_LOGGING_CATEGORY(recorderLog, "keisan.records")
 const Module kRecords{"keisan-records", "records", recorderLog()};
 
-bool exists(const QString& file) {
+// Whether there may be a record: the file is there, or its folder cannot be searched
+// (the store then says so, and keeps the sheets until it can).
+bool mayExist(const QString& file) {
     struct stat info {};
-    return ::stat(QFile::encodeName(file).constData(), &info) == 0;
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ QString recordFilePath() {
 }
 
 Recorder::Recorder(const QString& file, const QStringList& folders)
-    : file_(file), folders_(folders), existedAtStart_(exists(file)) {}
+    : file_(file), folders_(folders), existedAtStart_(mayExist(file)) {}
 
 Recorder::~Recorder() = default;
 
@@ -67,7 +71,7 @@ bool Recorder::loadNow() const {
 void Recorder::graded(const GradedSheet& sheet) {
     const QDateTime at = now_();
     // Without the module, only a file made since (by another keisan) holds a record.
-    if (!store_ && (!exists(file_) || !loadNow())) return;
+    if (!store_ && (!mayExist(file_) || !loadNow())) return;
     store_->record(sheet, at);
 }
 

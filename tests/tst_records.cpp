@@ -20,15 +20,20 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
+#include <linux/capability.h>
 #include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -141,6 +146,43 @@ void grade(Recorder& recorder, const GradedSheet& sheet) {
 
 bool root() { return geteuid() == 0; }
 
+// How soon after grading returns a sheet is on disk, while the file can take it.
+constexpr int kOnDiskWithin = 100;
+
+// While it lives, this thread and the threads it starts (the store's writer) meet file
+// modes as a user does: root's ways past them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH)
+// are out of its effective set, and back after.
+struct RootPassesModes {
+    RootPassesModes() { set(false); }
+    ~RootPassesModes() { set(true); }
+    static void set(bool on) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2] = {};
+        if (::syscall(SYS_capget, &header, caps) != 0) return;
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            if (on)
+                caps[0].effective |= caps[0].permitted & (1u << cap);
+            else
+                caps[0].effective &= ~(1u << cap);
+        }
+        ::syscall(SYS_capset, &header, caps);
+    }
+};
+
+// The longest the event loop went without running a 10 ms timer, less 100 ms, over
+// `milliseconds`; 0 when it never stalled longer than that.
+qint64 longestStall(int milliseconds) {
+    QElapsedTimer clock, since;
+    clock.start();
+    since.start();
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] { longest = std::max(longest, since.restart()); });
+    tick.start(10);
+    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return std::max<qint64>(0, longest - 100);
+}
+
 // The sockets the process holds open.
 int socketCount() {
     int count = 0;
@@ -164,6 +206,16 @@ class TestRecords : public QObject {
     QString folder() const { return QDir(data->path()).filePath(QStringLiteral("keisan")); }
     QString file() const { return records::recordFilePath(); }
     QString lockFile() const { return file() + QStringLiteral(".lock"); }
+    // Another program, sqlite3, holding the record's write lock until it is sent COMMIT.
+    bool hold(QProcess& holder) const {
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QStringLiteral("sqlite3"), {file()});
+        if (!holder.waitForStarted()) return false;
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QByteArray said;
+        while (!said.contains("held") && holder.waitForReadyRead(10000)) said += holder.readAll();
+        return said.contains("held");
+    }
     // How the lock this program writes begins: its host and process (its start time follows).
     static QByteArray ourLock() {
         return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) +
@@ -1213,7 +1265,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockFile()));
     }
 
-    // Killed right after grading returns, the program has lost no sheet.
+    // Killed a moment after grading returns (its marks are on the screen by then), the
+    // program has lost no sheet: the writer commits within that moment.
     void killedRightAfterGrading() {
         { recording(); }
         QProcess other;
@@ -1224,6 +1277,7 @@ private slots:
         QVERIFY(other.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).contains("graded"), 20000);
+        QThread::msleep(kOnDiskWithin);
         ::kill(pid_t(other.processId()), SIGKILL);
         QVERIFY(other.waitForFinished());
         QCOMPARE(other.exitStatus(), QProcess::CrashExit);
@@ -1232,13 +1286,100 @@ private slots:
         QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 25);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 75);
     }
+
+    // Another program holding the record (BEGIN EXCLUSIVE in sqlite3) never stops the
+    // window: grading returns at once, the event loop keeps its pace through the writer's
+    // waits and retries, the parents' reads answer, and once the other commits the sheet
+    // is written.
+    void anotherProgramsLockNeverStopsTheWindow() {
+        { recording(); }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QProcess holder;
+        QVERIFY(hold(holder));
+        QElapsedTimer took;
+        took.start();
+        recorder.graded(addition());
+        const qint64 grading = took.elapsed();
+        // The writer's busy wait is a second; grading is not part of it.
+        QVERIFY2(grading < 200, qPrintable(QString::number(grading)));
+        QCOMPARE(store.waitingSheets(), 1);
+        QCOMPARE(longestStall(4500), 0);
+        QCOMPARE(store.problem().fault, records::Fault::Busy);
+        QCOMPARE(store.summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 0);
+        QCOMPARE(store.waitingSheets(), 1);
+        holder.write("COMMIT;\n");
+        QTRY_COMPARE_WITH_TIMEOUT(store.waitingSheets(), 0, 5000);
+        QVERIFY(store.problem().isNone());
+        QCOMPARE(store.summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 1);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+    }
+
+    // Sheets the file cannot take as the program ends are left beside the record, and
+    // written into it at the next start, once.
+    void sheetsWaitingAtTheEndAreWrittenNextTime() {
+        const QString left = file() + QStringLiteral("-waiting");
+        { recording(); }
+        QProcess holder;
+        QVERIFY(hold(holder));
+        {
+            Recorder recorder;
+            for (int i = 0; i < 3; ++i) recorder.graded(addition(i));
+            QVERIFY(recorder.store());
+            QCOMPARE(recorder.store()->waitingSheets(), 3);
+        }
+        QVERIFY(QFileInfo::exists(left));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(left).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        holder.write("COMMIT;\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        for (int run = 0; run < 2; ++run) {
+            Recorder recorder;
+            QVERIFY(recorder.loadNow());
+            QVERIFY(recorder.store()->waitForWriter(5000));
+            QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 3);
+            QTRY_VERIFY(!QFileInfo::exists(left));
+        }
+        QCOMPARE(Peek(file()).lines(QStringLiteral("SELECT step FROM sheets ORDER BY id")),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    }
+
+    // A folder that cannot be searched (chmod 000) hides the record: recording stays on,
+    // the window says why, the sheets wait, and once the folder opens they are written.
+    void aFolderThatCannotBeSearched() {
+        {
+            auto recorder = recording();
+            grade(*recorder, addition());
+        }
+        QVERIFY(QFile::setPermissions(folder(), {}));
+        const RootPassesModes asUser;
+        {
+            Recorder recorder;
+            QVERIFY(recorder.fileExistedAtStart());
+            for (int i = 1; i <= 3; ++i) grade(recorder, addition(i));
+            QVERIFY(recorder.store());
+            RecordStore& store = *recorder.store();
+            QVERIFY(store.recording());
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotReadable, folder()}));
+            QCOMPARE(store.waitingSheets(), 3);
+            QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QTRY_COMPARE_WITH_TIMEOUT(store.waitingSheets(), 0, 5000);
+            QVERIFY(store.waitForWriter(5000));
+            QVERIFY(store.problem().isNone());
+        }
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
+    }
 };
 
 // The test's second program: records sheets into the same file (none: only opens it),
 // then ends, or says so and waits to be killed.
 static int otherProgram(const QString& mode, int sheets) {
     Recorder recorder;
-    for (int i = 0; i < sheets; ++i) grade(recorder, addition(1000 + i));
+    for (int i = 0; i < sheets; ++i) recorder.graded(addition(1000 + i));
     if (!recorder.loadNow() || !recorder.store()->problem().isNone()) return 1;
     if (mode == QLatin1String("--record-and-wait")) {
         std::fputs("graded\n", stdout);

@@ -47,6 +47,15 @@ constexpr int kClosingCheckpointMilliseconds = 200;
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
+// Whether the record file is there, is not, or cannot be known: its folder cannot be
+// searched (chmod 000), and the file may well be in it.
+enum class Presence { Absent, Present, Unknown };
+Presence presenceOf(const QString& file) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) == 0) return Presence::Present;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::Absent : Presence::Unknown;
+}
+
 Problem heldBy(const RecordLock& lock) {
     return lock.heldHere() ? Problem{Fault::HeldByAnotherProgram, QString::number(lock.holderPid())}
                            : Problem{Fault::HeldByAnotherMachine, lock.holderHost()};
@@ -60,7 +69,7 @@ RecordFile::RecordFile(const QString& file)
       lock_(file) {
     // A file that cannot be opened now was made by turning recording on: sheets wait
     // for it, and are dropped if it turns out the parent has turned recording off.
-    if (QFileInfo::exists(file_) && !open() && !leftAlone()) recording_ = true;
+    if (presenceOf(file_) != Presence::Absent && !open() && !leftAlone()) recording_ = true;
     retry_.setSingleShot(true);
     QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { writeWaiting(); });
 }
@@ -158,6 +167,10 @@ void RecordFile::close() {
 bool RecordFile::open() {
     if (leftAlone()) return false;
     if (open_) return true;
+    if (presenceOf(file_) == Presence::Unknown) {
+        problem_ = {Fault::FolderNotReadable, folderOf(file_)};
+        return false;
+    }
     if (!safePlace()) return false;
     if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
     // Before the file is looked at: a file another program writes is not this one's to
@@ -634,7 +647,7 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
 // they wait here, and the file is tried again a little later.
 void RecordFile::writeWaiting() {
     if (waiting_.isEmpty()) return;
-    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) {
+    if (!open_ && !(presenceOf(file_) != Presence::Absent ? open() : makeFile())) {
         if (!leftAlone() && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
         return;
     }

@@ -100,10 +100,15 @@ bool insertSheet(QSqlDatabase db, const HandedSheet& w, QSqlError* error) {
     }
     const GradedSheet& s = w.sheet;
     if (w.leftByARun) {
-        q.prepare(QStringLiteral("SELECT 1 FROM sheets WHERE child = ? AND at = ? AND kind = ?"));
+        q.prepare(
+            QStringLiteral("SELECT 1 FROM sheets WHERE child = ? AND at = ? AND kind = ? AND step = ? AND "
+                           "milliseconds = ? AND filled_by = ?"));
         q.addBindValue(child);
         q.addBindValue(w.at.toMSecsSinceEpoch());
         q.addBindValue(int(s.sheet));
+        q.addBindValue(s.step);
+        q.addBindValue(s.milliseconds);
+        q.addBindValue(text(s.filledBy));
         if (!q.exec()) return failed(q, error);
         if (q.next()) return true;
         q.finish();
