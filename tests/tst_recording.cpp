@@ -113,8 +113,10 @@ GradePoints gradePoints() {
 
 // The real program started, its window found, and `sheets` sheets graded in it with
 // xdotool's input: each time a digit more in the first answer box, and さいてんする.
-// Returns once the last sheet has reached the log.
-bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int sheets = 1) {
+// Returns once the last sheet has reached the log (or, when the file cannot take it,
+// once the last click is made).
+enum class Log { Reached, NotReached };
+bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int sheets = 1, Log log = Log::Reached) {
     QProcess& keisan = program.process;
     if (!keisan.waitForStarted()) return false;
     QString id;
@@ -124,14 +126,15 @@ bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int s
         return false;
     }
     QTest::qWait(1000);  // the module loads after the first paint
-    const QString log = records::recordFilePath() + QStringLiteral("-wal");
+    const QString wal = records::recordFilePath() + QStringLiteral("-wal");
     for (int n = 0; n < sheets; ++n) {
         if (!xdotool(clickIn(id, points.box) << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("type")
                                              << QString::number(n % 10)))
             return false;
-        const auto written = [&log] { return std::pair(QFileInfo(log).size(), QFileInfo(log).lastModified()); };
+        const auto written = [&wal] { return std::pair(QFileInfo(wal).size(), QFileInfo(wal).lastModified()); };
         const auto before = written();
         if (!xdotool(clickIn(id, points.grade) << QStringLiteral("click") << QStringLiteral("1"))) return false;
+        if (log == Log::NotReached) continue;
         if (!QTest::qWaitFor([&] { return written() != before; }, 10000)) {
             qWarning("sheet %d did not reach the log", n + 1);
             return false;
@@ -144,6 +147,13 @@ int sheetsEver(const QString& file) {
     records::Recorder again(file);
     if (!again.loadNow()) return -1;
     return again.store()->summary(again.store()->currentChild(), QDate::currentDate()).sheetsEver;
+}
+
+// Every sheet kept, corrections among them.
+qsizetype sheetsKept(const QString& file) {
+    records::Recorder again(file);
+    if (!again.loadNow()) return -1;
+    return again.store()->sheets(again.store()->currentChild(), 100).size();
 }
 
 // The log beside the file: 0 when it is empty or gone.
@@ -167,6 +177,7 @@ private slots:
     void endingSignalEndsAsQuitDoes_data();
     void endingSignalEndsAsQuitDoes();
     void logDoesNotGrowRunAfterRun();
+    void sheetsWaitingAtALogoutAreKept();
     void chooserTakesOneClickOfABurst();
     void chooserAtStartPicksTheChild_data();
     void chooserAtStartPicksTheChild();
@@ -391,6 +402,43 @@ void RecordingTest::logDoesNotGrowRunAfterRun() {
             qPrintable(QStringLiteral("run %1: %2 bytes, %3 after one").arg(run).arg(logSize(file)).arg(afterOne)));
     }
     QCOMPARE(sheetsEver(file), kRuns);
+}
+
+// A logout while another program holds the record: the program ends at once, status 0,
+// leaving the sheets it could not write beside the record; the next run writes them.
+void RecordingTest::sheetsWaitingAtALogoutAreKept() {
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral("sqlite3"), {file});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000)) said += holder.readAll();
+    QVERIFY(said.contains("held"));
+    {
+        RunningProgram program;
+        QVERIFY(gradeInTheProgram(program, points, 3, Log::NotReached));
+        QTest::qWait(300);
+        ::kill(pid_t(program.process.processId()), SIGTERM);
+        QVERIFY(program.process.waitForFinished(10000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+    }
+    QVERIFY(QFileInfo::exists(file + QStringLiteral("-waiting")));
+    holder.write("COMMIT;\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished());
+    {
+        RunningProgram again;
+        QVERIFY(again.process.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(file + QStringLiteral("-waiting")); }, 20000));
+    }
+    // The first grading of the sheet, and two corrections.
+    QCOMPARE(sheetsEver(file), 1);
+    QCOMPARE(sheetsKept(file), 3);
 }
 
 // In the test's process: a triple click on a name that lies over 出題 takes that child
