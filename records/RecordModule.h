@@ -51,6 +51,10 @@ public:
     // all while the file cannot take the sheets. True when every sheet is in the file.
     // The store's own reads (the summary, the lists, the CSV) wait a moment this way.
     virtual bool waitForWriter(int milliseconds) const = 0;
+    // Writes the sheets waiting now into the file beside the record, as closing the
+    // store does; true when none waits or they are all there, false when that file
+    // cannot be written either (a full disk, a folder that cannot be opened).
+    virtual bool leaveWaiting() = 0;
 };
 
 // What the parents' window is given by the program: paper, and the open sheet window.
@@ -76,6 +80,10 @@ public:
     // one. Shown whatever the book holds; the program asks only when it records for two
     // children or more.
     virtual void askWhoPractises(RecordBook& book, QWidget* over) = 0;
+    // As the program is about to end with sheets that can be kept nowhere: says so over
+    // `over`, with what is wrong, and asks whether to wait. True when the parent waits
+    // (the program goes on, the sheets are tried again), false to end without them.
+    virtual bool askToWait(const RecordStore& store, QWidget* over) = 0;
 };
 
 }  // namespace keisan::records

@@ -75,6 +75,11 @@ void Recorder::graded(const GradedSheet& sheet) {
     store_->record(sheet, at);
 }
 
+bool Recorder::mayEnd(QWidget* over) {
+    if (!store_ || store_->waitingSheets() == 0 || store_->leaveWaiting()) return true;
+    return !module_->askToWait(*store_, over);
+}
+
 void Recorder::openParentsWindow(QWidget* over) {
     if (loadNow()) module_->openParentsWindow(*store_, services_, over);
 }

@@ -21,6 +21,10 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <memory>
 
@@ -149,6 +153,15 @@ int sheetsEver(const QString& file) {
     return again.store()->summary(again.store()->currentChild(), QDate::currentDate()).sheetsEver;
 }
 
+bool ownMounts = false;
+
+// The window closed as its frame's close button or Alt+F4 closes it: the window
+// manager asks it to close.
+bool closeWindow(const QString& id) {
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}) &&
+           xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+}
+
 // Every sheet kept, corrections among them.
 qsizetype sheetsKept(const QString& file) {
     records::Recorder again(file);
@@ -178,6 +191,7 @@ private slots:
     void endingSignalEndsAsQuitDoes();
     void logDoesNotGrowRunAfterRun();
     void sheetsWaitingAtALogoutAreKept();
+    void aFullDiskAtTheEndAsksToWait();
     void chooserTakesOneClickOfABurst();
     void chooserAtStartPicksTheChild_data();
     void chooserAtStartPicksTheChild();
@@ -441,6 +455,48 @@ void RecordingTest::sheetsWaitingAtALogoutAreKept() {
     QCOMPARE(sheetsKept(file), 3);
 }
 
+// Closing the window while the disk is full and sheets wait that can be kept nowhere:
+// the program says so and offers to wait; waited for, and with room again, the sheets
+// are written, and the window then closes without a word.
+void RecordingTest::aFullDiskAtTheEndAsksToWait() {
+    if (!ownMounts) QSKIP("needs root, for a filesystem of its own");
+    const QByteArray folder = QFile::encodeName(data->path());
+    QVERIFY(::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=600k,mode=0755") == 0);
+    const auto unmount = qScopeGuard([&folder] { ::umount2(folder.constData(), MNT_DETACH); });
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    const QString filler = data->filePath(QStringLiteral("filler"));
+    {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {}
+    }
+    RunningProgram program;
+    QVERIFY(gradeInTheProgram(program, points, 3, Log::NotReached));
+    QProcess& keisan = program.process;
+    const QString sheet = windowsOf(keisan).value(0);
+    const QString question = QStringLiteral("けいさん");
+    QVERIFY(closeWindow(sheet));
+    QVERIFY(QTest::qWaitFor([&] { return !windowsOf(keisan, question).isEmpty(); }, 10000));
+    QCOMPARE(keisan.state(), QProcess::Running);
+    // Enter takes 待つ, the button with the focus.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(QTest::qWaitFor([&] { return windowsOf(keisan, question).isEmpty(); }, 10000));
+    QCOMPARE(keisan.state(), QProcess::Running);
+    const QString wal = file + QStringLiteral("-wal");
+    const qint64 before = QFileInfo(wal).size();
+    QVERIFY(QFile::remove(filler));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(wal).size() > before; }, 10000));
+    QTest::qWait(200);
+    QVERIFY(closeWindow(sheet));
+    QVERIFY(keisan.state() == QProcess::NotRunning || keisan.waitForFinished(10000));
+    QCOMPARE(keisan.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(keisan.exitCode(), 0);
+    QCOMPARE(sheetsKept(file), 3);
+}
+
 // In the test's process: a triple click on a name that lies over 出題 takes that child
 // and nothing else; the sheet's first answer box has the focus again, and the next
 // click on 出題 acts.
@@ -557,5 +613,16 @@ void RecordingTest::chooserAtStartPicksTheChild() {
         QCOMPARE(again.store()->summary(name, QDate::currentDate()).sheetsEver, name == child ? 1 : 0);
 }
 
-KEISAN_TEST_MAIN(RecordingTest)
+// Run as root, the test has a mount namespace of its own (made while it has one thread),
+// where a small filesystem can fill for the program it starts.
+int main(int argc, char* argv[]) {
+    ownMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    keisan::support::preferOffscreen();
+    QApplication app(argc, argv);
+    keisan::setUpApplication();
+    RecordingTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_recording.moc"

@@ -77,7 +77,7 @@ RecordFile::RecordFile(const QString& file)
 RecordFile::~RecordFile() {
     stopWriter(kClosingWriteMilliseconds);
     if (!waiting_.isEmpty() && recording_ && !leftAlone() && placeFault(file_).isNone()) {
-        if (writeLeft())
+        if (writeLeft(waiting_))
             qCWarning(recordLog, "%lld graded sheets could not be written into %s; they wait in %s for the next start",
                       qlonglong(waiting_.size()), qPrintable(file_), qPrintable(leftFile()));
         else
@@ -661,8 +661,8 @@ void RecordFile::writeWaiting() {
 
 // Written whole (a file of the folder's own, renamed), the user's alone, never through a
 // link; false when it cannot be written either.
-bool RecordFile::writeLeft() const {
-    QList<Waiting> sheets = waiting_;
+bool RecordFile::writeLeft(const QList<Waiting>& waiting) const {
+    QList<Waiting> sheets = waiting;
     // Sheets an earlier run left, if this one never got to read them back, stay.
     if (!leftRead_) {
         QFile earlier(leftFile());
@@ -686,6 +686,12 @@ bool RecordFile::writeLeft() const {
     if (ok && ::rename(madeName.constData(), QFile::encodeName(leftFile()).constData()) == 0) return true;
     ::unlink(madeName.constData());
     return false;
+}
+
+bool RecordFile::leaveWaiting() {
+    const QList<Waiting> sheets = (writer_ ? writer_->queued() : QList<Waiting>()) + waiting_;
+    if (sheets.isEmpty() || !recording_ || leftAlone()) return true;
+    return placeFault(file_).isNone() && writeLeft(sheets);
 }
 
 // The sheets an earlier run left, back in the queue before those graded since.

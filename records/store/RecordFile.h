@@ -58,6 +58,7 @@ public:
     QString recordingChild() const override { return recording() ? current_ : QString(); }
     int waitingSheets() const override;
     bool waitForWriter(int milliseconds) const override;
+    bool leaveWaiting() override;
 
 private:
     using Waiting = HandedSheet;
@@ -86,7 +87,7 @@ private:
     // The sheets a run left waiting as it ended, in a file beside the record: written
     // there as the store closes, read back into the queue as the record is next opened.
     QString leftFile() const { return file_ + QStringLiteral("-waiting"); }
-    bool writeLeft() const;
+    bool writeLeft(const QList<Waiting>& waiting) const;
     void readLeft();
     // Works every count out again from the rows: of every child, or of one.
     bool rebuildCounts(int child = -1);

@@ -245,6 +245,11 @@ int SheetWriter::waiting() const {
     return int(queue_.size());
 }
 
+QList<HandedSheet> SheetWriter::queued() const {
+    const QMutexLocker lock(&mutex_);
+    return queue_;
+}
+
 Problem SheetWriter::problem() const {
     const QMutexLocker lock(&mutex_);
     return problem_;

@@ -78,6 +78,7 @@ public:
     QList<HandedSheet> takeWritten();
     // Sheets handed over and not yet committed.
     int waiting() const;
+    QList<HandedSheet> queued() const;
     // Why the last write failed; none once a write succeeds.
     Problem problem() const;
     // Tries the sheets again now rather than at the next retry.
