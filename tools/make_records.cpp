@@ -125,8 +125,9 @@ int measure(const QString& original) {
         timer.restart();
         recorder.graded(sheet);
         times << milliseconds(timer);
+        store.waitForWriter(1000);
     }
-    describe("graded(): one sheet recorded, committed", times, 2);
+    describe("graded(): one sheet handed to the writer", times, 2);
     return store.problem().isNone() ? 0 : 1;
 }
 
@@ -174,6 +175,8 @@ int main(int argc, char* argv[]) {
         if (batch.size() >= 2000 || day == last) {
             store->recordMany(batch);
             batch.clear();
+            // Each batch in the file before the next is made: the writer commits it.
+            store->waitForWriter(600000);
             if (const records::Problem problem = store->problem(); !problem.isNone()) {
                 std::fprintf(stderr, "keisan-make-records: %s %s\n", records::faultName(problem.fault),
                              qPrintable(problem.path));

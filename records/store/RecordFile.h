@@ -5,7 +5,9 @@
 // rows, and the fact counts kept beside them so that a child's summary reads a few
 // hundred rows however long the record grows. A file it cannot use is never written:
 // a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
-// left as it is, and a sheet the file cannot take now waits in memory for the next.
+// left as it is. Sheets are written by the writer (records/store/SheetWriter.h), which
+// keeps those the file cannot take now; until the file is open they wait here, and
+// those left as the store closes go into a file beside the record for the next run.
 // On a network file system the file keeps the rollback journal and is written only
 // under its lock (records/store/RecordLock.h); while another machine or program holds
 // that, the record is only read: nothing is written, and a sheet graded meanwhile is
