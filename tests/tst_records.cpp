@@ -1287,6 +1287,20 @@ private slots:
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 75);
     }
 
+    // What the parents' window reads right after a grading holds that sheet: the reads
+    // wait the moment the writer takes.
+    void readsHoldEverySheetHandedOver() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        RecordStore& store = *recorder->store();
+        const QString child = store.currentChild();
+        for (int i = 0; i < 20; ++i) {
+            recorder->graded(addition(i));
+            QCOMPARE(store.summary(child, QDate::currentDate()).sheetsEver, i + 1);
+            QCOMPARE(store.sheets(child, 100).size(), i + 1);
+        }
+    }
+
     // Another program holding the record (BEGIN EXCLUSIVE in sqlite3) never stops the
     // window: grading returns at once, the event loop keeps its pace through the writer's
     // waits and retries, the parents' reads answer, and once the other commits the sheet

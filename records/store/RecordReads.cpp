@@ -184,7 +184,8 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* wh
 // connection belongs to the main thread. Every sheet's rows, the sheets in the order of
 // their times, each read as grading left it.
 QList<Attempt> RecordFile::attempts(const QString& child) const {
-    waitForWriter(kSettleMilliseconds);
+    // On a thread of its own, it leaves the writer alone: the window's summary, read
+    // first on the store's thread, has waited for it.
     static QAtomicInteger<int> calls;
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
     QList<Attempt> all;
