@@ -665,10 +665,7 @@ bool RecordFile::writeLeft(const QList<Waiting>& waiting) const {
     QList<Waiting> sheets = waiting;
     // Sheets an earlier run left, if this one never got to read them back, stay.
     if (!leftRead_) {
-        QFile earlier(leftFile());
-        if (earlier.open(QIODevice::ReadOnly)) {
-            if (auto left = sheetsFromBytes(earlier.readAll())) sheets = *left + sheets;
-        }
+        if (const std::optional<QList<Waiting>> earlier = sheetsFromBytes(leftBytes())) sheets = *earlier + sheets;
     }
     const QString made = leftFile() + u'-' + QUuid::createUuid().toString(QUuid::Id128);
     const QByteArray madeName = QFile::encodeName(made);
@@ -694,19 +691,26 @@ bool RecordFile::leaveWaiting() {
     return placeFault(file_).isNone() && writeLeft(sheets);
 }
 
+// The file of left sheets as it is, never through a link; null when there is none.
+QByteArray RecordFile::leftBytes() const {
+    const int fd = ::open(QFile::encodeName(leftFile()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile left;
+    if (!left.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QByteArray bytes = left.readAll();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
 // The sheets an earlier run left, back in the queue before those graded since.
 void RecordFile::readLeft() {
     if (leftRead_) return;
     leftRead_ = true;
-    const QByteArray name = QFile::encodeName(leftFile());
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    QFile left;
-    if (!left.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return;
-    }
-    const std::optional<QList<Waiting>> sheets = sheetsFromBytes(left.readAll());
+    const QByteArray bytes = leftBytes();
+    if (bytes.isNull()) return;
+    const std::optional<QList<Waiting>> sheets = sheetsFromBytes(bytes);
     if (!sheets) {
         qCWarning(recordLog, "%s holds no sheets this program can read; it is left as it is", qPrintable(leftFile()));
         return;

@@ -91,6 +91,7 @@ private:
     QString leftFile() const { return file_ + QStringLiteral("-waiting"); }
     bool writeLeft(const QList<Waiting>& waiting) const;
     void readLeft();
+    QByteArray leftBytes() const;
     // Works every count out again from the rows: of every child, or of one.
     bool rebuildCounts(int child = -1);
     // Runs statements over the child's id in one transaction.
