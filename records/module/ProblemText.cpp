@@ -58,7 +58,7 @@ QString problemText(const Problem& problem) {
     case Fault::FolderNotReadable:
         return QStringLiteral(
                    "記録のフォルダ %1 を開けないので、開けるようにしてください。"
-                   "それまでのプリントは、開けるようになってから記録します。")
+                   "プリントは開けるようになってから記録します。")
             .arg(problem.path);
     }
     return {};
