@@ -26,6 +26,7 @@ enum class Fault {
     NotOurs,                 // path: the file, another program's database; left as it is
     FolderNotPrivate,        // path: the folder, another user's or writable by others
     NotTheUsersFile,         // path: the file, a link or another user's
+    FolderNotReadable,       // path: the folder, which cannot be searched; sheets wait
 };
 
 struct Problem {
@@ -55,6 +56,7 @@ inline const char* faultName(Fault fault) {
     case Fault::NotOurs: return "the file is another program's database";
     case Fault::FolderNotPrivate: return "the folder is not the user's alone";
     case Fault::NotTheUsersFile: return "the file is a link or another user's";
+    case Fault::FolderNotReadable: return "the folder cannot be read";
     }
     return "";
 }

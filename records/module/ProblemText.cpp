@@ -55,6 +55,11 @@ QString problemText(const Problem& problem) {
                    "記録のファイル %1 はリンクかほかの人のファイルなので、自分のファイルにするか、"
                    "べつの場所にうつしてください。")
             .arg(problem.path);
+    case Fault::FolderNotReadable:
+        return QStringLiteral(
+                   "記録のフォルダ %1 を開けないので、開けるようにしてください。"
+                   "プリントは開けるようになってから記録します。")
+            .arg(problem.path);
     }
     return {};
 }

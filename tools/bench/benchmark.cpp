@@ -7,6 +7,7 @@
 //   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
 //                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
+//   keisan-benchmark --grading  the graded sheet's lines alone (no X server)
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
 #include "Figures.h"
@@ -45,6 +46,10 @@ int main(int argc, char* argv[]) {
 
     bench::Figures figures;
     bench::DataFolders data;
+    if (args.contains(QStringLiteral("--grading"))) {
+        bench::gradingFigures(figures, data);
+        return figures.print() ? 0 : 1;
+    }
     bench::XServer x;
     const bool started = x.start();
     if (!started)
