@@ -128,7 +128,8 @@ int runProgram(int argc, char* argv[]) {
                      .child = recorder,
                      .practice = recorder},
                     line.arguments);
-    onEndingSignal([&windows] { windows.quit(); });
+    windows.setEndingCheck([&windows, &recorder] { return recorder.mayEnd(windows.sheet()); });
+    onEndingSignal([&windows] { windows.quit(WindowSet::Asking::NoCheck); });
     windows.start();
     return QApplication::exec();
 }

@@ -85,6 +85,10 @@ struct PracticeEntry {
     bool passed = false;
 };
 
+// A finished run as a list of runs shows it, and the shortest time of some (-1 for none).
+PracticeEntry entryOf(const PracticeRun& run, const QDateTime& at);
+qint64 bestOf(const QList<PracticeEntry>& runs);
+
 // A passed cell of the 検定表.
 struct CheckStamp {
     CheckCell cell;

@@ -28,6 +28,7 @@ enum class Fault {
     NotTheUsersFile,         // path: the file, a link or another user's
     FolderInPlace,           // path: the file's name, which a folder has; left as it is
     NotAFile,                // path: the file's name, which a pipe, socket or device has
+    FolderNotReadable,       // path: the folder, which cannot be searched; sheets wait
 };
 
 struct Problem {
@@ -59,6 +60,7 @@ inline const char* faultName(Fault fault) {
     case Fault::NotTheUsersFile: return "the file is a link or another user's";
     case Fault::FolderInPlace: return "a folder has the file's name";
     case Fault::NotAFile: return "something that is no file has the file's name";
+    case Fault::FolderNotReadable: return "the folder cannot be read";
     }
     return "";
 }

@@ -27,26 +27,30 @@ namespace keisan::records {
 // sheets as grading hands them on.
 class RecordStore : public RecordBook {
 public:
-    // Keeps the sheet for the current child while recording is on, committed before it
-    // returns: a sheet with no answer typed, or graded again unchanged, adds nothing. A
-    // sheet the file cannot take now is kept in memory and written with the next one.
+    // Keeps the sheet for the current child while recording is on: a sheet with no answer
+    // typed, or graded again unchanged, adds nothing. It only hands the sheet to the
+    // store's writer, a thread of its own, and never waits for the file: the writer
+    // commits it a millisecond or two later, or, while the file cannot take it (another
+    // program's lock, a full disk, a folder that cannot be read), keeps it in memory and
+    // tries again. Sheets still waiting as the store closes are left in a file beside the
+    // record and written at the next start.
     virtual void record(const GradedSheet& sheet, const QDateTime& gradedAt) = 0;
-    // Many sheets for the current child in one transaction, as the same rules keep them
-    // (the record tool's).
+    // Many sheets for the current child, as the same rules keep them (the record tool's).
     virtual void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) = 0;
     // The child whose sheets are recorded now; empty while recording is off.
     virtual QString recordingChild() const = 0;
     // Keeps a finished practice run for the current child while recording is on, as
-    // record() keeps a sheet: each answer an attempt of its fact, committed before it
-    // returns or waiting in memory with the sheets. A check that passed stamps its cell
-    // of the 検定表 unless it is stamped.
+    // record() keeps a sheet: handed to the writer with the sheets, each answer an
+    // attempt of its fact, waiting with them while the file cannot take it. A check that
+    // passed stamps its cell of the 検定表, in the same transaction, unless it is stamped.
     virtual void recordPractice(const PracticeRun& run, const QDateTime& finishedAt) {
         Q_UNUSED(run)
         Q_UNUSED(finishedAt)
     }
     // The child's kept runs of a grid or stack (PracticeRun::set), oldest first, and the
     // shortest time among them (-1 for none), read from an index: cheap at any length
-    // of the record.
+    // of the record, with the runs handed over and not yet written: a run the window
+    // has just handed on counts at once, without waiting for the writer.
     virtual QList<PracticeEntry> practiceRuns(const QString& child, const QString& set) const {
         Q_UNUSED(child)
         Q_UNUSED(set)
@@ -57,8 +61,16 @@ public:
         Q_UNUSED(set)
         return -1;
     }
-    // Sheets kept in memory because the file could not take them yet.
+    // Sheets and runs handed over and not yet committed: on their way, or waiting for the file.
     virtual int waitingSheets() const = 0;
+    // Waits up to `milliseconds` while the writer commits what it was handed, and not at
+    // all while the file cannot take the sheets. True when every sheet is in the file.
+    // The store's own reads (the summary, the lists, the CSV) wait a moment this way.
+    virtual bool waitForWriter(int milliseconds) const = 0;
+    // Writes the sheets waiting now into the file beside the record, as closing the
+    // store does; true when none waits or they are all there, false when that file
+    // cannot be written either (a full disk, a folder that cannot be opened).
+    virtual bool leaveWaiting() = 0;
 };
 
 // What the parents' window is given by the program: paper, and the open sheet window.
@@ -84,9 +96,13 @@ public:
     // one. Shown whatever the book holds; the program asks only when it records for two
     // children or more.
     virtual void askWhoPractises(RecordBook& book, QWidget* over) = 0;
+    // As the program is about to end with sheets that can be kept nowhere: says so over
+    // `over`, with what is wrong, and asks whether to wait. True when the parent waits
+    // (the program goes on, the sheets are tried again), false to end without them.
+    virtual bool askToWait(const RecordStore& store, QWidget* over) = 0;
 };
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/5"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/6"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

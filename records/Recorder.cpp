@@ -13,15 +13,19 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace keisan::records {
 namespace {
 
 Q_LOGGING_CATEGORY(recorderLog, "keisan.records")
 const Module kRecords{"keisan-records", "records", recorderLog()};
 
-bool exists(const QString& file) {
+// Whether there may be a record: the file is there, or its folder cannot be searched
+// (the store then says so, and keeps the sheets until it can).
+bool mayExist(const QString& file) {
     struct stat info {};
-    return ::stat(QFile::encodeName(file).constData(), &info) == 0;
+    return ::stat(QFile::encodeName(file).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ QString recordFilePath() {
 }
 
 Recorder::Recorder(const QString& file, const QStringList& folders)
-    : file_(file), folders_(folders), existedAtStart_(exists(file)) {}
+    : file_(file), folders_(folders), existedAtStart_(mayExist(file)) {}
 
 Recorder::~Recorder() = default;
 
@@ -67,8 +71,13 @@ bool Recorder::loadNow() const {
 void Recorder::graded(const GradedSheet& sheet) {
     const QDateTime at = now_();
     // Without the module, only a file made since (by another keisan) holds a record.
-    if (!store_ && (!exists(file_) || !loadNow())) return;
+    if (!store_ && (!mayExist(file_) || !loadNow())) return;
     store_->record(sheet, at);
+}
+
+bool Recorder::mayEnd(QWidget* over) {
+    if (!store_ || store_->waitingSheets() == 0 || store_->leaveWaiting()) return true;
+    return !module_->askToWait(*store_, over);
 }
 
 void Recorder::openParentsWindow(QWidget* over) {
@@ -88,7 +97,7 @@ QString Recorder::practisingChild() const {
 void Recorder::kept(const PracticeRun& run) {
     const QDateTime at = now_();
     // As a graded sheet: a file made since by another keisan may be recording.
-    if ((store_ || (exists(file_) && loadNow())) && store_->recording())
+    if ((store_ || (mayExist(file_) && loadNow())) && store_->recording())
         store_->recordPractice(run, at);
     else
         unrecorded_.kept(run);

@@ -51,6 +51,9 @@ public:
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     void graded(const GradedSheet& sheet) override;
+    // Whether the program may end now: yes unless sheets wait that can be kept nowhere,
+    // not even beside the record; then the parent is asked, over `over`, whether to wait.
+    bool mayEnd(QWidget* over);
     void openParentsWindow(QWidget* over) override;
     QString childName() const override;
 

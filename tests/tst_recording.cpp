@@ -21,6 +21,10 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <memory>
 
@@ -113,8 +117,10 @@ GradePoints gradePoints() {
 
 // The real program started, its window found, and `sheets` sheets graded in it with
 // xdotool's input: each time a digit more in the first answer box, and さいてんする.
-// Returns once the last sheet has reached the log.
-bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int sheets = 1) {
+// Returns once the last sheet has reached the log (or, when the file cannot take it,
+// once the last click is made).
+enum class Log { Reached, NotReached };
+bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int sheets = 1, Log log = Log::Reached) {
     QProcess& keisan = program.process;
     if (!keisan.waitForStarted()) return false;
     QString id;
@@ -124,14 +130,15 @@ bool gradeInTheProgram(RunningProgram& program, const GradePoints& points, int s
         return false;
     }
     QTest::qWait(1000);  // the module loads after the first paint
-    const QString log = records::recordFilePath() + QStringLiteral("-wal");
+    const QString wal = records::recordFilePath() + QStringLiteral("-wal");
     for (int n = 0; n < sheets; ++n) {
         if (!xdotool(clickIn(id, points.box) << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("type")
                                              << QString::number(n % 10)))
             return false;
-        const auto written = [&log] { return std::pair(QFileInfo(log).size(), QFileInfo(log).lastModified()); };
+        const auto written = [&wal] { return std::pair(QFileInfo(wal).size(), QFileInfo(wal).lastModified()); };
         const auto before = written();
         if (!xdotool(clickIn(id, points.grade) << QStringLiteral("click") << QStringLiteral("1"))) return false;
+        if (log == Log::NotReached) continue;
         if (!QTest::qWaitFor([&] { return written() != before; }, 10000)) {
             qWarning("sheet %d did not reach the log", n + 1);
             return false;
@@ -144,6 +151,22 @@ int sheetsEver(const QString& file) {
     records::Recorder again(file);
     if (!again.loadNow()) return -1;
     return again.store()->summary(again.store()->currentChild(), QDate::currentDate()).sheetsEver;
+}
+
+bool ownMounts = false;
+
+// The window closed as its frame's close button or Alt+F4 closes it: the window
+// manager asks it to close.
+bool closeWindow(const QString& id) {
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}) &&
+           xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+}
+
+// Every sheet kept, corrections among them.
+qsizetype sheetsKept(const QString& file) {
+    records::Recorder again(file);
+    if (!again.loadNow()) return -1;
+    return again.store()->sheets(again.store()->currentChild(), 100).size();
 }
 
 // The log beside the file: 0 when it is empty or gone.
@@ -167,6 +190,8 @@ private slots:
     void endingSignalEndsAsQuitDoes_data();
     void endingSignalEndsAsQuitDoes();
     void logDoesNotGrowRunAfterRun();
+    void sheetsWaitingAtALogoutAreKept();
+    void aFullDiskAtTheEndAsksToWait();
     void chooserTakesOneClickOfABurst();
     void chooserAtStartPicksTheChild_data();
     void chooserAtStartPicksTheChild();
@@ -393,6 +418,85 @@ void RecordingTest::logDoesNotGrowRunAfterRun() {
     QCOMPARE(sheetsEver(file), kRuns);
 }
 
+// A logout while another program holds the record: the program ends at once, status 0,
+// leaving the sheets it could not write beside the record; the next run writes them.
+void RecordingTest::sheetsWaitingAtALogoutAreKept() {
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral("sqlite3"), {file});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000)) said += holder.readAll();
+    QVERIFY(said.contains("held"));
+    {
+        RunningProgram program;
+        QVERIFY(gradeInTheProgram(program, points, 3, Log::NotReached));
+        QTest::qWait(300);
+        ::kill(pid_t(program.process.processId()), SIGTERM);
+        QVERIFY(program.process.waitForFinished(10000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+    }
+    QVERIFY(QFileInfo::exists(file + QStringLiteral("-waiting")));
+    holder.write("COMMIT;\n");
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished());
+    {
+        RunningProgram again;
+        QVERIFY(again.process.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(file + QStringLiteral("-waiting")); }, 20000));
+    }
+    // The first grading of the sheet, and two corrections.
+    QCOMPARE(sheetsEver(file), 1);
+    QCOMPARE(sheetsKept(file), 3);
+}
+
+// Closing the window while the disk is full and sheets wait that can be kept nowhere:
+// the program says so and offers to wait; waited for, and with room again, the sheets
+// are written, and the window then closes without a word.
+void RecordingTest::aFullDiskAtTheEndAsksToWait() {
+    if (!ownMounts) QSKIP("needs root, for a filesystem of its own");
+    const QByteArray folder = QFile::encodeName(data->path());
+    QVERIFY(::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=600k,mode=0755") == 0);
+    const auto unmount = qScopeGuard([&folder] { ::umount2(folder.constData(), MNT_DETACH); });
+    const QString file = records::recordFilePath();
+    QVERIFY(recordWithRecordingOn(file));
+    const GradePoints points = gradePoints();
+    const QString filler = data->filePath(QStringLiteral("filler"));
+    {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {}
+    }
+    RunningProgram program;
+    QVERIFY(gradeInTheProgram(program, points, 3, Log::NotReached));
+    QProcess& keisan = program.process;
+    const QString sheet = windowsOf(keisan).value(0);
+    const QString question = QStringLiteral("けいさん");
+    QVERIFY(closeWindow(sheet));
+    QVERIFY(QTest::qWaitFor([&] { return !windowsOf(keisan, question).isEmpty(); }, 10000));
+    QCOMPARE(keisan.state(), QProcess::Running);
+    // Enter takes 待つ, the button with the focus.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(QTest::qWaitFor([&] { return windowsOf(keisan, question).isEmpty(); }, 10000));
+    QCOMPARE(keisan.state(), QProcess::Running);
+    const QString wal = file + QStringLiteral("-wal");
+    const qint64 before = QFileInfo(wal).size();
+    QVERIFY(QFile::remove(filler));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(wal).size() > before; }, 10000));
+    QTest::qWait(200);
+    QVERIFY(closeWindow(sheet));
+    QVERIFY(keisan.state() == QProcess::NotRunning || keisan.waitForFinished(10000));
+    QCOMPARE(keisan.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(keisan.exitCode(), 0);
+    QCOMPARE(sheetsKept(file), 3);
+}
+
 // In the test's process: a triple click on a name that lies over 出題 takes that child
 // and nothing else; the sheet's first answer box has the focus again, and the next
 // click on 出題 acts.
@@ -509,5 +613,16 @@ void RecordingTest::chooserAtStartPicksTheChild() {
         QCOMPARE(again.store()->summary(name, QDate::currentDate()).sheetsEver, name == child ? 1 : 0);
 }
 
-KEISAN_TEST_MAIN(RecordingTest)
+// Run as root, the test has a mount namespace of its own (made while it has one thread),
+// where a small filesystem can fill for the program it starts.
+int main(int argc, char* argv[]) {
+    ownMounts = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    keisan::support::preferOffscreen();
+    QApplication app(argc, argv);
+    keisan::setUpApplication();
+    RecordingTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_recording.moc"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,9 +21,12 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <linux/filter.h>
+#include <linux/capability.h>
 #include <linux/magic.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -34,6 +38,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -191,7 +196,57 @@ QList<QStringList> readCsv(const QString& file) {
     return lines;
 }
 
+// Grades as the sheet windows do, then lets the store's writer commit (or fail to) before
+// the file or the store's faults are looked at.
+void grade(Recorder& recorder, const GradedSheet& sheet) {
+    recorder.graded(sheet);
+    if (recorder.store()) recorder.store()->waitForWriter(5000);
+}
+
+// Hands a finished run over as the practice windows do, and lets the writer commit it.
+void keep(Recorder& recorder, const PracticeRun& run) {
+    recorder.kept(run);
+    if (recorder.store()) recorder.store()->waitForWriter(5000);
+}
+
 bool root() { return geteuid() == 0; }
+
+// How soon after grading returns a sheet is on disk, while the file can take it.
+constexpr int kOnDiskWithin = 100;
+
+// While it lives, this thread and the threads it starts (the store's writer) meet file
+// modes as a user does: root's ways past them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH)
+// are out of its effective set, and back after.
+struct RootPassesModes {
+    RootPassesModes() { set(false); }
+    ~RootPassesModes() { set(true); }
+    static void set(bool on) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2] = {};
+        if (::syscall(SYS_capget, &header, caps) != 0) return;
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            if (on)
+                caps[0].effective |= caps[0].permitted & (1u << cap);
+            else
+                caps[0].effective &= ~(1u << cap);
+        }
+        ::syscall(SYS_capset, &header, caps);
+    }
+};
+
+// The longest the event loop went without running a 10 ms timer, less 100 ms, over
+// `milliseconds`; 0 when it never stalled longer than that.
+qint64 longestStall(int milliseconds) {
+    QElapsedTimer clock, since;
+    clock.start();
+    since.start();
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] { longest = std::max(longest, since.restart()); });
+    tick.start(10);
+    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return std::max<qint64>(0, longest - 100);
+}
 
 // The sockets the process holds open.
 int socketCount() {
@@ -216,6 +271,16 @@ class TestRecords : public QObject {
     QString folder() const { return QDir(data->path()).filePath(QStringLiteral("keisan")); }
     QString file() const { return records::recordFilePath(); }
     QString lockFile() const { return file() + QStringLiteral(".lock"); }
+    // Another program, sqlite3, holding the record's write lock until it is sent COMMIT.
+    bool hold(QProcess& holder) const {
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QStringLiteral("sqlite3"), {file()});
+        if (!holder.waitForStarted()) return false;
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QByteArray said;
+        while (!said.contains("held") && holder.waitForReadyRead(10000)) said += holder.readAll();
+        return said.contains("held");
+    }
     // How the lock this program writes begins: its host and process (its start time follows).
     static QByteArray ourLock() {
         return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) +
@@ -278,7 +343,7 @@ private slots:
     void nothingLoadsWithoutAFile() {
         Recorder recorder;
         QVERIFY(!recorder.fileExistedAtStart());
-        recorder.graded(addition());
+        grade(recorder, addition());
         // A practice window gets this run's own best, and the record is not loaded for it.
         PracticeKeeper& practice = recorder;
         QCOMPARE(practice.practisingChild(), QStringLiteral("こども"));
@@ -308,7 +373,7 @@ private slots:
         QVERIFY(!store.addChild(QStringLiteral("はなこ")));
         QVERIFY(!store.addChild(QStringLiteral("  ")));
         store.setCurrentChild(QStringLiteral("はなこ"));
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(!QFileInfo::exists(folder()));
         store.setRecording(true);
         QCOMPARE(QFileInfo(folder()).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -326,7 +391,7 @@ private slots:
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT value FROM settings WHERE key = 'current'")).toString(),
                  QStringLiteral("はなこ"));
         QCOMPARE(recorder.childName(), QStringLiteral("はなこ"));
-        recorder.graded(addition());
+        grade(recorder, addition());
         QCOMPARE(socketCount(), sockets);  // nothing of the record leaves the machine
         QVERIFY(!QFileInfo::exists(lockFile()));
 
@@ -364,7 +429,7 @@ private slots:
         Recorder recorder;
         recorder.loadAfterFirstPaint();
         QVERIFY(!recorder.store());
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(recorder.store());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
@@ -420,7 +485,7 @@ private slots:
         QFETCH(QList<int>, kept);
         auto recorder = recording();
         QVERIFY(recorder);
-        for (const GradedSheet& s : graded) recorder->graded(s);
+        for (const GradedSheet& s : graded) grade(*recorder, s);
         QVERIFY(recorder->store()->problem().isNone());
         Peek peek(file());
         QStringList expected;
@@ -481,7 +546,7 @@ private slots:
         s.sheet = sheet;
         s.rows = {graded, row("2", "1", "9", "×", "2")};  // a second row, so that the sheet is kept
         if (sheet == Sheet::Division) s.rows[1] = row("4", "2", "1", "×", "2");
-        recorder->graded(s);
+        grade(*recorder, s);
         RecordStore& store = *recorder->store();
         const QString child = store.currentChild();
         QStringList review;
@@ -538,16 +603,16 @@ private slots:
             now = QDateTime(QDate(2027, 2, 1).addDays(day), QTime(17, day % 5));
             const bool miss = day % 9 == 0 || day == 4;
             // 7 × 8 twice on one sheet, once wrong on the days of a miss: the miss stands.
-            recorder->graded(
-                sheet(Sheet::TimesTable,
-                      {row("7", "8", miss ? "54" : "56", miss ? "×" : "○", "56"), row("7", "8", "56", "○", "56"),
-                       row("6", "7", day % 4 ? "42" : "43", day % 4 ? "○" : "×", "42")}));
+            grade(*recorder,
+                  sheet(Sheet::TimesTable,
+                        {row("7", "8", miss ? "54" : "56", miss ? "×" : "○", "56"), row("7", "8", "56", "○", "56"),
+                         row("6", "7", day % 4 ? "42" : "43", day % 4 ? "○" : "×", "42")}));
             if (day % 3 == 0) {
-                recorder->graded(
-                    sheet(Sheet::Addition, {row("8", "7", day % 6 ? "15" : "14", day % 6 ? "○" : "×", "15"),
-                                            row("12", "9", "21", "○", "21")}));
+                grade(*recorder,
+                      sheet(Sheet::Addition, {row("8", "7", day % 6 ? "15" : "14", day % 6 ? "○" : "×", "15"),
+                                              row("12", "9", "21", "○", "21")}));
                 // Corrected after a look at the answers: never an attempt.
-                recorder->graded(sheet(Sheet::Addition, {row("8", "7", "15", "○", "15")}, Grading::Correction));
+                grade(*recorder, sheet(Sheet::Addition, {row("8", "7", "15", "○", "15")}, Grading::Correction));
             }
             for (const QDate& asked : {now.date(), now.date().addDays(1), now.date().addDays(5)}) {
                 const auto kept = store.schedule(child, asked);
@@ -557,7 +622,7 @@ private slots:
         }
         QVERIFY(!store.schedule(child, now.date().addDays(-1)));  // an answer after that day
         now = now.addDays(-3);                                    // a clock set back
-        recorder->graded(sheet(Sheet::TimesTable, {row("9", "9", "81", "○", "81")}));
+        grade(*recorder, sheet(Sheet::TimesTable, {row("9", "9", "81", "○", "81")}));
         QVERIFY(!store.schedule(child, now.date().addDays(10)));
         QVERIFY(store.deleteRecords(child));
         QCOMPARE(store.schedule(child, now.date()), std::optional(QList<review::FactState>{}));
@@ -574,9 +639,9 @@ private slots:
         const QString child = store.currentChild();
         GradedSheet wrong = addition(), right = addition();
         right.rows[1] = row("8", "7", "15", "○", "15");
-        recorder->graded(wrong);
+        grade(*recorder, wrong);
         now = now.addDays(1);
-        recorder->graded(right);
+        grade(*recorder, right);
         const QList<SheetEntry> both = store.sheets(child, 10);
         QCOMPARE(both.size(), 2);
         QCOMPARE(both[0].right, 3);  // newest first
@@ -615,9 +680,9 @@ private slots:
         GradedSheet multiplication;
         multiplication.sheet = Sheet::Multiplication;
         multiplication.rows = {row("7", "8", "56", "○", "56"), row("12", "3", "36", "○", "36")};
-        recorder->graded(times);
-        recorder->graded(multiplication);
-        recorder->graded(addition());
+        grade(*recorder, times);
+        grade(*recorder, multiplication);
+        grade(*recorder, addition());
         const auto summary = recorder->store()->summary(QStringLiteral("こども"), QDate::currentDate());
         const auto& nine = summary.maps[int(FactKind::TimesTable)].facts;
         const auto times9 = [](const char* left, const char* right) {
@@ -656,14 +721,14 @@ private slots:
         QVERIFY(recorder);
         RecordStore& store = *recorder->store();
         QVERIFY(store.addChild(QStringLiteral("たろう")));
-        recorder->graded(addition(1));
+        grade(*recorder, addition(1));
         store.setCurrentChild(QStringLiteral("たろう"));
         QCOMPARE(recorder->childName(), QStringLiteral("たろう"));
-        recorder->graded(addition(2));
-        recorder->graded(addition(3));
+        grade(*recorder, addition(2));
+        grade(*recorder, addition(3));
         QVERIFY(store.renameChild(QStringLiteral("たろう"), QStringLiteral("太郎")));
         QVERIFY(!store.renameChild(QStringLiteral("太郎"), QStringLiteral("こども")));
-        recorder->graded(addition(4));
+        grade(*recorder, addition(4));
         const QDate today = QDate::currentDate();
         QCOMPARE(store.summary(QStringLiteral("こども"), today).sheetsEver, 1);
         QCOMPARE(store.summary(QStringLiteral("太郎"), today).sheetsEver, 3);
@@ -696,7 +761,7 @@ private slots:
         typed.rows = {row("1,000", "1", "999", "○", "999"), row("15", "9", "７", "×", "6")};
         typed.milliseconds = 12345;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        recorder->graded(typed);
+        grade(*recorder, typed);
         const QString csv = QDir(data->path()).filePath(QStringLiteral("out.csv"));
         records::Problem why;
         QVERIFY2(recorder->store()->writeCsv(QStringLiteral("こども"), csv, &why), records::faultName(why.fault));
@@ -782,11 +847,11 @@ private slots:
 
         for (int day = 1; day < 20; ++day) {
             now = QDateTime(QDate(2027, 3, 1).addDays(day), QTime(16, day % 7));
-            if (day % 2) recorder->graded(addition(day));
+            if (day % 2) grade(*recorder, addition(day));
             PracticeRun again = additionGrid(12000 - day * 100);
             if (day % 5 == 0) again.answers[4] = {"9", "7", "15", "×", "16", 900};
             practice.kept(again);
-            practice.kept(check(day % 9 + 1, CheckOrder::Bara, day % 3 != 0, 20000));
+            keep(*recorder, check(day % 9 + 1, CheckOrder::Bara, day % 3 != 0, 20000));
             QCOMPARE(store.schedule(child, now.date()),
                      std::optional(review::scheduleOn(store.attempts(child), now.date())));
         }
@@ -938,7 +1003,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         QVERIFY(recorder.store()->problem().isNone());
         recorder.store()->setRecording(true);
-        recorder.graded(addition());
+        grade(recorder, addition());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
@@ -968,14 +1033,14 @@ private slots:
         RecordStore& store = *recorder.store();
         QCOMPARE(store.problem(), (records::Problem{records::Fault::NotOurs, file()}));
         store.setRecording(true);
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         recorder.kept(additionGrid());
-        recorder.graded(addition(2));
+        grade(recorder, addition(2));
         QCOMPARE(store.waitingSheets(), 3);
         QCOMPARE(hashOf(file()), before);
         QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("records.sqlite")});
         QVERIFY(QFile::rename(file(), QDir(data->path()).filePath(QStringLiteral("theirs.sqlite"))));
-        recorder.graded(addition(3));
+        grade(recorder, addition(3));
         QVERIFY(store.problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 3);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM practice_answers")).toInt(), 10);
@@ -1049,7 +1114,7 @@ private slots:
         Recorder recorder;
         QVERIFY(recorder.loadNow());
         QVERIFY(recorder.store()->problem().isNone());
-        recorder.kept(additionGrid());
+        keep(recorder, additionGrid());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM sheets")).toInt(), 1);
@@ -1063,7 +1128,7 @@ private slots:
     void newerFileIsLeftAlone() {
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         {
             Peek peek(file());
@@ -1076,7 +1141,7 @@ private slots:
         QVERIFY(!store.recording());
         QCOMPARE(store.problem().fault, records::Fault::Newer);
         store.setRecording(true);
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QVERIFY(!store.addChild(QStringLiteral("たろう")));
         QVERIFY(!store.deleteRecords(QStringLiteral("こども")));
         QCOMPARE(recorder.childName(), QString());
@@ -1096,7 +1161,7 @@ private slots:
         QFETCH(QString, damage);
         if (damage == u"truncated") {
             auto recorder = recording();
-            for (int i = 0; i < 300; ++i) recorder->graded(addition(i));
+            for (int i = 0; i < 300; ++i) grade(*recorder, addition(i));
         }
         QVERIFY(QDir().mkpath(folder()));
         {
@@ -1115,8 +1180,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(file() + QStringLiteral("-wal")));
         const QByteArray damaged = hashOf(file());
         Recorder recorder;
-        recorder.graded(addition());
-        recorder.graded(addition(1));
+        grade(recorder, addition());
+        grade(recorder, addition(1));
         QVERIFY(recorder.store());
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
@@ -1176,13 +1241,14 @@ private slots:
         if (byARead) {
             store.summary(store.currentChild(), QDate::currentDate());
         } else {
-            recorder.graded(addition());
+            grade(recorder, addition());
         }
         QTRY_COMPARE_WITH_TIMEOUT(store.problem().fault, records::Fault::MovedAside, 10000);
+        QVERIFY(store.waitForWriter(5000));
         const QStringList aside = QDir(folder()).entryList({QStringLiteral("records-damaged-*.sqlite")});
         QCOMPARE(aside.size(), 1);
         QVERIFY(QFileInfo(QDir(folder()).filePath(aside[0])).size() >= size / 2);
-        if (byARead) recorder.graded(addition());
+        if (byARead) grade(recorder, addition());
         QVERIFY(store.recording());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
         QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
@@ -1207,7 +1273,7 @@ private slots:
         if (place.startsWith(u"file")) {
             {
                 auto recorder = recording();
-                recorder->graded(addition());
+                grade(*recorder, addition());
             }
             if (place == u"file link") {
                 QVERIFY(QFile::rename(file(), target));
@@ -1225,7 +1291,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         RecordStore& store = *recorder.store();
         store.setRecording(true);
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QCOMPARE(store.waitingSheets(), 1);
         const records::Fault fault = place.startsWith(u"folder") ? records::Fault::FolderNotPrivate
                                      : place == u"record folder" ? records::Fault::FolderInPlace
@@ -1238,7 +1304,7 @@ private slots:
                 QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
                 1);
             QVERIFY(QFileInfo(file()).isDir() ? QDir(file()).removeRecursively() : QFile::remove(file()));
-            recorder.graded(addition(2));
+            grade(recorder, addition(2));
             QVERIFY(store.problem().isNone());
             QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 2);
             return;
@@ -1275,15 +1341,15 @@ private slots:
         auto recorder = recording();
         QVERIFY(recorder);
         int graded = 0;
-        while (recorder->store()->problem().isNone() && graded < 5000) recorder->graded(addition(graded++));
+        while (recorder->store()->problem().isNone() && graded < 5000) grade(*recorder, addition(graded++));
         QCOMPARE(recorder->store()->problem().fault, records::Fault::DiskFull);
         const int kept = graded - recorder->store()->waitingSheets();
         QVERIFY2(kept > 10, qPrintable(QString::number(kept)));
-        recorder->graded(addition(graded++));
+        grade(*recorder, addition(graded++));
         QVERIFY(recorder->store()->waitingSheets() >= 2);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), kept);
         QVERIFY(remount("size=8m"));
-        recorder->graded(addition(graded++));
+        grade(*recorder, addition(graded++));
         QVERIFY(recorder->store()->problem().isNone());
         QCOMPARE(recorder->store()->waitingSheets(), 0);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), graded);
@@ -1296,7 +1362,7 @@ private slots:
         if (root() && !mounted) QSKIP("root passes chmod; needs a filesystem of its own to make read-only");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         const QByteArray before = hashOf(file());
         if (mounted)
@@ -1304,8 +1370,8 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
         Recorder recorder;
-        recorder.graded(addition(1));
-        recorder.graded(addition(2));
+        grade(recorder, addition(1));
+        grade(recorder, addition(2));
         QVERIFY(recorder.store());
         QVERIFY2(recorder.store()->problem().fault == records::Fault::FolderNotWritable,
                  records::faultName(recorder.store()->problem().fault));
@@ -1315,7 +1381,7 @@ private slots:
             QVERIFY(remount("rw"));
         else
             QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        recorder.graded(addition(3));
+        grade(recorder, addition(3));
         QVERIFY(recorder.store()->problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
     }
@@ -1329,7 +1395,7 @@ private slots:
         other.start();
         QVERIFY(other.waitForStarted());
         Recorder recorder;
-        for (int i = 0; i < 200; ++i) recorder.graded(addition(i));
+        for (int i = 0; i < 200; ++i) grade(recorder, addition(i));
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(other.exitCode(), 0);
         QVERIFY(recorder.store()->problem().isNone());
@@ -1347,7 +1413,7 @@ private slots:
         QVERIFY(holder.lines(QStringLiteral("BEGIN IMMEDIATE")).isEmpty());
         QElapsedTimer waited;
         waited.start();
-        recorder.graded(addition());
+        grade(recorder, addition());
         QVERIFY(waited.elapsed() < 1500);
         QCOMPARE(recorder.store()->waitingSheets(), 1);
         QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
@@ -1369,14 +1435,14 @@ private slots:
         QFETCH(bool, fromLocalDisk);
         if (fromLocalDisk) {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
             QCOMPARE(Peek(file()).value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         }
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
             QVERIFY(recorder);
-            recorder->graded(addition(1));
+            grade(*recorder, addition(1));
             QVERIFY2(recorder->store()->problem().isNone(), records::faultName(recorder->store()->problem().fault));
             QVERIFY(recorder->store()->recording());
             QCOMPARE(recorder->store()->waitingSheets(), 0);
@@ -1398,13 +1464,13 @@ private slots:
     void walModeIsLeftOnceTheFileIsFree() {
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         auto other = std::make_unique<Peek>(file());
         QCOMPARE(other->value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
         Recorder recorder;
-        recorder.graded(addition(1));
+        grade(recorder, addition(1));
         QVERIFY(recorder.store());
         QCOMPARE(recorder.store()->problem().fault, records::Fault::Busy);
         QCOMPARE(recorder.store()->waitingSheets(), 1);
@@ -1430,7 +1496,7 @@ private slots:
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         QProcess holder;
         records::Problem held;
@@ -1458,7 +1524,7 @@ private slots:
             QCOMPARE(store.problem(), held);
             QVERIFY(!store.recording());
             QCOMPARE(recorder.childName(), QString());
-            recorder.graded(addition(1));
+            grade(recorder, addition(1));
             QCOMPARE(store.waitingSheets(), 0);
             store.setRecording(true);
             QVERIFY(!store.recording());
@@ -1477,7 +1543,7 @@ private slots:
                 QVERIFY(holder.waitForFinished());
                 QCOMPARE(contentsOf(lockFile()), lock);  // killed, it left its lock
             }
-            recorder.graded(addition(2));
+            grade(recorder, addition(2));
             QVERIFY2(store.problem().isNone(), records::faultName(store.problem().fault));
             QVERIFY(store.recording());
             QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
@@ -1506,7 +1572,7 @@ private slots:
         if (!onNfs()) QSKIP("needs tests/statfs_shim.cpp preloaded");
         {
             auto recorder = recording();
-            recorder->graded(addition());
+            grade(*recorder, addition());
         }
         {
             QFile f(lockFile());
@@ -1515,7 +1581,7 @@ private slots:
         }
         {
             Recorder recorder;
-            recorder.graded(addition(1));
+            grade(recorder, addition(1));
             QVERIFY(recorder.store());
             QVERIFY2(recorder.store()->problem().isNone(), records::faultName(recorder.store()->problem().fault));
             QVERIFY(contentsOf(lockFile()).startsWith(ourLock()));
@@ -1544,7 +1610,8 @@ private slots:
         QCOMPARE(everything(), QStringList{QFileInfo(file()).fileName()});
     }
 
-    // Killed right after grading returns, the program has lost no sheet.
+    // Killed a moment after grading returns (its marks are on the screen by then), the
+    // program has lost no sheet: the writer commits within that moment.
     void killedRightAfterGrading() {
         { recording(); }
         QProcess other;
@@ -1555,6 +1622,7 @@ private slots:
         QVERIFY(other.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).contains("graded"), 20000);
+        QThread::msleep(kOnDiskWithin);
         ::kill(pid_t(other.processId()), SIGKILL);
         QVERIFY(other.waitForFinished());
         QCOMPARE(other.exitStatus(), QProcess::CrashExit);
@@ -1562,6 +1630,187 @@ private slots:
         QVERIFY(recorder.loadNow());
         QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 25);
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 75);
+    }
+
+    // What the parents' window reads right after a grading holds that sheet: the reads
+    // wait the moment the writer takes.
+    void readsHoldEverySheetHandedOver() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        RecordStore& store = *recorder->store();
+        const QString child = store.currentChild();
+        for (int i = 0; i < 20; ++i) {
+            recorder->graded(addition(i));
+            QCOMPARE(store.summary(child, QDate::currentDate()).sheetsEver, i + 1);
+            QCOMPARE(store.sheets(child, 100).size(), i + 1);
+        }
+    }
+
+    // Another program holding the record (BEGIN EXCLUSIVE in sqlite3) never stops the
+    // window: grading returns at once, the event loop keeps its pace through the writer's
+    // waits and retries, the parents' reads answer, and once the other commits the sheet
+    // is written.
+    void anotherProgramsLockNeverStopsTheWindow() {
+        { recording(); }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        QProcess holder;
+        QVERIFY(hold(holder));
+        QElapsedTimer took;
+        took.start();
+        recorder.graded(addition());
+        const qint64 grading = took.elapsed();
+        // The writer's busy wait is a second; grading is not part of it.
+        QVERIFY2(grading < 200, qPrintable(QString::number(grading)));
+        QCOMPARE(store.waitingSheets(), 1);
+        QCOMPARE(longestStall(4500), 0);
+        QCOMPARE(store.problem().fault, records::Fault::Busy);
+        QCOMPARE(store.summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 0);
+        QCOMPARE(store.waitingSheets(), 1);
+        holder.write("COMMIT;\n");
+        QTRY_COMPARE_WITH_TIMEOUT(store.waitingSheets(), 0, 5000);
+        QVERIFY(store.problem().isNone());
+        QCOMPARE(store.summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 1);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+    }
+
+    // A practice run goes the sheets' way while another program holds the record: handed
+    // over at once, its time the child's best and its check stamped at once for the
+    // practice windows, and written once the other commits, counted once.
+    void aRunWaitsWithTheSheetsForAnotherProgramsLock() {
+        {
+            auto recorder = recording();
+            QVERIFY(recorder);
+            keep(*recorder, additionGrid(15000));
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        RecordStore& store = *recorder.store();
+        const QString child = store.currentChild();
+        const QString set = additionGrid().set;
+        QProcess holder;
+        QVERIFY(hold(holder));
+        QElapsedTimer took;
+        took.start();
+        recorder.kept(additionGrid(11000));
+        recorder.kept(check(3, CheckOrder::Agari, true, 20000));
+        QVERIFY2(took.elapsed() < 200, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(recorder.bestTime(set), 11000);
+        QCOMPARE(recorder.runs(set).size(), 2);
+        QCOMPARE(recorder.checkStamps().size(), 1);
+        QCOMPARE(recorder.checkStamps()[0].cell, (CheckCell{3, CheckOrder::Agari}));
+        QCOMPARE(store.waitingSheets(), 2);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT count(*) FROM practice_runs")).toInt(), 1);
+        holder.write("COMMIT;\n");
+        QTRY_COMPARE_WITH_TIMEOUT(store.waitingSheets(), 0, 5000);
+        {
+            Peek peek(file());
+            QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM practice_runs")).toInt(), 3);
+            QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM check_stamps")).toInt(), 1);
+        }
+        QCOMPARE(recorder.bestTime(set), 11000);
+        QCOMPARE(recorder.runs(set).size(), 2);
+        QCOMPARE(recorder.checkStamps().size(), 1);
+        const records::ChildSummary summary = store.summary(child, QDate::currentDate());
+        QCOMPARE(summary.maps[int(FactKind::Addition)].facts.value({FactKind::Addition, "8", "7"}).attempts, 2);
+        QCOMPARE(summary.maps[int(FactKind::TimesTable)].facts.value({FactKind::TimesTable, "3", "4"}).attempts, 1);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+    }
+
+    // Sheets and practice runs the file cannot take as the program ends are left beside
+    // the record, and written into it at the next start, once.
+    void sheetsWaitingAtTheEndAreWrittenNextTime() {
+        const QString left = file() + QStringLiteral("-waiting");
+        { recording(); }
+        QProcess holder;
+        QVERIFY(hold(holder));
+        {
+            Recorder recorder;
+            for (int i = 0; i < 3; ++i) recorder.graded(addition(i));
+            QVERIFY(recorder.store());
+            recorder.kept(check(6, CheckOrder::Bara, true, 24000));
+            QCOMPARE(recorder.store()->waitingSheets(), 4);
+        }
+        QVERIFY(QFileInfo::exists(left));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(left).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        holder.write("COMMIT;\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        for (int run = 0; run < 2; ++run) {
+            Recorder recorder;
+            QVERIFY(recorder.loadNow());
+            QVERIFY(recorder.store()->waitForWriter(5000));
+            QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 3);
+            QTRY_VERIFY(!QFileInfo::exists(left));
+        }
+        Peek peek(file());
+        QCOMPARE(peek.lines(QStringLiteral("SELECT step FROM sheets ORDER BY id")),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(peek.lines(QStringLiteral("SELECT set_key, milliseconds, passed FROM practice_runs")),
+                 QStringList{QStringLiteral("check-6-2|24000|1")});
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM practice_answers")).toInt(), 9);
+        QCOMPARE(peek.lines(QStringLiteral("SELECT dan, check_order FROM check_stamps")),
+                 QStringList{QStringLiteral("6|2")});
+    }
+
+    // A file of waiting sheets as the program wrote it before practice runs waited with
+    // them is read as well.
+    void aWaitingFileOfTheFirstFormatIsRead() {
+        { recording(); }
+        QByteArray bytes("keisan graded sheets left waiting 1\n");
+        {
+            QDataStream out(&bytes, QIODevice::Append);
+            out.setVersion(QDataStream::Qt_6_4);
+            const QDateTime at(QDate(2027, 4, 1), QTime(17, 0), Qt::OffsetFromUTC, 9 * 3600);
+            out << qint32(1) << QStringLiteral("こども") << at.toMSecsSinceEpoch() << qint32(at.offsetFromUtc())
+                << qint32(Sheet::Addition) << QStringLiteral("出題") << qint32(4) << qint64(30000)
+                << qint32(Grading::Attempt) << qint32(2);
+            out << QStringLiteral("8") << QStringLiteral("7") << QStringLiteral("15") << QStringLiteral("○")
+                << QStringLiteral("15") << qint64(2000);
+            out << QStringLiteral("9") << QStringLiteral("7") << QStringLiteral("15") << QStringLiteral("×")
+                << QStringLiteral("16") << qint64(2500);
+        }
+        QFile left(file() + QStringLiteral("-waiting"));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(bytes);
+        left.close();
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        QVERIFY(recorder.store()->waitForWriter(5000));
+        QTRY_VERIFY(!left.exists());
+        QCOMPARE(Peek(file()).lines(QStringLiteral("SELECT day, step, filled_by, marked, right FROM sheets")),
+                 QStringList{QStringLiteral("2027-04-01|4|出題|2|1")});
+    }
+
+    // A folder that cannot be searched (chmod 000) hides the record: recording stays on,
+    // the window says why, the sheets wait, and once the folder opens they are written.
+    void aFolderThatCannotBeSearched() {
+        {
+            auto recorder = recording();
+            grade(*recorder, addition());
+        }
+        QVERIFY(QFile::setPermissions(folder(), {}));
+        const RootPassesModes asUser;
+        {
+            Recorder recorder;
+            QVERIFY(recorder.fileExistedAtStart());
+            for (int i = 1; i <= 3; ++i) grade(recorder, addition(i));
+            QVERIFY(recorder.store());
+            RecordStore& store = *recorder.store();
+            QVERIFY(store.recording());
+            QCOMPARE(store.problem(), (records::Problem{records::Fault::FolderNotReadable, folder()}));
+            QCOMPARE(store.waitingSheets(), 3);
+            QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QTRY_COMPARE_WITH_TIMEOUT(store.waitingSheets(), 0, 5000);
+            QVERIFY(store.waitForWriter(5000));
+            QVERIFY(store.problem().isNone());
+        }
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 4);
     }
 };
 

@@ -182,10 +182,12 @@ int measure(const QString& original) {
         timer.restart();
         recorder.graded(sheet);
         times << milliseconds(timer);
+        store.waitForWriter(1000);
     }
-    describe("graded(): one sheet recorded, committed", times, 2);
-    // As a grid finishes: the child's best so far, then the grid kept.
-    QList<double> best;
+    describe("graded(): one sheet handed to the writer", times, 2);
+    // As a grid finishes: the child's best so far, then the grid handed over, and the
+    // best again as the window shows it beside the time, the grid not yet written.
+    QList<double> best, bestAfter;
     times.clear();
     for (int i = 0; i < 100; ++i) {
         const PracticeRun grid = makeGrid(random);
@@ -195,10 +197,15 @@ int measure(const QString& original) {
         timer.restart();
         recorder.kept(grid);
         times << milliseconds(timer);
+        timer.restart();
+        recorder.bestTime(grid.set);
+        bestAfter << milliseconds(timer);
+        store.waitForWriter(1000);
     }
     std::printf("%lld grids in the record\n", qlonglong(store.practice(child, PracticeKind::Grid).size()));
     describe("bestTime(): a grid's best so far", best, 1);
-    describe("kept(): one 百ます recorded, committed", times, 2);
+    describe("kept(): one 百ます handed to the writer", times, 2);
+    describe("bestTime(): with the grid just handed over", bestAfter, 1);
     return store.problem().isNone() ? 0 : 1;
 }
 
@@ -253,6 +260,8 @@ int main(int argc, char* argv[]) {
                 store->recordPractice(makeCheck(random), at.addSecs(900));
                 runs += 2;
             }
+            // Each batch in the file before the next is made: the writer commits it.
+            store->waitForWriter(600000);
             if (const records::Problem problem = store->problem(); !problem.isNone()) {
                 std::fprintf(stderr, "keisan-make-records: %s %s\n", records::faultName(problem.fault),
                              qPrintable(problem.path));

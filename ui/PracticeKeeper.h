@@ -35,10 +35,6 @@ public:
     virtual PracticeGoals goals() const = 0;
 };
 
-// A kept run as a list of runs shows it, and the shortest time of some.
-PracticeEntry entryOf(const PracticeRun& run, const QDateTime& at);
-qint64 bestOf(const QList<PracticeEntry>& runs);
-
 // Keeps nothing beyond this run of the program: a best is the best of this run, no cell
 // is stamped, and the goals are the defaults.
 class NoPracticeKeeper final : public PracticeKeeper {

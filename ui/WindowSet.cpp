@@ -220,7 +220,8 @@ QList<QWidget*> WindowSet::browsers() const {
     return alive;
 }
 
-void WindowSet::quit() {
+bool WindowSet::quit(Asking asking) {
+    if (!ending_ && asking == Asking::Check && mayEnd_ && !mayEnd_()) return false;
     ending_ = true;
     endBrowserProcesses();
     for (QWidget* w : browsers()) w->hide();
@@ -230,6 +231,7 @@ void WindowSet::quit() {
     if (sheet_) sheet_->hide();
     Q_EMIT ended();
     QCoreApplication::exit(0);
+    return true;
 }
 
 bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
@@ -247,8 +249,9 @@ bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
         if (watched == sheet_) {
             // A sheet window closed by the window manager ends the program, as its
             // quit button would; nothing is saved anyway.
-            quit();
-            return false;
+            if (quit()) return false;
+            event->ignore();
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

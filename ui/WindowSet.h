@@ -64,8 +64,12 @@ public:
     // process unseen, once the release has been handled.
     void pressBrowser();
     void releaseBrowser();
-    // Ends the program at once, with every window.
-    void quit();
+    // Ends the program at once, with every window, once the ending check (when set)
+    // lets it; false when it does not. A signal's ending asks nothing.
+    enum class Asking { Check, NoCheck };
+    bool quit(Asking asking = Asking::Check);
+    // Asked before 終わる or a closed sheet window ends the program.
+    void setEndingCheck(std::function<bool()> mayEnd) { mayEnd_ = std::move(mayEnd); }
 
     QWidget* sheet() const { return sheet_; }
     QWidget* studyTime() const { return studyTime_; }
@@ -102,6 +106,7 @@ private:
     QList<QProcess*> browserProcesses_;  // children of the set
     ClickGuard* clickGuard_ = nullptr;
     bool ending_ = false;
+    std::function<bool()> mayEnd_;
     bool prepared_ = false;
 };
 

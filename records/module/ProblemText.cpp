@@ -63,6 +63,11 @@ QString problemText(const Problem& problem) {
         return QStringLiteral(
                    "記録のファイル %1 のところにファイルでないものがあるので、それをべつの場所にうつしてください。")
             .arg(problem.path);
+    case Fault::FolderNotReadable:
+        return QStringLiteral(
+                   "記録のフォルダ %1 を開けないので、開けるようにしてください。"
+                   "プリントは開けるようになってから記録します。")
+            .arg(problem.path);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "records/RecordModule.h"
 #include "records/module/ChildChooser.h"
 #include "records/module/ParentsWindow.h"
+#include "records/module/ProblemText.h"
 #include "records/module/ReportPage.h"
 #include "records/store/RecordFile.h"
 #include "ui/ClickGuard.h"
@@ -12,8 +13,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace keisan::records {
@@ -77,6 +80,19 @@ public:
         chooser->show();
         chooser->raise();
         chooser->activateWindow();
+    }
+
+    bool askToWait(const RecordStore& store, QWidget* over) override {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("けいさん"),
+                        QStringLiteral("まだ記録できていないプリントが %1まい あります。").arg(store.waitingSheets()),
+                        QMessageBox::NoButton, over);
+        box.setInformativeText(problemText(store.problem()));
+        QPushButton* wait = box.addButton(QStringLiteral("待つ"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("記録しないで終わる"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(wait);
+        box.setEscapeButton(wait);
+        box.exec();
+        return box.clickedButton() == wait;
     }
 
 private:

@@ -23,6 +23,8 @@ Q_LOGGING_CATEGORY(databaseLog, "keisan.records")
 // SQLite's primary result codes, as Qt's driver gives them (QSqlError::nativeErrorCode).
 constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kIoError = 10, kCorrupt = 11, kFull = 13, kCantOpen = 14,
               kNotADatabase = 26;
+// The log's shared-memory file could not grow (SQLITE_IOERR_SHMSIZE): no room on the disk.
+constexpr int kShmCannotGrow = kIoError | 19 << 8;
 
 // Schema steps: step[v] takes a file of version v to v + 1. Version 0 is a file that
 // holds nothing of ours yet (a new, empty database).
@@ -180,7 +182,8 @@ Outcome outcomeOf(const QSqlError& error, Problem* problem, const QString& file)
     switch (code) {
     case kCorrupt:
     case kNotADatabase: return Outcome::Damaged;
-    case kFull: *problem = {Fault::DiskFull, {}}; break;
+    case kFull:
+    case kShmCannotGrow: *problem = {Fault::DiskFull, {}}; break;
     case kBusy:
     case kLocked: *problem = {Fault::Busy, {}}; break;
     case kReadOnly:

@@ -38,15 +38,14 @@ Q_LOGGING_CATEGORY(recordLog, "keisan.records")
 // A sheet a write could not take waits in memory, and is tried again this much later.
 constexpr int kRetryMilliseconds = 2000;
 
-// The log is copied into the file after this many sheets (a few hundred kilobytes).
-constexpr int kCommitsPerCheckpoint = 50;
+// As the store closes, the writer is given this long for the sheets it holds (one wait
+// for another program's lock and a little more); those it could not write are left in
+// a file beside the record.
+constexpr int kClosingWriteMilliseconds = 1500;
 
 // As the store closes, the log is emptied; a reader or writer in another program is
 // waited for no longer than this, and what it holds stays in the log for the next open.
 constexpr int kClosingCheckpointMilliseconds = 200;
-
-// A text as the file keeps it: never NULL, an empty text for none.
-QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
@@ -60,19 +59,13 @@ QStringList childsRecords() {
             QStringLiteral("DELETE FROM facts WHERE child = ?")};
 }
 
-// A grid's ordering as its column keeps it: "3,7,0".
-QString numbersText(const QList<int>& numbers) {
-    QStringList texts;
-    for (int n : numbers) texts << QString::number(n);
-    return text(texts.join(u','));
-}
-
-// The attempts a run's answers are: each one that drills a fact, as a sheet's row does.
-QList<Attempt> attemptsOfRun(Sheet sheet, const QList<SheetRow>& answers, const QDateTime& at) {
-    GradedSheet asSheet;
-    asSheet.sheet = sheet;
-    asSheet.rows = answers;
-    return attemptsOf(asSheet, at);
+// Whether the record file is there, is not, or cannot be known: its folder cannot be
+// searched (chmod 000), and the file may well be in it.
+enum class Presence { Absent, Present, Unknown };
+Presence presenceOf(const QString& file) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) == 0) return Presence::Present;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::Absent : Presence::Unknown;
 }
 
 // A record in the making is a hidden file of the folder named for its maker,
@@ -121,12 +114,24 @@ RecordFile::RecordFile(const QString& file)
       lock_(file) {
     // A file that cannot be opened now was made by turning recording on: sheets wait
     // for it, and are dropped if it turns out the parent has turned recording off.
-    if (QFileInfo::exists(file_) && !open() && !leftAlone()) recording_ = true;
+    if (presenceOf(file_) != Presence::Absent && !open() && !leftAlone()) recording_ = true;
     retry_.setSingleShot(true);
     QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { writeWaiting(); });
 }
 
 RecordFile::~RecordFile() {
+    stopWriter(kClosingWriteMilliseconds);
+    if (!waiting_.isEmpty() && recording_ && !leftAlone() && placeFault(file_).isNone()) {
+        if (writeLeft(waiting_))
+            qCWarning(
+                recordLog,
+                "%lld graded sheets and practice runs could not be written into %s; they wait in %s for the next start",
+                qlonglong(waiting_.size()), qPrintable(file_), qPrintable(leftFile()));
+        else
+            qCWarning(recordLog,
+                      "%lld graded sheets and practice runs could not be written into %s, nor into %s; they are lost",
+                      qlonglong(waiting_.size()), qPrintable(file_), qPrintable(leftFile()));
+    }
     if (checkpointer_) checkpointer_->wait();
     if (checker_) checker_->wait();
     emptyLog();
@@ -139,7 +144,6 @@ RecordFile::~RecordFile() {
 // the program's connection goes on committing meanwhile.
 void RecordFile::checkpoint() {
     if (checkpointer_ && !checkpointer_->isFinished()) return;
-    commitsSinceCheckpoint_ = 0;
     if (checkpointer_) checkpointer_->wait();
     checkpointer_.reset(QThread::create([file = file_, name = connection_ + QStringLiteral("-checkpoint")] {
         {
@@ -211,6 +215,10 @@ void RecordFile::close() {
 bool RecordFile::open() {
     if (leftAlone()) return false;
     if (open_) return true;
+    if (presenceOf(file_) == Presence::Unknown) {
+        problem_ = {Fault::FolderNotReadable, folderOf(file_)};
+        return false;
+    }
     if (!safePlace()) return false;
     removeLeftMakings(file_);
     if (!network_) network_ = onNetworkFileSystem(folderOf(file_));
@@ -298,6 +306,10 @@ bool RecordFile::open() {
     // A log a killed run left behind is copied into the file meanwhile.
     if (open_ && !*network_) checkpoint();
     checkLater();
+    if (open_) {
+        startWriter();
+        readLeft();
+    }
     return open_;
 }
 
@@ -449,6 +461,7 @@ bool RecordFile::fill(const QString& made) {
 
 // Moves the damaged file (and its log) aside; nothing of it is deleted.
 void RecordFile::moveAside(const QString& why) {
+    stopWriter(0);
     close();
     moves_.ref();
     if (unchecked_) waiting_ = *std::exchange(unchecked_, std::nullopt) + waiting_;
@@ -564,6 +577,7 @@ bool RecordFile::addChild(const QString& name) {
 }
 
 bool RecordFile::renameChild(const QString& from, const QString& to) {
+    waitForWriter(kSettleMilliseconds);
     retake();
     const QString n = to.trimmed();
     if (n.isEmpty() || !children_.contains(from) || children_.contains(n) || leftAlone()) return false;
@@ -581,6 +595,7 @@ bool RecordFile::renameChild(const QString& from, const QString& to) {
     for (Waiting& w : waiting_) {
         if (w.child == from) w.child = n;
     }
+    if (writer_) writer_->renameChild(from, n);
     if (current_ == from) {
         current_ = n;
         writeSetting(QStringLiteral("current"), n);
@@ -611,8 +626,10 @@ bool RecordFile::changeChild(int child, const QStringList& statements, bool reco
 }
 
 bool RecordFile::deleteRecords(const QString& child) {
+    waitForWriter(kSettleMilliseconds);
     if (!children_.contains(child) || leftAlone()) return false;
     waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    if (writer_) writer_->dropChild(child);
     if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
     // The goals stay: they are the parent's, as the name is.
     return changeChild(childId(child), childsRecords() + QStringList{QStringLiteral(
@@ -621,6 +638,7 @@ bool RecordFile::deleteRecords(const QString& child) {
 }
 
 bool RecordFile::removeChild(const QString& child) {
+    waitForWriter(kSettleMilliseconds);
     if (!children_.contains(child) || children_.size() < 2 || leftAlone()) return false;
     if (open_ || (QFileInfo::exists(file_) && open())) {
         if (!changeChild(childId(child),
@@ -629,12 +647,14 @@ bool RecordFile::removeChild(const QString& child) {
             return false;
     }
     waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
+    if (writer_) writer_->dropChild(child);
     children_.removeAll(child);
     if (current_ == child) setCurrentChild(children_.first());
     return true;
 }
 
 bool RecordFile::deleteSheet(const QString& child, qint64 id) {
+    waitForWriter(kSettleMilliseconds);
     if (!children_.contains(child) || leftAlone() || !(open_ || (QFileInfo::exists(file_) && open()))) return false;
     const int owner = childId(child);
     // Only a sheet of this child; its counts and its place in the schedule go with it.
@@ -656,6 +676,8 @@ bool RecordFile::deleteSheet(const QString& child, qint64 id) {
 }
 
 bool RecordFile::takeBackStamp(const QString& child, CheckCell cell) {
+    // A check just passed is stamped by the writer first.
+    waitForWriter(kSettleMilliseconds);
     retake();
     if (!children_.contains(child) || leftAlone() || !(open_ || (QFileInfo::exists(file_) && open()))) return false;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -697,7 +719,8 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
     for (const auto& [sheet, at] : sheets) {
         const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
                                        [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
-        if (sheet.grading != Grading::Nothing && typed) waiting_.append({sheet, at, current_, std::nullopt});
+        if (sheet.grading != Grading::Nothing && typed)
+            waiting_.append({.sheet = sheet, .at = at, .child = current_, .run = std::nullopt});
     }
     writeWaiting();
 }
@@ -709,11 +732,11 @@ void RecordFile::recordPractice(const PracticeRun& run, const QDateTime& finishe
     writeWaiting();
 }
 
-// Writes the sheets waiting in memory, all in one transaction, committed before it
-// returns; on failure they go on waiting.
+// Hands the sheets and runs waiting in memory to the writer once the file is open; until
+// then they wait here, and the file is tried again a little later.
 void RecordFile::writeWaiting() {
     if (waiting_.isEmpty()) return;
-    if (!open_ && !(QFileInfo::exists(file_) ? open() : makeFile())) {
+    if (!open_ && !(presenceOf(file_) != Presence::Absent ? open() : makeFile())) {
         if (!leftAlone() && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
         return;
     }
@@ -721,178 +744,123 @@ void RecordFile::writeWaiting() {
         waiting_.clear();
         return;
     }
-    Outcome outcome = Outcome::Done;
-    {
-        // Taking the write lock first: a second program's commit then makes this wait
-        // (up to kBusyMilliseconds), where a read turned write would fail at once.
-        Transaction transaction(QSqlDatabase::database(connection_, false));
-        if (!transaction.begun()) {
-            outcome = judge(transaction.error());
-        } else {
-            for (const Waiting& w : std::as_const(waiting_)) {
-                if ((outcome = insert(w)) != Outcome::Done) break;
-            }
-            if (outcome == Outcome::Done && transaction.commit()) {
-                if (unchecked_) *unchecked_ += waiting_;
-                waiting_.clear();
-                problem_ = {};
-                if (!network_.value_or(false) && ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) checkpoint();
-                return;
-            }
-            if (outcome == Outcome::Done) outcome = judge(transaction.error());
-        }
-    }
-    if (outcome == Outcome::Retry && QCoreApplication::instance()) retry_.start(kRetryMilliseconds);
-    if (outcome == Outcome::Damaged) {
-        moveAside(QStringLiteral("unreadable"));
-        if (makeFile()) writeWaiting();
-    }
+    if (!writer_) startWriter();
+    writer_->hand(std::exchange(waiting_, {}));
 }
 
-Outcome RecordFile::insert(const Waiting& w) {
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    int child = childId(w.child);
-    QSqlQuery q(db);
-    if (child < 0) {  // a child the file lost to a rename elsewhere: added again
-        q.prepare(QStringLiteral("INSERT INTO children(name) VALUES(?)"));
-        q.addBindValue(w.child);
-        if (!q.exec()) return judge(q.lastError());
-        child = q.lastInsertId().toInt();
+// Written whole (a file of the folder's own, renamed), the user's alone, never through a
+// link; false when it cannot be written either.
+bool RecordFile::writeLeft(const QList<Waiting>& waiting) const {
+    QList<Waiting> sheets = waiting;
+    // Those left as the program ended before, if this start never got to read them back,
+    // stay.
+    if (!leftRead_) {
+        if (const std::optional<QList<Waiting>> earlier = sheetsFromBytes(leftBytes())) sheets = *earlier + sheets;
     }
-    if (w.run) return insertRun(child, *w.run, w.at);
-    const GradedSheet& s = w.sheet;
-    const bool attempt = s.grading == Grading::Attempt;
-    const auto [answered, right] = answeredAndRight(s.rows);
-    q.prepare(
-        QStringLiteral("INSERT INTO sheets(child, at, utc_offset, day, kind, filled_by, step, milliseconds, "
-                       "marked, right, correction) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(child);
-    q.addBindValue(w.at.toMSecsSinceEpoch());
-    q.addBindValue(w.at.offsetFromUtc());
-    q.addBindValue(w.at.date().toString(Qt::ISODate));
-    q.addBindValue(int(s.sheet));
-    q.addBindValue(text(s.filledBy));
-    q.addBindValue(s.step);
-    q.addBindValue(s.milliseconds);
-    q.addBindValue(answered);
-    q.addBindValue(right);
-    q.addBindValue(attempt ? 0 : 1);
-    if (!q.exec()) return judge(q.lastError());
-    const qint64 sheetId = q.lastInsertId().toLongLong();
-    if (attempt) {
-        q.prepare(QStringLiteral("UPDATE children SET sheets = sheets + 1 WHERE id = ?"));
-        q.addBindValue(child);
-        if (!q.exec()) return judge(q.lastError());
+    const QString made = leftFile() + u'-' + QUuid::createUuid().toString(QUuid::Id128);
+    const QByteArray madeName = QFile::encodeName(made);
+    const int fd = ::open(madeName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const QByteArray bytes = sheetsAsBytes(sheets);
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        ok = n > 0;
+        done += ok ? n : 0;
     }
-    q.prepare(
-        QStringLiteral("INSERT INTO rows(sheet, position, left, right, answer, mark, correct, milliseconds) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < s.rows.size(); ++i) {
-        const SheetRow& r = s.rows[i];
-        q.addBindValue(sheetId);
-        q.addBindValue(i);
-        q.addBindValue(text(r.left));
-        q.addBindValue(text(r.right));
-        q.addBindValue(text(r.answer));
-        q.addBindValue(text(r.mark));
-        q.addBindValue(text(r.correct));
-        q.addBindValue(r.milliseconds);
-        if (!q.exec()) return judge(q.lastError());
-    }
-    return count(child, attemptsOf(s, w.at), w.at);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(madeName.constData(), QFile::encodeName(leftFile()).constData()) == 0) return true;
+    ::unlink(madeName.constData());
+    return false;
 }
 
-// A run, its answers and its stamp; its answers counted as a sheet's rows are.
-Outcome RecordFile::insertRun(int child, const PracticeRun& run, const QDateTime& at) {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(
-        QStringLiteral("INSERT INTO practice_runs(child, at, utc_offset, day, kind, sheet, set_key, set_name, size, "
-                       "top, side, milliseconds, wrong, oral, check_dan, check_order, passed) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariant none(QMetaType::fromType<int>());  // NULL: no check
-    for (const QVariant& value :
-         {QVariant(child), QVariant(at.toMSecsSinceEpoch()), QVariant(at.offsetFromUtc()),
-          QVariant(at.date().toString(Qt::ISODate)), QVariant(int(run.kind)), QVariant(int(run.sheet)),
-          QVariant(text(run.set)), QVariant(text(run.setName)), QVariant(run.size), QVariant(numbersText(run.top)),
-          QVariant(numbersText(run.side)), QVariant(run.milliseconds), QVariant(run.wrong), QVariant(run.oral ? 1 : 0),
-          run.check ? QVariant(run.check->dan) : none, run.check ? QVariant(int(run.check->order)) : none,
-          QVariant(run.passed ? 1 : 0)})
-        q.addBindValue(value);
-    if (!q.exec()) return judge(q.lastError());
-    const qint64 runId = q.lastInsertId().toLongLong();
-    q.prepare(
-        QStringLiteral("INSERT INTO practice_answers(run, position, left, right, answer, mark, correct, milliseconds) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < run.answers.size(); ++i) {
-        const SheetRow& r = run.answers[i];
-        for (const QVariant& value :
-             {QVariant(runId), QVariant(i), QVariant(text(r.left)), QVariant(text(r.right)), QVariant(text(r.answer)),
-              QVariant(text(r.mark)), QVariant(text(r.correct)), QVariant(r.milliseconds)})
-            q.addBindValue(value);
-        if (!q.exec()) return judge(q.lastError());
-    }
-    if (run.check && run.passed) {
-        // A cell stamped stays as it was first stamped, until a parent takes it back.
-        q.prepare(
-            QStringLiteral("INSERT OR IGNORE INTO check_stamps(child, dan, check_order, passed_on, milliseconds) "
-                           "VALUES(?, ?, ?, ?, ?)"));
-        for (const QVariant& value : {QVariant(child), QVariant(run.check->dan), QVariant(int(run.check->order)),
-                                      QVariant(at.date().toString(Qt::ISODate)), QVariant(run.milliseconds)})
-            q.addBindValue(value);
-        if (!q.exec()) return judge(q.lastError());
-    }
-    return count(child, attemptsOfRun(run.sheet, run.answers, at), at);
+bool RecordFile::leaveWaiting() {
+    const QList<Waiting> sheets = (writer_ ? writer_->queued() : QList<Waiting>()) + waiting_;
+    if (sheets.isEmpty() || !recording_ || leftAlone()) return true;
+    return placeFault(file_).isNone() && writeLeft(sheets);
 }
 
-// Adds a sheet's attempts to their facts' counts and folds them into the schedule.
-Outcome RecordFile::count(int child, QList<Attempt> attempts, const QDateTime& at) {
-    if (attempts.isEmpty()) return Outcome::Done;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db), read(db), write(db);
-    q.prepare(
-        QStringLiteral("UPDATE children SET schedule_stale = schedule_stale OR schedule_through > ?, "
-                       "schedule_through = max(schedule_through, ?) WHERE id = ?"));
-    q.addBindValue(at.toMSecsSinceEpoch());
-    q.addBindValue(at.toMSecsSinceEpoch());
-    q.addBindValue(child);
-    if (!q.exec()) return judge(q.lastError());
-    // At one and the same time the right answer first, so that a miss on the sheet stands.
-    std::stable_sort(attempts.begin(), attempts.end(),
-                     [](const Attempt& a, const Attempt& b) { return a.right && !b.right; });
-    read.prepare(
-        QStringLiteral("SELECT attempts, wrong, last, recent, box, due, since, last_miss, last_practised, "
-                       "last_right FROM facts WHERE child = ? AND kind = ? AND left = ? AND right = ?"));
-    write.prepare(
-        QStringLiteral("INSERT OR REPLACE INTO facts(child, kind, left, right, attempts, wrong, last, recent, "
-                       "box, due, since, last_miss, last_practised, last_right) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDate day = at.date();
-    for (const Attempt& a : std::as_const(attempts)) {
-        for (const QVariant& key :
-             {QVariant(child), QVariant(int(a.fact.kind)), QVariant(a.fact.left), QVariant(a.fact.right)})
-            read.addBindValue(key);
-        if (!read.exec()) return judge(read.lastError());
-        review::FactState state{.fact = a.fact};
-        QString last, recent;
-        if (read.next()) {
-            state = stateOf(a.fact, read, 4);
-            last = read.value(2).toString();
-            recent = read.value(3).toString();
-        }
-        read.finish();
-        review::fold(state, day, a.right, at);
-        last = (last + (a.right ? u'1' : u'0')).right(5);
-        recent = (recent + recentEntry(day, a.right, a.milliseconds)).right(kRecentWidth * kRecentAttempts);
-        for (const QVariant& value :
-             {QVariant(child), QVariant(int(a.fact.kind)), QVariant(a.fact.left), QVariant(a.fact.right),
-              QVariant(state.attempts), QVariant(state.misses), QVariant(last), QVariant(recent), QVariant(state.box),
-              QVariant(isoDay(state.due)), QVariant(isoDay(state.since)),
-              QVariant(state.lastMiss.isValid() ? state.lastMiss.toMSecsSinceEpoch() : qint64(-1)),
-              QVariant(isoDay(state.lastPractised)), QVariant(state.lastRight ? 1 : 0)})
-            write.addBindValue(value);
-        if (!write.exec()) return judge(write.lastError());
+// The file of left sheets as it is, never through a link; null when there is none.
+QByteArray RecordFile::leftBytes() const {
+    const int fd = ::open(QFile::encodeName(leftFile()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile left;
+    if (!left.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
     }
-    return Outcome::Done;
+    QByteArray bytes = left.readAll();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+// The sheets and runs left as the program last ended, back in the queue before those
+// handed over since.
+void RecordFile::readLeft() {
+    if (leftRead_) return;
+    leftRead_ = true;
+    const QByteArray bytes = leftBytes();
+    if (bytes.isNull()) return;
+    const std::optional<QList<Waiting>> sheets = sheetsFromBytes(bytes);
+    if (!sheets) {
+        qCWarning(recordLog, "%s holds no sheets this program can read; it is left as it is", qPrintable(leftFile()));
+        return;
+    }
+    qCInfo(recordLog,
+           "%lld graded sheets and practice runs the program left waiting as it last ended go into the record",
+           qlonglong(sheets->size()));
+    // None, or the parent has turned recording off since.
+    if (sheets->isEmpty() || !recording_) {
+        QFile::remove(leftFile());
+        return;
+    }
+    waiting_ = *sheets + waiting_;
+    writeWaiting();
+}
+
+void RecordFile::startWriter() {
+    if (writer_ || !open_ || standing_ != Standing::InUse) return;
+    writer_ = std::make_unique<SheetWriter>(
+        file_, connection_ + QStringLiteral("-writer"), network_.value_or(false), &retry_,
+        [this] { writtenByWriter(); },
+        [this, moves = moves_.loadRelaxed()](const QString& why) { damaged(why, moves); });
+}
+
+void RecordFile::stopWriter(int milliseconds) {
+    if (!writer_) return;
+    waiting_ = writer_->stop(milliseconds) + waiting_;
+    writtenByWriter();
+    writer_.reset();
+}
+
+void RecordFile::writtenByWriter() {
+    if (!writer_) return;
+    const QList<Waiting> sheets = writer_->takeWritten();
+    if (sheets.isEmpty()) return;
+    if (unchecked_) *unchecked_ += sheets;
+    problem_ = {};
+    if (std::any_of(sheets.begin(), sheets.end(), [](const Waiting& w) { return w.leftBehind; }))
+        QFile::remove(leftFile());
+}
+
+QList<HandedSheet> RecordFile::handedRuns(const QString& child) const {
+    QList<Waiting> runs = (writer_ ? writer_->queued() : QList<Waiting>()) + waiting_;
+    runs.removeIf([&child](const Waiting& w) { return !w.run || w.child != child; });
+    return runs;
+}
+
+int RecordFile::waitingSheets() const { return int(waiting_.size()) + (writer_ ? writer_->waiting() : 0); }
+
+bool RecordFile::waitForWriter(int milliseconds) const {
+    return (!writer_ || writer_->settle(milliseconds)) && waiting_.isEmpty();
+}
+
+Problem RecordFile::problem() const {
+    if (!problem_.isNone()) return problem_;
+    if (writer_) {
+        if (Problem p = writer_->problem(); !p.isNone()) return p;
+    }
+    return movedAside_;
 }
 
 // Works out every sheet's counts and every fact's again from the rows and the practice
@@ -942,17 +910,16 @@ bool RecordFile::rebuildCounts(int child) {
         }
         const QDateTime at =
             QDateTime::fromMSecsSinceEpoch(graded.value(0).toLongLong(), Qt::OffsetFromUTC, graded.value(4).toInt());
-        if (run) {
-            if (count(graded.value(3).toInt(), attemptsOfRun(sheet.sheet, sheet.rows, at), at) != Outcome::Done)
-                return false;
-            continue;
+        if (!run) {
+            const auto [answered, right] = answeredAndRight(sheet.rows);
+            update.addBindValue(answered);
+            update.addBindValue(right);
+            update.addBindValue(graded.value(2));
+            if (!update.exec()) return false;
         }
-        const auto [answered, right] = answeredAndRight(sheet.rows);
-        update.addBindValue(answered);
-        update.addBindValue(right);
-        update.addBindValue(graded.value(2));
-        if (!update.exec()) return false;
-        if (count(graded.value(3).toInt(), attemptsOf(sheet, at), at) != Outcome::Done) return false;
+        // A run's answers are counted as the rows of a sheet of its kind.
+        QSqlError error;
+        if (!countAttempts(db, graded.value(3).toInt(), attemptsOf(sheet, at), at, &error)) return false;
     }
     return true;
 }

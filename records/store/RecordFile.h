@@ -3,10 +3,13 @@
 // The record file: one SQLite database in WAL mode, its schema stepped up from every
 // earlier version, the children, the recording setting, every graded sheet with its
 // rows, every practice run with its answers, the 検定表's stamps and the goals, and the
-// fact counts kept beside them so that a child's summary reads a few
-// hundred rows however long the record grows. A file it cannot use is never written:
-// a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
-// left as it is, and a sheet the file cannot take now waits in memory for the next.
+// fact counts kept beside them so that a child's summary reads a few hundred rows
+// however long the record grows. A file it cannot use is never written: a damaged one
+// is moved aside (the date in its name) for a fresh one, a newer one is left as it is.
+// Sheets and practice runs are written by the writer (records/store/SheetWriter.h),
+// which keeps those the file cannot take now; until the file is open they wait here,
+// and those left as the store closes go into a file beside the record for the next
+// start.
 // On a network file system the file keeps the rollback journal and is written only
 // under its lock (records/store/RecordLock.h); while another machine or program holds
 // that, the record is only read: nothing is written, and a sheet graded meanwhile is
@@ -17,6 +20,7 @@
 #include "records/RecordModule.h"
 #include "records/store/Database.h"
 #include "records/store/RecordLock.h"
+#include "records/store/SheetWriter.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -57,7 +61,7 @@ public:
     bool takeBackStamp(const QString& child, CheckCell cell) override;
     PracticeGoals goals(const QString& child) const override;
     bool setGoals(const QString& child, const PracticeGoals& goals) override;
-    Problem problem() const override { return problem_.isNone() ? movedAside_ : problem_; }
+    Problem problem() const override;
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
     void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) override;
@@ -65,16 +69,12 @@ public:
     void recordPractice(const PracticeRun& run, const QDateTime& finishedAt) override;
     QList<PracticeEntry> practiceRuns(const QString& child, const QString& set) const override;
     qint64 bestPracticeTime(const QString& child, const QString& set) const override;
-    int waitingSheets() const override { return int(waiting_.size()); }
+    int waitingSheets() const override;
+    bool waitForWriter(int milliseconds) const override;
+    bool leaveWaiting() override;
 
 private:
-    // A graded sheet, or a practice run, and whose it is.
-    struct Waiting {
-        GradedSheet sheet;
-        QDateTime at;
-        QString child;
-        std::optional<PracticeRun> run;  // in place of the sheet
-    };
+    using Waiting = HandedSheet;
     // A file in use, or one left alone: a newer program's, a damaged one that could not
     // be moved aside, or one whose lock another holds (read, not written).
     enum class Standing { InUse, Newer, Stuck, Held };
@@ -93,9 +93,17 @@ private:
     bool writeSetting(const QString& key, const QString& value);
     bool writeChildren();
     void writeWaiting();
-    Outcome insert(const Waiting& sheet);
-    Outcome insertRun(int child, const PracticeRun& run, const QDateTime& at);
-    Outcome count(int child, QList<Attempt> attempts, const QDateTime& at);
+    void startWriter();
+    // The writer ended, and the sheets it had not written back in the queue.
+    void stopWriter(int milliseconds);
+    void writtenByWriter();
+    // The sheets and runs left waiting as the program ended, in a file beside the record:
+    // written there as the store closes, read back into the queue as the record is next
+    // opened.
+    QString leftFile() const { return file_ + QStringLiteral("-waiting"); }
+    bool writeLeft(const QList<Waiting>& waiting) const;
+    void readLeft();
+    QByteArray leftBytes() const;
     // Works every count out again from the rows: of every child, or of one.
     bool rebuildCounts(int child = -1);
     // Runs statements over the child's id in one transaction.
@@ -104,6 +112,11 @@ private:
     void moveAside(const QString& why);
     int childId(const QString& name) const;
     QList<PracticeEntry> readRuns(const QString& child, const QString& where, const QVariant& which) const;
+    // The child's practice runs handed over and not yet written, oldest first: those
+    // waiting here and in the writer's queue.
+    QList<Waiting> handedRuns(const QString& child) const;
+    // The stamps the file holds, without those on their way.
+    QList<CheckStamp> keptStamps(const QString& child) const;
     void checkpoint();
     void emptyLog();
     // Checks the file as it is opened, on a thread and connection of its own; damage it
@@ -121,9 +134,10 @@ private:
     bool recording_ = false;
     QStringList children_{QStringLiteral("こども")};
     QString current_ = QStringLiteral("こども");
-    QList<Waiting> waiting_;
+    QList<Waiting> waiting_;  // the file cannot be opened now; the writer's queue is its own
+    std::unique_ptr<SheetWriter> writer_;
+    bool leftRead_ = false;  // those an earlier start left are in the queue
     Problem problem_;
-    int commitsSinceCheckpoint_ = 0;
     std::unique_ptr<QThread> checkpointer_;
     std::unique_ptr<QThread> checker_;
     bool checked_ = false;

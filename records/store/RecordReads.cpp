@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <tuple>
 
 namespace keisan::records {
 namespace {
@@ -23,6 +24,8 @@ Q_LOGGING_CATEGORY(readLog, "keisan.records")
 }  // namespace
 
 ChildSummary RecordFile::summary(const QString& child, const QDate& today) const {
+    // Every sheet handed over is read, unless the file cannot take it now.
+    waitForWriter(kSettleMilliseconds);
     ChildSummary summary;
     summary.child = child;
     summary.today = today;
@@ -142,6 +145,7 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
 }
 
 bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* why) const {
+    waitForWriter(kSettleMilliseconds);
     auto fail = [why](Fault fault, const QString& about = {}) {
         if (why) *why = {fault, about};
         return false;
@@ -262,6 +266,8 @@ bool readAttempts(QSqlQuery& q, const QString& child, const QString& items, cons
 // connection belongs to the main thread. Every sheet's rows and every practice run's
 // answers, each read as grading or the run left it.
 QList<Attempt> RecordFile::attempts(const QString& child) const {
+    // On a thread of its own, it leaves the writer alone: the window's summary, read
+    // first on the store's thread, has waited for it.
     static QAtomicInteger<int> calls;
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
     QList<Attempt> all;
@@ -305,6 +311,7 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
 }
 
 QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
+    waitForWriter(kSettleMilliseconds);
     QList<SheetEntry> entries;
     const int id = childId(child);
     if (id < 0) return entries;
@@ -335,6 +342,7 @@ QList<SheetEntry> RecordFile::sheets(const QString& child, int most) const {
 }
 
 std::optional<QList<review::FactState>> RecordFile::schedule(const QString& child, const QDate& today) const {
+    waitForWriter(kSettleMilliseconds);
     const int id = childId(child);
     if (id < 0) return QList<review::FactState>{};
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -411,16 +419,34 @@ QList<PracticeEntry> RecordFile::readRuns(const QString& child, const QString& w
 }
 
 QList<PracticeEntry> RecordFile::practice(const QString& child, PracticeKind kind) const {
+    waitForWriter(kSettleMilliseconds);
     return readRuns(child, QStringLiteral("kind"), int(kind));
 }
 
+// The practice windows read these as a run ends, on the program's thread: they never
+// wait for the writer, and take the runs still on their way from its queue instead. The
+// queue is looked at first, so that a run committed meanwhile is in the file's rows too,
+// and counted once.
 QList<PracticeEntry> RecordFile::practiceRuns(const QString& child, const QString& set) const {
-    return readRuns(child, QStringLiteral("set_key"), set);
+    const QList<Waiting> handed = handedRuns(child);
+    QList<PracticeEntry> runs = readRuns(child, QStringLiteral("set_key"), set);
+    for (const Waiting& w : handed) {
+        const bool written = std::any_of(runs.begin(), runs.end(), [&w](const PracticeEntry& e) {
+            return e.at == w.at && e.milliseconds == w.run->milliseconds;
+        });
+        if (w.run->set == set && !written) runs << entryOf(*w.run, w.at);
+    }
+    return runs;
 }
 
 qint64 RecordFile::bestPracticeTime(const QString& child, const QString& set) const {
+    QList<PracticeEntry> handed;
+    for (const Waiting& w : handedRuns(child)) {
+        if (w.run->set == set) handed << entryOf(*w.run, w.at);
+    }
+    const qint64 best = bestOf(handed);
     const int id = childId(child);
-    if (id < 0) return -1;
+    if (id < 0) return best;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     q.prepare(
@@ -428,13 +454,33 @@ qint64 RecordFile::bestPracticeTime(const QString& child, const QString& set) co
                        "ORDER BY milliseconds LIMIT 1"));
     q.addBindValue(id);
     q.addBindValue(set);
-    if (q.exec() && q.next()) return q.value(0).toLongLong();
+    if (q.exec() && q.next()) {
+        const qint64 kept = q.value(0).toLongLong();
+        return best < 0 ? kept : std::min(best, kept);
+    }
     readFailed(q.lastError());
-    return -1;
+    return best;
 }
 
-// The 段 in order, each あがり, さがり, バラ, and とおし last.
+// The 段 in order, each あがり, さがり, バラ, and とおし last; a check just passed is
+// stamped at once, as the practice runs above are read.
 QList<CheckStamp> RecordFile::checkStamps(const QString& child) const {
+    const QList<Waiting> handed = handedRuns(child);
+    QList<CheckStamp> stamps = keptStamps(child);
+    for (const Waiting& w : handed) {
+        const PracticeRun& run = *w.run;
+        if (!run.check || !run.passed ||
+            std::any_of(stamps.begin(), stamps.end(), [&run](const CheckStamp& s) { return s.cell == *run.check; }))
+            continue;
+        stamps.append({.cell = *run.check, .passedOn = w.at.date(), .milliseconds = run.milliseconds});
+    }
+    const auto place = [](const CheckStamp& s) { return std::tuple(s.cell.dan == 0, s.cell.dan, int(s.cell.order)); };
+    std::stable_sort(stamps.begin(), stamps.end(),
+                     [&place](const CheckStamp& a, const CheckStamp& b) { return place(a) < place(b); });
+    return stamps;
+}
+
+QList<CheckStamp> RecordFile::keptStamps(const QString& child) const {
     QList<CheckStamp> stamps;
     const int id = childId(child);
     if (id < 0) return stamps;

@@ -18,10 +18,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <csignal>
 
+#include <algorithm>
 #include <vector>
 
 namespace bench {
@@ -35,6 +37,8 @@ constexpr int kGradedSheets = 300;
 constexpr int kYears[] = {0, 1, 10};
 constexpr int kLoggedRuns = 8;
 constexpr int kSheetsARun = 10;
+constexpr int kGradingRuns = 11;
+constexpr int kHeldSheets = 30;
 
 // Ctrl+Shift+K in the multiplication window, after a click into its first answer box
 // (with no window manager, that gives it the keyboard), to the first pixels of the
@@ -180,7 +184,131 @@ void loggedOutFigure(XServer& x, Figures& figures) {
                 graded == kLoggedRuns * kSheetsARun && afterOne >= 0 && afterAll <= afterOne);
 }
 
+// The event loop run for so long; the longest it went without running a 1 ms timer.
+double longestStall(int milliseconds) {
+    QElapsedTimer clock, since;
+    clock.start();
+    since.start();
+    double longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &tick,
+                     [&] { longest = std::max(longest, since.nsecsElapsed() / 1e6), since.restart(); });
+    tick.start(1);
+    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longest;
+}
+
+// One run of the program as grading meets the record: the store opened as it is after
+// the first paint, a second for a child to type, then each sheet's graded() timed from
+// entry to return, the first of the run among them, and the time until the writer has
+// committed it.
+struct GradingRun {
+    std::vector<double> costs;  // the first is the run's first sheet
+    double slowestOnDisk = 0;
+};
+GradingRun gradingRun(const QString& file, int sheets, int from) {
+    GradingRun run;
+    keisan::records::Recorder recorder(file);
+    if (!recorder.loadNow()) return run;
+    longestStall(1000);
+    QElapsedTimer timer, written;
+    for (int n = 0; n < sheets; ++n) {
+        const keisan::GradedSheet sheet = gradedSheet(from + n);
+        timer.start();
+        recorder.graded(sheet);
+        run.costs.push_back(timer.nsecsElapsed() / 1e6);
+        written.start();
+        if (recorder.store()->waitForWriter(1000))
+            run.slowestOnDisk = std::max(run.slowestOnDisk, written.nsecsElapsed() / 1e6);
+        else
+            run.slowestOnDisk = 1000;
+        longestStall(20);
+    }
+    return run;
+}
+
+// Another program (sqlite3) holding the record's write lock until it is sent COMMIT.
+bool holdRecord(QProcess& holder, const QString& file) {
+    holder.start(QStringLiteral("sqlite3"), {file});
+    if (!holder.waitForStarted()) return false;
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000)) said += holder.readAll();
+    return said.contains("held");
+}
+
 }  // namespace
+
+void gradingFigures(Figures& figures, DataFolders& data) {
+    for (int years : {0, 10}) {
+        const QString file = data.useRecord(years);
+        std::vector<double> firsts, all;
+        double onDisk = 0;
+        for (int round = 0; round < kGradingRuns && !file.isEmpty(); ++round) {
+            const GradingRun run = gradingRun(file, 10, round * 10);
+            if (run.costs.empty()) continue;
+            firsts.push_back(run.costs.front());
+            all.insert(all.end(), run.costs.begin(), run.costs.end());
+            onDisk = std::max(onDisk, run.slowestOnDisk);
+        }
+        const double slowestFirst = firsts.empty() ? 0 : *std::max_element(firsts.begin(), firsts.end());
+        const double slowest = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+        figures.add(QStringLiteral("main thread: the first graded sheet of a run, %1 (%2 runs of 10 sheets)")
+                        .arg(years == 0 ? QStringLiteral("an empty record") : QStringLiteral("ten years of records"))
+                        .arg(kGradingRuns),
+                    QStringLiteral("first sheets: median %1 ms, slowest %2 ms; every sheet: slowest %3 ms; on disk "
+                                   "within %4 ms of the grading")
+                        .arg(firsts.empty() ? 0 : median(firsts), 0, 'f', 2)
+                        .arg(slowestFirst, 0, 'f', 2)
+                        .arg(slowest, 0, 'f', 2)
+                        .arg(onDisk, 0, 'f', 1),
+                    QStringLiteral("≤ 2 ms, every sheet; on disk ≤ 100 ms"),
+                    firsts.size() == kGradingRuns && slowest <= 2 && onDisk <= 100);
+    }
+
+    // While another program holds the record: the sheets are handed over as ever, the
+    // writer waits and retries on its own thread, and the window's event loop never stops.
+    const QString file = data.useRecord(0);
+    std::vector<double> costs;
+    double stall = 0;
+    bool allWritten = false;
+    {
+        keisan::records::Recorder recorder(file);
+        QProcess holder;
+        if (!file.isEmpty() && recorder.loadNow() && holdRecord(holder, file)) {
+            longestStall(200);
+            QElapsedTimer timer;
+            for (int n = 0; n < kHeldSheets; ++n) {
+                const keisan::GradedSheet sheet = gradedSheet(5000 + n);
+                timer.start();
+                recorder.graded(sheet);
+                costs.push_back(timer.nsecsElapsed() / 1e6);
+                stall = std::max(stall, longestStall(150));
+            }
+            holder.write("COMMIT;\n");
+            holder.closeWriteChannel();
+            holder.waitForFinished();
+            QElapsedTimer wait;
+            wait.start();
+            while (recorder.store()->waitingSheets() > 0 && wait.elapsed() < 5000) longestStall(20);
+            allWritten = recorder.store()->waitingSheets() == 0;
+        }
+    }
+    const double slowest = costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end());
+    figures.add(QStringLiteral("main thread: the slowest grading while another program holds the record's lock "
+                               "(%1 sheets over %2 s)")
+                    .arg(kHeldSheets)
+                    .arg(kHeldSheets * 0.15, 0, 'f', 1),
+                QStringLiteral("%1 ms (median %2 ms); the event loop's longest stall %3 ms; %4 once the lock is let go")
+                    .arg(slowest, 0, 'f', 2)
+                    .arg(costs.empty() ? 0 : median(costs), 0, 'f', 2)
+                    .arg(stall, 0, 'f', 1)
+                    .arg(allWritten ? QStringLiteral("all written") : QStringLiteral("NOT all written")),
+                QStringLiteral("≤ 2 ms; no stall over a 60 Hz frame (16.7 ms)"),
+                costs.size() == kHeldSheets && slowest <= 2 && stall <= 16.7 && allWritten);
+    data.useEmpty();
+}
 
 DataFolders::DataFolders() : root_(std::make_unique<QTemporaryDir>()) { useEmpty(); }
 
@@ -249,7 +377,7 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                 QStringLiteral("(shown)"), year > 0);
 
     // One graded sheet kept in the ten-year record, on the main thread, as grading hands
-    // it on: the write committed before graded() returns.
+    // it on to the store's writer.
     std::vector<double> costs;
     {
         keisan::records::Recorder recorder(data.useRecord(10));
@@ -278,7 +406,6 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                             .arg(kTenYearOpenings),
                         QStringLiteral("%1 ms (median %2 ms)").arg(ms(lastList), ms(median(lists))),
                         QStringLiteral("≤ 100 ms"), lastList <= 100);
-            recorder.graded(gradedSheet(-1));  // the first write opens the log
             QElapsedTimer timer;
             for (int n = 0; n < kGradedSheets; ++n) {
                 const keisan::GradedSheet sheet = gradedSheet(n);
@@ -297,6 +424,7 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                     .arg(costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end()), 0, 'f', 2),
                 QStringLiteral("≤ 2 ms (95th percentile)"), !costs.empty() && p95 <= 2);
 
+    gradingFigures(figures, data);
     loggedOutFigure(x, figures);
     data.useEmpty();
 }

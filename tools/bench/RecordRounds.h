@@ -3,7 +3,8 @@
 // The parents' record: record files of no sheets, one year and ten years of practice
 // (made by keisan-make-records), the parents' window opened with Ctrl+Shift+K over each
 // on the benchmark's X server, the program's start with a record file there, the main
-// thread's cost of one graded sheet kept in the ten-year record, and the file's size.
+// thread's cost of one graded sheet kept in the ten-year record, the first of a run and
+// under another program's lock among them, and the file's size.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +35,10 @@ private:
 };
 
 void recordFigures(XServer& x, Figures& figures, DataFolders& data);
+// In this process, no X server: the first graded sheet of each of a few runs and every
+// later one, on the main thread, over an empty record and a ten-year one, and the
+// slowest grading while another program holds the record's lock.
+void gradingFigures(Figures& figures, DataFolders& data);
 // The start-up lines with the ten-year record there, recording on.
 void startWithRecordFigures(XServer& x, Figures& figures, DataFolders& data, int rounds);
 

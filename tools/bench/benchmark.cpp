@@ -10,6 +10,7 @@
 //   keisan-benchmark --records  the parents' record's lines alone
 //   keisan-benchmark --grid     the 百ます計算 window's lines alone
 // Its X server takes the display KEISAN_BENCHMARK_DISPLAY names, or the first free one.
+//   keisan-benchmark --grading  the graded sheet's lines alone (no X server)
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
 #include "Figures.h"
@@ -56,6 +57,10 @@ int main(int argc, char* argv[]) {
 
     bench::Figures figures;
     bench::DataFolders data;
+    if (args.contains(QStringLiteral("--grading"))) {
+        bench::gradingFigures(figures, data);
+        return figures.print() ? 0 : 1;
+    }
     bench::XServer x;
     const bool started = x.start();
     if (!started)
