@@ -5,6 +5,7 @@
 #include "DisplayStart.h"
 #include "EndingSignals.h"
 #include "browser/BrowserProcess.h"
+#include "cards/CardsWindow.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
 #include "print/ModulePrinter.h"
@@ -64,6 +65,8 @@ void registerWindows(WindowSet& windows, const Services& services, const QString
         [qtOptions](const QString& address) { return browser::startBrowserProcess(address, qtOptions); },
         browser::showBrowserWindow);
     windows.registerStudyTime([&clock = services.clock] { return new studytime::StudyTimeWindow(clock); });
+    windows.registerPractice(PracticeWindow::Cards,
+                             [services] { return new cards::CardsWindow(services.practice, services.printer); });
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,
