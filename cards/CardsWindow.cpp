@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -296,7 +297,9 @@ void CardsWindow::start() {
     cards_ = dealt;
     place_ = 0;
     deck_ = PracticeDeck(dealt);
-    eventClock_ = inputMonotonic_ >= 0 && inputStamp_ > 0;
+    // Only the X server's event times are a clock; other platforms' (and made-up events')
+    // are not.
+    eventClock_ = inputMonotonic_ >= 0 && inputStamp_ > 0 && QGuiApplication::platformName() == u"xcb";
     startedAt_ = inputTime();
     shownFrom_ = monotonic_.elapsed();
     lastAnswerAt_ = startedAt_;
