@@ -57,8 +57,7 @@ CardsWindow::CardsWindow(PracticeKeeper& keeper, SheetPrinter& printer, QWidget*
     setAttribute(Qt::WA_DeleteOnClose, false);
     monotonic_.start();
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window,
-                     colour::sheetWindow.color());
+    palette.setColor(QPalette::Window, colour::sheetWindow.color());
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -279,8 +278,11 @@ void CardsWindow::noteInput(const QInputEvent* event) {
 }
 
 qint64 CardsWindow::inputTime() const {
-    if (inputMonotonic_ < 0) return monotonic_.elapsed();
-    return eventClock_ ? inputStamp_ : inputMonotonic_;
+    if (inputMonotonic_ < 0) return monotonic_.elapsed() + (eventClock_ ? stampOffset_ : 0);
+    if (!eventClock_) return inputMonotonic_;
+    // An event made inside the program carries no time of the server's: its moment on
+    // the monotonic clock, moved onto the server's.
+    return inputStamp_ > 0 ? inputStamp_ : inputMonotonic_ + stampOffset_;
 }
 
 void CardsWindow::start() {
@@ -300,6 +302,7 @@ void CardsWindow::start() {
     // Only the X server's event times are a clock; other platforms' (and made-up events')
     // are not.
     eventClock_ = inputMonotonic_ >= 0 && inputStamp_ > 0 && QGuiApplication::platformName() == u"xcb";
+    stampOffset_ = eventClock_ ? inputStamp_ - inputMonotonic_ : 0;
     startedAt_ = inputTime();
     shownFrom_ = monotonic_.elapsed();
     lastAnswerAt_ = startedAt_;

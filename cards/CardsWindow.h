@@ -92,7 +92,8 @@ private:
     QElapsedTimer monotonic_;
     qint64 inputStamp_ = 0;
     qint64 inputMonotonic_ = -1;
-    qint64 shownFrom_ = 0;  // the running clock's start, on the monotonic clock
+    qint64 stampOffset_ = 0;  // the server's time less the monotonic clock's, at the start
+    qint64 shownFrom_ = 0;    // the running clock's start, on the monotonic clock
     bool running_ = false;
     bool eventClock_ = false;  // the run is timed by the events' own timestamps
     qint64 startedAt_ = 0;

@@ -70,6 +70,13 @@ QPushButton* buttonNamed(QWidget* window, const char* name) {
 void answer(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && focus->objectName() == QLatin1String("answer"));
+    if (onX()) {
+        // Through the X server, so that the keys carry its times.
+        QVERIFY(xdotool({"type", "--delay", "20", text}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(focus)->text().isEmpty());
+        return;
+    }
     QTest::keyClicks(focus, text);
     QTest::keyClick(focus, Qt::Key_Return);
 }
@@ -93,15 +100,6 @@ private Q_SLOTS:
         QVERIFY(activate(window.get()));
     }
     void cleanup() { window.reset(); }
-
-    // The menu of a sheet window opens the window.
-    void openedFromTheProgram() {
-        Program program;
-        program.windows.openPractice(PracticeWindow::Cards);
-        QWidget* cards = program.windows.practice(PracticeWindow::Cards);
-        QVERIFY(cards && cards->isVisible());
-        QCOMPARE(cards->windowTitle(), QStringLiteral("九九カード"));
-    }
 
     void orders_data() {
         QTest::addColumn<QString>("order");
@@ -217,10 +215,13 @@ private Q_SLOTS:
             QCOMPARE(reading->text(), kukuReading(8, i));
             if (i == 5)
                 QVERIFY(press(buttonNamed(window.get(), "rightButton")));
+            else if (onX())
+                QVERIFY(xdotool({"key", "j"}));
             else
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_J);
+            if (i < 9) QTRY_COMPARE(cardRead(window.get()), QStringLiteral("8 × %1").arg(i + 1));
         }
-        QCOMPARE(keeper->runs_.size(), 1);
+        QTRY_COMPARE(keeper->runs_.size(), 1);
         QVERIFY(keeper->runs_[0].oral);
         QVERIFY(keeper->runs_[0].passed);
         QVERIFY(stampOf(window->stamps(), {8, CheckOrder::Agari}));
@@ -249,6 +250,15 @@ private Q_SLOTS:
         QVERIFY(certificate.contains(QStringLiteral("はなこ")));
         QVERIFY(certificate.contains(QStringLiteral("1分35秒")));
         QVERIFY(certificate.contains(QStringLiteral("2027年1月5日")));
+    }
+
+    // The menu of a sheet window opens the window.
+    void openedFromTheProgram() {
+        Program program;
+        program.windows.openPractice(PracticeWindow::Cards);
+        QWidget* cards = program.windows.practice(PracticeWindow::Cards);
+        QVERIFY(cards && cards->isVisible());
+        QCOMPARE(cards->windowTitle(), QStringLiteral("九九カード"));
     }
 
 private:
