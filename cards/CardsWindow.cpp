@@ -190,7 +190,7 @@ CardsWindow::CardsWindow(PracticeKeeper& keeper, SheetPrinter& printer, QWidget*
     });
     connect(keypad_, &PracticeKeypad::erase, answer_, &QLineEdit::clear);
     connect(keypad_, &PracticeKeypad::next, this, [this] {
-        if (answer_->isEnabled()) answered(false, answer_->text());
+        if (answer_->isEnabled() && !answer_->text().trimmed().isEmpty()) answered(false, answer_->text());
     });
     connect(printButton_, &QPushButton::clicked, this, &CardsWindow::print);
     chosen();
