@@ -2,6 +2,7 @@
 #include "ParentsWindow.h"
 
 #include "CalendarView.h"
+#include "CheckPanel.h"
 #include "FactMapView.h"
 #include "ProblemText.h"
 #include "ReportPage.h"
@@ -223,6 +224,11 @@ QWidget* ParentsWindow::makeDrawings() {
     weakLayout->addLayout(weakList_);
     weakLayout->addStretch(1);
     columnLayout->addWidget(weakBox_, 1);
+    checks_ = new CheckPanel(book_, column);
+    checks_->setGate([this](const QString& title, const QString& what, std::function<void()> confirmed) {
+        askTyped("takeBackDialog", title, what, book_.currentChild(), std::move(confirmed));
+    });
+    columnLayout->addWidget(checks_);
     layout->addWidget(column, 1, 1);
 
     auto* weeks = new QGroupBox(QStringLiteral("この5週間（1日のプリントの数と○の数）"), area);
@@ -257,6 +263,7 @@ void ParentsWindow::setPrintReport(PrintReport print) {
 }
 
 void ParentsWindow::setServices(const ParentsServices& services) {
+    checks_->setServices(services);
     review_->setServices(services);
     refresh();
 }
@@ -305,6 +312,7 @@ void ParentsWindow::refresh() {
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
     showWeaknesses();
+    checks_->showFor(current);
     review_->showFor(current, summary_.today);
 }
 
