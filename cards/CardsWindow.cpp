@@ -7,6 +7,7 @@
 #include "core/NumericText.h"
 #include "ui/CheckTablePainter.h"
 #include "ui/Look.h"
+#include "ui/Placement.h"
 #include "ui/PracticeKeeper.h"
 #include "ui/PracticeKeypad.h"
 #include "ui/SheetPrinter.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -164,7 +166,12 @@ CardsWindow::CardsWindow(PracticeKeeper& keeper, SheetPrinter& printer, QWidget*
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(choices);
     whole->addLayout(middle, 1);
-    resize(1000, 560);
+    // Wide enough for the card and the table; within a 1366 × 768 screen with its frame,
+    // centred like the program's other windows.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : QSize(1000, 560);
+    resize(QSize(1000, 560).expandedTo(minimumSizeHint()).boundedTo(room));
+    placeCentred(this);
 
     ticker_ = new QTimer(this);
     ticker_->setInterval(100);
