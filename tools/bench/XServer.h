@@ -44,9 +44,12 @@ public:
     // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
     struct Window {
         long long mapped = 0;
-        long long firstDamage = 0;  // the first drawing after it was mapped
-        long long pixelShown = 0;   // the first drawing after which the watched pixel shows
+        long long firstDamage = 0;        // the first drawing after it was mapped
+        long long pixelShown = 0;         // the first drawing after which the watched pixel shows
+        std::vector<long long> drawings;  // every drawing after it was mapped, in order
     };
+    // A window's first drawing after `since` (monotonic ns); 0 when none yet.
+    long long drawingSince(xcb_window_t w, long long since) const;
 
     // From now on, after each drawing into a mapped window, the point of the window (its
     // own coordinates) is read, until it shows this colour (0xRRGGBB).
@@ -72,8 +75,8 @@ public:
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
     // Moves there, waits pauseMs, presses, holds holdMs (pauseMs when negative) and
-    // releases; the time of the release.
-    long long click(QPoint at, int pauseMs, int holdMs = -1);
+    // releases; the time of the release. Button 3 is the right button.
+    long long click(QPoint at, int pauseMs, int holdMs = -1, uint8_t button = 1);
     // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
     // are X keysyms. Returns the monotonic time the last press was sent.
     long long keys(std::initializer_list<uint32_t> keysyms);

@@ -7,8 +7,10 @@
 //   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
 //                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
+//   keisan-benchmark --cards    the 九九カード window's lines alone
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
+#include "CardRounds.h"
 #include "Figures.h"
 #include "InProcess.h"
 #include "RecordRounds.h"
@@ -68,10 +70,13 @@ int main(int argc, char* argv[]) {
         if (started) bench::startAndClickFigures(x, figures);
     } else if (args.contains(QStringLiteral("--records"))) {
         if (started) bench::recordFigures(x, figures, data);
+    } else if (args.contains(QStringLiteral("--cards"))) {
+        if (started) bench::cardFigures(x, figures);
     } else {
         if (started) bench::startAndClickFigures(x, figures);
         if (started) bench::startWithRecordFigures(x, figures, data, 21);
         if (started) bench::recordFigures(x, figures, data);
+        if (started) bench::cardFigures(x, figures);
         if (started) bench::browserFigures(x, figures, url);
         if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
         bench::inProcessFigures(figures, url);
