@@ -6,7 +6,11 @@
 #include "XRounds.h"
 #include "XServer.h"
 
+#include <QByteArray>
+#include <QRect>
 #include <QString>
+
+#include <cmath>
 
 #include <vector>
 
@@ -20,6 +24,11 @@ constexpr int kStacks = 7;  // rounds of nine cards, eight of them turned by Ent
 // ends with it.
 const QPoint kSheetBackground(374, 270);
 const QPoint kStartButton(890, 28);
+// The message and the time below the card, in the 1000 × 560 window.
+const QRect kBelowTheCard(0, 470, 680, 90);
+// The stack's time: whole seconds, as the window cuts them.
+constexpr double kStackMs = 5000;
+constexpr double kMarginMs = 20;
 
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kUp = 0xff52;
@@ -31,12 +40,10 @@ std::vector<uint32_t> digits(int value) {
     return keys;
 }
 
-// The 2の段 あがり answered right, as the window opens with it chosen: each Enter's time
-// to the window's next drawing, for the eight that turn to another card.
-std::vector<double> stackOnX(XServer& x) {
-    std::vector<double> turns;
-    const Start s = startOnX(x, bin("keisan"), {}, -1, false);
-    if (!s.window) return turns;
+// The program started and its 九九カード window opened from the times-table window's
+// menu, drawn; 0 when it did not open.
+xcb_window_t openCards(XServer& x, const Start& s) {
+    if (!s.window) return 0;
     x.waitUntil([] { return false; }, 500);
     x.click(x.origin(s.window) + kSheetBackground, 40, 40, 3);
     x.waitUntil([] { return false; }, 400);
@@ -45,8 +52,16 @@ std::vector<double> stackOnX(XServer& x) {
     x.keys({kReturn});
     xcb_window_t cards = 0;
     x.waitUntil([&] { return (cards = x.firstMappedSince(chosen)) && x.window(cards).firstDamage; }, 10000);
-    if (cards) {
-        x.waitUntil([] { return false; }, 500);
+    if (cards) x.waitUntil([] { return false; }, 500);
+    return cards;
+}
+
+// The 2の段 あがり answered right, as the window opens with it chosen: each Enter's time
+// to the window's next drawing, for the eight that turn to another card.
+std::vector<double> stackOnX(XServer& x) {
+    std::vector<double> turns;
+    const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+    if (const xcb_window_t cards = openCards(x, s)) {
         x.click(x.origin(cards) + kStartButton, 40);
         x.waitUntil([] { return false; }, 300);
         for (int right = 1; right <= 9; ++right) {
@@ -63,6 +78,37 @@ std::vector<double> stackOnX(XServer& x) {
     return turns;
 }
 
+// A stack answered so that its last Enter is pressed `ms` after the release of はじめる,
+// as the events' own times have it, in a program of its own (so that no best of an
+// earlier stack is shown beside it); what the window then shows below the card, and the
+// time it was pressed at.
+struct Timed {
+    QByteArray shown;
+    double atMs = 0;
+};
+Timed timedStackOnX(XServer& x, double ms) {
+    Timed t;
+    const Start s = startOnX(x, bin("keisan"), {}, -1, false);
+    if (const xcb_window_t cards = openCards(x, s)) {
+        const long long released = x.click(x.origin(cards) + kStartButton, 40);
+        for (int right = 1; right <= 9; ++right) {
+            for (const uint32_t key : digits(2 * right)) x.keys({key});
+            // keys() waits 30 ms before it presses
+            if (right == 9) {
+                const long long target = released + static_cast<long long>((ms - 30) * 1e6);
+                x.waitUntil([] { return false; }, int((target - monotonicNs()) / 1'000'000));
+                while (monotonicNs() < target) {}
+            }
+            const long long entered = x.keys({kReturn});
+            if (right == 9) t.atMs = (entered - released) / 1e6;
+        }
+        x.waitUntil([] { return false; }, 400);
+        t.shown = x.pixels(cards, kBelowTheCard);
+    }
+    end(s.pid);
+    return t;
+}
+
 }  // namespace
 
 void cardFigures(XServer& x, Figures& figures) {
@@ -77,6 +123,26 @@ void cardFigures(XServer& x, Figures& figures) {
                 all ? QStringLiteral("%1 ms, 95%: %2 ms").arg(ms(middle), ms(percentile95(turns)))
                     : QStringLiteral("%1 of %2 cards turned").arg(turns.size()).arg(kStacks * 8),
                 QStringLiteral("< 16.7 ms"), all && middle > 0 && middle < 16.7);
+
+    // The window shows whole seconds. A stack ended 20 ms after a whole second must show
+    // what one ended half a second after it shows, and one ended 20 ms before it must
+    // not: then the window's time is within 20 ms of the events' own.
+    const Timed after = timedStackOnX(x, kStackMs + kMarginMs);
+    const Timed before = timedStackOnX(x, kStackMs - kMarginMs);
+    const Timed well = timedStackOnX(x, kStackMs + 500);
+    const bool read = !well.shown.isEmpty() && !after.shown.isEmpty() && !before.shown.isEmpty();
+    const bool onTime =
+        std::abs(after.atMs - (kStackMs + kMarginMs)) < 5 && std::abs(before.atMs - (kStackMs - kMarginMs)) < 5;
+    const bool agrees = read && after.shown == well.shown && before.shown != well.shown;
+    figures.add(
+        QStringLiteral("X: 九九カード, a stack's time shown against its events' times"),
+        read ? QStringLiteral("ended at %1 ms: %2 as at %3 ms; at %4 ms: %5")
+                   .arg(ms(after.atMs),
+                        after.shown == well.shown ? QStringLiteral("the same") : QStringLiteral("not the same"),
+                        ms(well.atMs), ms(before.atMs),
+                        before.shown != well.shown ? QStringLiteral("a second less") : QStringLiteral("the same"))
+             : QStringLiteral("the window could not be read"),
+        QStringLiteral("within 20 ms"), agrees && onTime);
 }
 
 }  // namespace bench

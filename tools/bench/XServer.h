@@ -8,7 +8,9 @@
 
 #include "Monotonic.h"
 
+#include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +68,8 @@ public:
     const Window& window(xcb_window_t w) const { return windows_.at(w); }
     // A window's place on the screen.
     QPoint origin(xcb_window_t w) const;
+    // The bytes of an area of a window as the server holds them; empty when unreadable.
+    QByteArray pixels(xcb_window_t w, QRect area) const;
 
     // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     void close(xcb_window_t w);
