@@ -201,7 +201,7 @@ QWidget* ParentsWindow::makeDrawings() {
         kFactStateCount, 0, 1, 2);
     legend->setColumnStretch(1, 1);
     mapsLayout->addLayout(legend);
-    layout->addWidget(maps, 1, 0);
+    layout->addWidget(maps, 1, 0, Qt::AlignTop);  // the column beside it may be taller
 
     // にがて: the facts that come back today, with what a parent does with them; below
     // them, what went wrong lately.
