@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -117,12 +118,15 @@ void cardFigures(XServer& x, Figures& figures) {
         const std::vector<double> more = stackOnX(x);
         turns.insert(turns.end(), more.begin(), more.end());
     }
+    // Every card a child turns, the slowest too, within the frame.
     const bool all = int(turns.size()) == kStacks * 8;
     const double middle = turns.empty() ? 0 : median(turns);
-    figures.add(QStringLiteral("X: 九九カード, Enter to the next card's first pixels (median of %1)").arg(turns.size()),
-                all ? QStringLiteral("%1 ms, 95%: %2 ms").arg(ms(middle), ms(percentile95(turns)))
+    const double slowest = turns.empty() ? 0 : *std::max_element(turns.begin(), turns.end());
+    figures.add(QStringLiteral("X: 九九カード, Enter to the next card's first pixels (%1 cards)").arg(turns.size()),
+                all ? QStringLiteral("median %1 ms, 95%: %2 ms, slowest %3 ms")
+                          .arg(ms(middle), ms(percentile95(turns)), ms(slowest))
                     : QStringLiteral("%1 of %2 cards turned").arg(turns.size()).arg(kStacks * 8),
-                QStringLiteral("< 16.7 ms"), all && middle > 0 && middle < 16.7);
+                QStringLiteral("< 16.7 ms"), all && slowest > 0 && slowest < 16.7);
 
     // The window shows whole seconds. A stack ended 20 ms after a whole second must show
     // what one ended half a second after it shows, and one ended 20 ms before it must
