@@ -41,28 +41,64 @@ std::vector<uint32_t> digits(int value) {
     return keys;
 }
 
-// The program started and its 九九カード window opened from the times-table window's
-// menu, drawn; 0 when it did not open.
-xcb_window_t openCards(XServer& x, const Start& s) {
-    if (!s.window) return 0;
-    x.waitUntil([] { return false; }, 500);
+// The 九九カード entry of the times-table window's right-click menu chosen by keys; the
+// time of the press that chose it.
+long long chooseCards(XServer& x, const Start& s) {
     x.click(x.origin(s.window) + kSheetBackground, 40, 40, 3);
     x.waitUntil([] { return false; }, 400);
-    const long long chosen = x.keys({kUp});
+    x.keys({kUp});
     x.waitUntil([] { return false; }, 100);
-    x.keys({kReturn});
+    return x.keys({kReturn});
+}
+
+// The program started and its 九九カード window opened from the menu, drawn; 0 when it
+// did not open. With `openedMs`, the time from the choice to its first pixels.
+xcb_window_t openCards(XServer& x, const Start& s, double* openedMs = nullptr) {
+    if (!s.window) return 0;
+    x.waitUntil([] { return false; }, 500);
+    const long long chosen = chooseCards(x, s);
     xcb_window_t cards = 0;
     x.waitUntil([&] { return (cards = x.firstMappedSince(chosen)) && x.window(cards).firstDamage; }, 10000);
+    if (cards && openedMs) *openedMs = (x.window(cards).firstDamage - chosen) / 1e6;
     if (cards) x.waitUntil([] { return false; }, 500);
     return cards;
 }
 
-// The 2の段 あがり answered right, as the window opens with it chosen: each Enter's time
-// to the window's next drawing, for the eight that turn to another card.
-std::vector<double> stackOnX(XServer& x) {
+// The window closed by its close box and opened again from the menu (Qt may give it a
+// new X window): the window, and the time from the choice to its first pixels; 0 when
+// it did not come back.
+xcb_window_t reopenCards(XServer& x, const Start& s, xcb_window_t cards, double* againMs) {
+    x.close(cards);
+    x.waitUntil([] { return false; }, 500);
+    const long long chosen = chooseCards(x, s);
+    long long drawn = 0;
+    xcb_window_t shown = 0;
+    x.waitUntil(
+        [&] {
+            shown = x.firstMappedSince(chosen);
+            if (!shown && x.window(cards).lastMapped > chosen) shown = cards;
+            return shown && (drawn = x.drawingSince(shown, chosen)) != 0;
+        },
+        5000);
+    x.waitUntil([] { return false; }, 300);
+    *againMs = drawn ? (drawn - chosen) / 1e6 : 0;
+    return drawn ? shown : 0;
+}
+
+// The window opened from the menu, the first time and again.
+struct Opening {
+    double firstMs = 0, againMs = 0;
+};
+
+// The window opened, and opened again; then the 2の段 あがり answered right, as the window
+// opens with it chosen: each Enter's time to the window's next drawing, for the eight
+// that turn to another card.
+std::vector<double> stackOnX(XServer& x, Opening& opening) {
     std::vector<double> turns;
     const Start s = startOnX(x, bin("keisan"), {}, -1, false);
-    if (const xcb_window_t cards = openCards(x, s)) {
+    xcb_window_t cards = openCards(x, s, &opening.firstMs);
+    if (cards) cards = reopenCards(x, s, cards, &opening.againMs);
+    if (cards) {
         x.click(x.origin(cards) + kStartButton, 40);
         x.waitUntil([] { return false; }, 300);
         for (int right = 1; right <= 9; ++right) {
@@ -113,11 +149,25 @@ Timed timedStackOnX(XServer& x, double ms) {
 }  // namespace
 
 void cardFigures(XServer& x, Figures& figures) {
-    std::vector<double> turns;
+    std::vector<double> turns, first, again;
     for (int stack = 0; stack < kStacks; ++stack) {
-        const std::vector<double> more = stackOnX(x);
+        Opening opening;
+        const std::vector<double> more = stackOnX(x, opening);
         turns.insert(turns.end(), more.begin(), more.end());
+        first.push_back(opening.firstMs);
+        again.push_back(opening.againMs);
     }
+    const double slowestAgain = *std::max_element(again.begin(), again.end());
+    const bool reopened = std::all_of(again.begin(), again.end(), [](double ms) { return ms > 0; });
+    figures.add(
+        QStringLiteral("X: 九九カード from the menu to its first pixels, the first time (%1 runs)").arg(kStacks),
+        QStringLiteral("median %1 ms, slowest %2 ms")
+            .arg(ms(median(first)), ms(*std::max_element(first.begin(), first.end()))),
+        QStringLiteral("(shown)"), *std::min_element(first.begin(), first.end()) > 0);
+    figures.add(QStringLiteral("X: 九九カード from the menu to its first pixels, again"),
+                reopened ? QStringLiteral("median %1 ms, slowest %2 ms").arg(ms(median(again)), ms(slowestAgain))
+                         : QStringLiteral("did not come back"),
+                QStringLiteral("≤ 33 ms"), reopened && slowestAgain <= 33);
     // Every card a child turns, the slowest too, within the frame.
     const bool all = int(turns.size()) == kStacks * 8;
     const double middle = turns.empty() ? 0 : median(turns);

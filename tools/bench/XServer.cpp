@@ -144,6 +144,7 @@ void XServer::handle(xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
         auto w = windows_.find(e->window);
         if (w != windows_.end() && !w->second.mapped) w->second.mapped = now;
+        if (w != windows_.end()) w->second.lastMapped = now;
     } else if (type == XCB_DESTROY_NOTIFY) {
         const auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
         damages_.erase(e->window);  // the server frees a window's damage object with it

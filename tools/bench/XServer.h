@@ -49,6 +49,7 @@ public:
         long long firstDamage = 0;        // the first drawing after it was mapped
         long long pixelShown = 0;         // the first drawing after which the watched pixel shows
         std::vector<long long> drawings;  // every drawing after it was mapped, in order
+        long long lastMapped = 0;         // mapped again after it was hidden
     };
     // A window's first drawing after `since` (monotonic ns); 0 when none yet.
     long long drawingSince(xcb_window_t w, long long since) const;
