@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
@@ -250,6 +251,28 @@ private Q_SLOTS:
         QVERIFY(certificate.contains(QStringLiteral("はなこ")));
         QVERIFY(certificate.contains(QStringLiteral("1分35秒")));
         QVERIFY(certificate.contains(QStringLiteral("2027年1月5日")));
+        // Every word of the 合格証 inside its frames.
+        const QString boxes = poppler(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("2"),
+                                       QStringLiteral("-l"), QStringLiteral("2"), file, QStringLiteral("-")});
+        const QRegularExpressionMatch page =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(boxes);
+        QVERIFY2(page.hasMatch(), qPrintable(boxes));
+        const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+        const QRectF inside(width * 0.09, width * 0.09, width * 0.82, height - width * 0.18);
+        int words = 0;
+        auto word =
+            QRegularExpression(
+                QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"))
+                .globalMatch(boxes);
+        while (word.hasNext()) {
+            const QRegularExpressionMatch w = word.next();
+            const QRectF box(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()));
+            QVERIFY2(inside.contains(box), qPrintable(w.captured(5)));
+            ++words;
+        }
+        QVERIFY(words > 5);
     }
 
     // The menu of a sheet window opens the window.

@@ -4,6 +4,7 @@
 #include "Look.h"
 #include "core/CardCheck.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,21 +163,40 @@ void paintCertificate(QPainter& painter, const QRectF& area, const QString& chil
         paintHanamaru(painter, QRectF(corner - QPointF(unit * 1.2, unit * 1.2), QSizeF(unit * 2.4, unit * 2.4)));
 
     const double width = area.width();
-    auto line = [&](const QString& text, double atUnits, double sizeUnits, bool bold, const QColor& colour) {
+    // Each line within the inner frame, with room beside it: a line too long for its size
+    // is drawn smaller.
+    const double room = width - unit * 6;
+    // The lines spread down a tall page and closer on a wide one.
+    const double down = area.height() / unit / 23;
+    // Draws a line centred (moved by `shift`), and gives its width.
+    auto line = [&](const QString& text, double atUnits, double sizeUnits, bool bold, const QColor& colour,
+                    double besides = 0, double shift = 0) {
         painter.setPen(colour);
-        painter.setFont(fontOfHeight(unit * sizeUnits, bold));
-        painter.drawText(QRectF(area.left(), area.top() + unit * atUnits, width, unit * sizeUnits * 1.5),
+        QFont font = fontOfHeight(unit * sizeUnits, bold);
+        double wide = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        if (wide > room - besides) {
+            font = fontOfHeight(unit * sizeUnits * (room - besides) / wide, bold);
+            wide = room - besides;
+        }
+        painter.setFont(font);
+        painter.drawText(QRectF(area.left() + shift, area.top() + unit * atUnits * down, width, unit * sizeUnits * 1.5),
                          Qt::AlignCenter, text);
+        return wide;
     };
     line(QStringLiteral("ごうかくしょう"), 4, 2.6, true, kStampRed);
-    line(child.isEmpty() ? QStringLiteral("さん") : QStringLiteral("%1 さん").arg(child), 8.2, 1.6, true, kInk);
+    // The name with a はなまる after it, the two centred together.
+    const double flower = unit * 3.4;
+    const double name = line(child.isEmpty() ? QStringLiteral("さん") : QStringLiteral("%1 さん").arg(child), 8.2, 1.6,
+                             true, kInk, flower, -flower / 2);
     line(QStringLiteral("あなたは 九九けんていの"), 11, 1.0, false, kInk);
-    line(QStringLiteral("1の段から 9の段まで あがり・さがり・バラと とおしに"), 12.4, 0.9, false, kInk);
-    line(QStringLiteral("ごうかくしました。"), 13.8, 1.0, false, kInk);
+    line(QStringLiteral("1の段から 9の段まで"), 12.5, 1.0, false, kInk);
+    line(QStringLiteral("あがり・さがり・バラと とおしに"), 14, 1.0, false, kInk);
+    line(QStringLiteral("ごうかくしました。"), 15.5, 1.0, false, kInk);
     if (tooshiMilliseconds >= 0)
-        line(QStringLiteral("とおし %1").arg(practiceTimeText(tooshiMilliseconds)), 15.4, 1.0, true, kInk);
-    line(QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day()), 17, 0.9, false, kInk);
-    paintHanamaru(painter, QRectF(area.right() - unit * 6, area.top() + unit * 7.6, unit * 3, unit * 3));
+        line(QStringLiteral("とおし %1").arg(practiceTimeText(tooshiMilliseconds)), 17.3, 1.0, true, kInk);
+    line(QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day()), 19, 0.9, false, kInk);
+    paintHanamaru(painter, QRectF(area.center().x() - flower / 2 + name / 2 + unit * 0.4,
+                                  area.top() + unit * (8.2 * down - 0.3), unit * 3, unit * 3));
     painter.restore();
 }
 
