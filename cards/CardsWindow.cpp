@@ -170,7 +170,7 @@ CardsWindow::CardsWindow(PracticeKeeper& keeper, SheetPrinter& printer, QWidget*
     // centred like the program's other windows.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : QSize(1000, 560);
-    resize(QSize(1000, 560).expandedTo(minimumSizeHint()).boundedTo(room));
+    resize(QSize(1000, 560).boundedTo(room).expandedTo(minimumSizeHint()));
     placeCentred(this);
 
     ticker_ = new QTimer(this);

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
@@ -282,6 +283,16 @@ private Q_SLOTS:
         QWidget* cards = program.windows.practice(PracticeWindow::Cards);
         QVERIFY(cards && cards->isVisible());
         QCOMPARE(cards->windowTitle(), QStringLiteral("九九カード"));
+        // Centred like the sheet windows, and on a screen of 1024 × 600 or more (the
+        // offscreen platform's is smaller) its frame on the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(cards));
+        const QRect screen = cards->screen()->availableGeometry();
+        const auto centred = [&] {
+            const QPoint off = cards->geometry().center() - screen.center();
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+        };
+        QTRY_VERIFY(centred());
+        if (screen.width() >= 1024 && screen.height() >= 600) QVERIFY(screen.contains(cards->frameGeometry()));
     }
 
 private:
