@@ -64,25 +64,18 @@ xcb_window_t openCards(XServer& x, const Start& s, double* openedMs = nullptr) {
     return cards;
 }
 
-// The window closed by its close box and opened again from the menu (Qt may give it a
-// new X window): the window, and the time from the choice to its first pixels; 0 when
-// it did not come back.
+// The window closed by its close box and opened again from the menu: the window, and
+// the time from the choice to its first pixels; 0 when it did not come back.
 xcb_window_t reopenCards(XServer& x, const Start& s, xcb_window_t cards, double* againMs) {
     x.close(cards);
     x.waitUntil([] { return false; }, 500);
+    x.forget(cards);  // Qt may map the same X window again, or make another
     const long long chosen = chooseCards(x, s);
-    long long drawn = 0;
     xcb_window_t shown = 0;
-    x.waitUntil(
-        [&] {
-            shown = x.firstMappedSince(chosen);
-            if (!shown && x.window(cards).lastMapped > chosen) shown = cards;
-            return shown && (drawn = x.drawingSince(shown, chosen)) != 0;
-        },
-        5000);
+    x.waitUntil([&] { return (shown = x.firstMappedSince(chosen)) && x.window(shown).firstDamage; }, 5000);
     x.waitUntil([] { return false; }, 300);
-    *againMs = drawn ? (drawn - chosen) / 1e6 : 0;
-    return drawn ? shown : 0;
+    *againMs = shown ? (x.window(shown).firstDamage - chosen) / 1e6 : 0;
+    return shown;
 }
 
 // The window opened from the menu, the first time and again.
@@ -105,9 +98,11 @@ std::vector<double> stackOnX(XServer& x, Opening& opening) {
             for (const uint32_t key : digits(2 * right)) x.keys({key});
             x.waitUntil([] { return false; }, 120);  // the answer drawn
             const long long entered = x.keys({kReturn});
-            long long drawn = 0;
-            x.waitUntil([&] { return (drawn = x.drawingSince(cards, entered)) != 0; }, 2000);
-            if (right < 9 && drawn) turns.push_back((drawn - entered) / 1e6);
+            // The events are handled as they come, so the latest drawing when one is
+            // seen after the press is the first after it.
+            x.waitUntil([&] { return x.window(cards).latestDamage > entered; }, 2000);
+            const long long drawn = x.window(cards).latestDamage;
+            if (right < 9 && drawn > entered) turns.push_back((drawn - entered) / 1e6);
             x.waitUntil([] { return false; }, 150);
         }
     }

@@ -12,7 +12,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -144,7 +143,6 @@ void XServer::handle(xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
         auto w = windows_.find(e->window);
         if (w != windows_.end() && !w->second.mapped) w->second.mapped = now;
-        if (w != windows_.end()) w->second.lastMapped = now;
     } else if (type == XCB_DESTROY_NOTIFY) {
         const auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
         damages_.erase(e->window);  // the server frees a window's damage object with it
@@ -152,7 +150,7 @@ void XServer::handle(xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
         auto w = windows_.find(e->drawable);
         if (w != windows_.end() && w->second.mapped && !w->second.firstDamage) w->second.firstDamage = now;
-        if (w != windows_.end() && w->second.mapped) w->second.drawings.push_back(now);
+        if (w != windows_.end() && w->second.mapped) w->second.latestDamage = now;
         xcb_damage_subtract(connection_, e->damage, XCB_NONE, XCB_NONE);
         xcb_flush(connection_);
         if (w != windows_.end() && w->second.mapped && watching_ && !w->second.pixelShown &&
@@ -267,26 +265,18 @@ QPoint XServer::origin(xcb_window_t w) const {
     return at;
 }
 
-long long XServer::drawingSince(xcb_window_t w, long long since) const {
-    const auto found = windows_.find(w);
-    if (found == windows_.end()) return 0;
-    const std::vector<long long>& drawings = found->second.drawings;
-    const auto after = std::upper_bound(drawings.begin(), drawings.end(), since);
-    return after == drawings.end() ? 0 : *after;
-}
-
-long long XServer::click(QPoint at, int pauseMs, int holdMs, uint8_t button) {
+long long XServer::click(QPoint at, int pauseMs, int holdMs, int button) {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, int16_t(at.x()), int16_t(at.y()),
                         0);
     xcb_flush(connection_);
     waitUntil([] { return false; }, pauseMs);
-    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     if (holdMs != 0) {
         xcb_flush(connection_);
         waitUntil([] { return false; }, holdMs < 0 ? pauseMs : holdMs);
     }
     const long long released = monotonicNs();
-    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, uint8_t(button), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);
     return released;
 }

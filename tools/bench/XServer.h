@@ -46,13 +46,10 @@ public:
     // What the server has seen of a top-level window, in monotonic nanoseconds (0: not yet).
     struct Window {
         long long mapped = 0;
-        long long firstDamage = 0;        // the first drawing after it was mapped
-        long long pixelShown = 0;         // the first drawing after which the watched pixel shows
-        std::vector<long long> drawings;  // every drawing after it was mapped, in order
-        long long lastMapped = 0;         // mapped again after it was hidden
+        long long firstDamage = 0;   // the first drawing after it was mapped
+        long long pixelShown = 0;    // the first drawing after which the watched pixel shows
+        long long latestDamage = 0;  // the last drawing so far
     };
-    // A window's first drawing after `since` (monotonic ns); 0 when none yet.
-    long long drawingSince(xcb_window_t w, long long since) const;
 
     // From now on, after each drawing into a mapped window, the point of the window (its
     // own coordinates) is read, until it shows this colour (0xRRGGBB).
@@ -69,19 +66,22 @@ public:
     const Window& window(xcb_window_t w) const { return windows_.at(w); }
     // A window's place on the screen.
     QPoint origin(xcb_window_t w) const;
-    // The bytes of an area of a window as the server holds them; empty when unreadable.
-    QByteArray pixels(xcb_window_t w, QRect area) const;
+    // Forgets what was seen of a window, so that its next mapping counts as a first.
+    void forget(xcb_window_t w) { windows_[w] = {}; }
 
     // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
     void close(xcb_window_t w);
     // Moves a top-level window, as a window manager would, to a place on the screen.
     void move(xcb_window_t w, QPoint to);
+    // The bytes of an area of a window as the server holds them; empty when unreadable.
+    QByteArray pixels(xcb_window_t w, QRect area) const;
 
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.
     // Moves there, waits pauseMs, presses, holds holdMs (pauseMs when negative) and
-    // releases; the time of the release. Button 3 is the right button.
-    long long click(QPoint at, int pauseMs, int holdMs = -1, uint8_t button = 1);
+    // releases; the time of the release.
+    // The button is X's: 1 the left, 3 the right.
+    long long click(QPoint at, int pauseMs, int holdMs = -1, int button = 1);
     // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
     // are X keysyms. Returns the monotonic time the last press was sent.
     long long keys(std::initializer_list<uint32_t> keysyms);

@@ -4,10 +4,10 @@
 //   keisan-benchmark            every figure
 //   keisan-benchmark --start N  the start-up lines alone, over N rounds (31 by default)
 //   keisan-benchmark --browser  the browser lines alone
+//   keisan-benchmark --cards    the 九九カード window's lines alone
 //   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
 //                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
-//   keisan-benchmark --cards    the 九九カード window's lines alone
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
 #include "CardRounds.h"
@@ -63,6 +63,8 @@ int main(int argc, char* argv[]) {
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
         if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
+    } else if (args.contains(QStringLiteral("--cards"))) {
+        if (started) bench::cardFigures(x, figures);
     } else if (const qsizetype idleAt = args.indexOf(QStringLiteral("--idle")); idleAt > 0) {
         const int seconds = std::max(1, args.value(idleAt + 1, QString::number(kIdleSeconds)).toInt());
         if (started) bench::idleFigures(x, figures, url, seconds);
@@ -70,15 +72,13 @@ int main(int argc, char* argv[]) {
         if (started) bench::startAndClickFigures(x, figures);
     } else if (args.contains(QStringLiteral("--records"))) {
         if (started) bench::recordFigures(x, figures, data);
-    } else if (args.contains(QStringLiteral("--cards"))) {
-        if (started) bench::cardFigures(x, figures);
     } else {
         if (started) bench::startAndClickFigures(x, figures);
         if (started) bench::startWithRecordFigures(x, figures, data, 21);
         if (started) bench::recordFigures(x, figures, data);
-        if (started) bench::cardFigures(x, figures);
         if (started) bench::browserFigures(x, figures, url);
         if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
+        if (started) bench::cardFigures(x, figures);
         bench::inProcessFigures(figures, url);
     }
     return figures.print() ? 0 : 1;
