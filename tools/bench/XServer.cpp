@@ -313,4 +313,16 @@ long long XServer::keys(std::initializer_list<uint32_t> keysyms) {
     return pressed;
 }
 
+long long XServer::tap(uint32_t keysym, int holdMs) {
+    const xcb_keycode_t code = keycode(keysym);
+    if (!code) return 0;
+    xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    const long long pressed = monotonicNs();
+    waitUntil([] { return false; }, holdMs);
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return pressed;
+}
+
 }  // namespace bench

@@ -82,6 +82,9 @@ public:
     // releases; the time of the release.
     // The button is X's: 1 the left, 3 the right.
     long long click(QPoint at, int pauseMs, int holdMs = -1, int button = 1);
+    // One key pressed, held holdMs and released, as a child types a digit; the time the
+    // press was sent.
+    long long tap(uint32_t keysym, int holdMs);
     // Keys pressed in order and released in reverse, as a person types Ctrl+P; the keys
     // are X keysyms. Returns the monotonic time the last press was sent.
     long long keys(std::initializer_list<uint32_t> keysyms);
