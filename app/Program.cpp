@@ -5,6 +5,7 @@
 #include "DisplayStart.h"
 #include "EndingSignals.h"
 #include "browser/BrowserProcess.h"
+#include "cards/CardsWindow.h"
 #include "core/Clock.h"
 #include "drill/DrillWindow.h"
 #include "hundredgrid/HundredGridWindow.h"
@@ -68,6 +69,8 @@ void registerWindows(WindowSet& windows, const Services& services, const QString
     windows.registerPractice(PracticeWindow::HundredGrid, [services] {
         return new hundredgrid::HundredGridWindow(services.practice, services.printer);
     });
+    windows.registerPractice(PracticeWindow::Cards,
+                             [services] { return new cards::CardsWindow(services.practice, services.printer); });
 }
 
 void registerWindows(WindowSet& windows, AlertSound& sound, const studytime::Clock& clock,

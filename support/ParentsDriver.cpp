@@ -2,6 +2,7 @@
 #include "ParentsDriver.h"
 
 #include "PersonInput.h"
+#include "records/module/CheckPanel.h"
 #include "records/module/ReviewPanel.h"
 
 #include <QApplication>
@@ -116,6 +117,13 @@ QString reviewSaid(const records::ParentsWindow& parents) {
 QString nothingDue(const records::ParentsWindow& parents) {
     const auto* none = parents.review()->findChild<QLabel*>(QStringLiteral("nothingDue"));
     return none ? none->text() : QString();
+}
+
+records::CheckPanel* checkPanel(const records::ParentsWindow& parents) {
+    records::CheckPanel* panel = parents.checks();
+    parents.findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(panel);
+    QCoreApplication::processEvents();
+    return panel;
 }
 
 QPushButton* deleteButton(const records::ParentsWindow& parents) {

@@ -23,6 +23,10 @@ class QDialog;
 class QLineEdit;
 class QPushButton;
 
+namespace keisan::records {
+class CheckPanel;
+}
+
 namespace keisan::support {
 
 // A parent's left click on a control, or at a point of a widget: through the X server on
@@ -53,6 +57,9 @@ QPushButton* reviewButton(const records::ParentsWindow& parents, FactKind kind, 
 // something is).
 QString reviewSaid(const records::ParentsWindow& parents);
 QString nothingDue(const records::ParentsWindow& parents);
+
+// The 検定表's panel, scrolled into the window's view.
+records::CheckPanel* checkPanel(const records::ParentsWindow& parents);
 
 // "記録を消す", and its confirmation once a click on it has opened it (null when none
 // opened); the confirmation's box for the child's name, and its buttons.

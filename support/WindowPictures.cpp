@@ -35,4 +35,20 @@ bool pictureEveryWindow(const std::function<void(const QString& name, const QIma
     return true;
 }
 
+bool picturePracticeWindows(const std::function<void(const QString& name, const QImage& picture)>& take) {
+    Program program(homePageAddress(), Program::Start::Built);
+    WindowSet& windows = program.windows;
+    bool any = false;
+    for (const PracticeWindow which : {PracticeWindow::HundredGrid, PracticeWindow::Cards}) {
+        windows.openPractice(which);
+        QWidget* window = windows.practice(which);
+        if (!window) continue;
+        Program::settle();
+        take(window->objectName(), window->grab().toImage());
+        window->hide();
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace keisan::support

@@ -16,5 +16,8 @@ namespace keisan::support {
 // Hands each window's picture to take(designName, picture), in design order; false when
 // a window could not be opened.
 bool pictureEveryWindow(const std::function<void(const QString& name, const QImage& picture)>& take);
+// The same for the practice windows the program has (百ます計算, 九九カード), each as it
+// opens from a sheet window, on the screen the platform gives; false when none opened.
+bool picturePracticeWindows(const std::function<void(const QString& name, const QImage& picture)>& take);
 
 }  // namespace keisan::support

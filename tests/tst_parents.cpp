@@ -8,6 +8,7 @@
 // child clicked, or keeps the current one, and gives the focus back.
 #include "TestSupport.h"
 #include "records/module/CalendarView.h"
+#include "records/module/CheckPanel.h"
 #include "records/module/ChildChooser.h"
 #include "records/module/FactMapView.h"
 #include "records/module/ParentsWindow.h"
@@ -17,6 +18,8 @@
 #include "records/module/SheetGraph.h"
 #include "records/module/SheetList.h"
 #include "support/ParentsDriver.h"
+#include "support/PdfText.h"
+#include "ui/CheckTablePainter.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void deletingTakesTheNameTyped_data();
     void deletingTakesTheNameTyped();
     void sheetsListedAndDeleted();
+    void checkTableTakesAStampBack();
     void csvGoesWhereTheParentSays();
     void csvThatFailsSaysWhy();
     void problemIsSaidAtTheTop();
@@ -343,6 +347,76 @@ void ParentsTest::sheetsListedAndDeleted() {
     typeInto(control<QLineEdit>(gate, QStringLiteral("confirmName")), child);
     click(control<QPushButton>(gate, QStringLiteral("confirmDelete")));
     QCOMPARE(book->children(), QStringList{QStringLiteral("ゆい")});
+}
+
+// The child's 検定表 as the record keeps it: a stamp is taken back only once a stamped cell
+// is clicked and the child's name typed, and the table printed then has the stamps left.
+void ParentsTest::checkTableTakesAStampBack() {
+    const QString child = book->currentChild();
+    const CheckCell sagari{7, CheckOrder::Sagari}, agari{7, CheckOrder::Agari};
+    book->stamps.insert(child, {{{2, CheckOrder::Agari}, QDate(2026, 12, 1), 21000},
+                                {sagari, QDate(2026, 12, 20), 27000},
+                                {{0, CheckOrder::Tooshi}, QDate(2026, 12, 22), 95000}});
+    RecordingPrinter printer;
+    window->setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }, .openPractice = {}});
+    CheckPanel* panel = checkPanel(*window);
+    QVERIFY(panel);
+    QCOMPARE(panel->stamps().size(), 3);
+
+    // The はなまる is drawn in the stamped cell and none in the one beside it.
+    const QImage drawn = panel->table()->grab().toImage();
+    auto redIn = [&](CheckCell cell) {
+        const QRect area = panel->cellRect(cell);
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = drawn.pixelColor(QPointF(x, y).toPoint() * drawn.devicePixelRatio());
+                red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+            }
+        return red;
+    };
+    QVERIFY(redIn(sagari) > 20);
+    QCOMPARE(redIn(agari), 0);
+
+    auto* takeBack = control<QPushButton>(panel, QStringLiteral("takeBackStamp"));
+    QVERIFY(takeBack && !takeBack->isEnabled());
+    clickAt(panel->table(), panel->cellRect(agari).center());
+    QCOMPARE(panel->picked(), std::optional<CheckCell>(agari));
+    QVERIFY(!takeBack->isEnabled());  // nothing to take back there
+    clickAt(panel->table(), panel->cellRect(sagari).center());
+    QCOMPARE(panel->picked(), std::optional<CheckCell>(sagari));
+    QVERIFY(takeBack->isEnabled());
+    click(takeBack);
+    QDialog* gate = nullptr;
+    QTRY_VERIFY((gate = window->deleteDialog()) && gate->isVisible());
+    QCOMPARE(gate->objectName(), QStringLiteral("takeBackDialog"));
+    QVERIFY(gate->findChild<QLabel*>()->text().contains(QStringLiteral("「7の段 さがり」")));
+    QPushButton* confirm = confirmDelete(gate);
+    typeInto(confirmName(gate), QStringLiteral("こど"));
+    QVERIFY(!confirm->isEnabled());
+    click(confirm);
+    QVERIFY(book->takenBack.isEmpty());
+    typeInto(confirmName(gate), child);
+    click(confirm);
+    QCOMPARE(book->takenBack, QList<CheckCell>{sagari});
+    QTRY_VERIFY(!window->deleteDialog());
+    QCOMPARE(panel->stamps().size(), 2);
+    QVERIFY(!stampOf(panel->stamps(), sagari));
+    QVERIFY(!takeBack->isEnabled());
+    QVERIFY(control<QLabel>(panel, QStringLiteral("checkSaid"))->text().contains(QStringLiteral("消しました")));
+
+    click(control<QPushButton>(panel, QStringLiteral("printCheckTable")));
+    QCOMPARE(printer.pagePrints.size(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("check.pdf"));
+    {
+        QPdfWriter pdf(file);
+        QVERIFY(printer.pagePrints[0].paint(pdf));
+    }
+    const QString page = pageText(file, 1);
+    QVERIFY2(page.contains(child) && page.contains(QStringLiteral("12/1")) && page.contains(QStringLiteral("12/22")),
+             qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("12/20")), qPrintable(page));
 }
 
 void ParentsTest::csvGoesWhereTheParentSays() {

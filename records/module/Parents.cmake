@@ -5,6 +5,7 @@ add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../RecordBook.h
     ${CMAKE_CURRENT_LIST_DIR}/../Summary.h
     ${CMAKE_CURRENT_LIST_DIR}/CalendarView.cpp ${CMAKE_CURRENT_LIST_DIR}/CalendarView.h
+    ${CMAKE_CURRENT_LIST_DIR}/CheckPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/CheckPanel.h
     ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildChooser.h
     ${CMAKE_CURRENT_LIST_DIR}/FactMapView.cpp ${CMAKE_CURRENT_LIST_DIR}/FactMapView.h
     ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.h

@@ -2,6 +2,7 @@
 #include "ParentsWindow.h"
 
 #include "CalendarView.h"
+#include "CheckPanel.h"
 #include "FactMapView.h"
 #include "ProblemText.h"
 #include "ReportPage.h"
@@ -200,7 +201,7 @@ QWidget* ParentsWindow::makeDrawings() {
         kFactStateCount, 0, 1, 2);
     legend->setColumnStretch(1, 1);
     mapsLayout->addLayout(legend);
-    layout->addWidget(maps, 1, 0);
+    layout->addWidget(maps, 1, 0, Qt::AlignTop);  // the column beside it may be taller
 
     // にがて: the facts that come back today, with what a parent does with them; below
     // them, what went wrong lately.
@@ -223,6 +224,11 @@ QWidget* ParentsWindow::makeDrawings() {
     weakLayout->addLayout(weakList_);
     weakLayout->addStretch(1);
     columnLayout->addWidget(weakBox_, 1);
+    checks_ = new CheckPanel(book_, column);
+    checks_->setGate([this](const QString& title, const QString& what, std::function<void()> confirmed) {
+        askTyped("takeBackDialog", title, what, book_.currentChild(), std::move(confirmed));
+    });
+    columnLayout->addWidget(checks_);
     layout->addWidget(column, 1, 1);
 
     auto* weeks = new QGroupBox(QStringLiteral("この5週間（1日のプリントの数と○の数）"), area);
@@ -256,7 +262,10 @@ void ParentsWindow::setPrintReport(PrintReport print) {
     printButton_->setEnabled(bool(print_));
 }
 
-void ParentsWindow::setServices(const ParentsServices& services) { review_->setServices(services); }
+void ParentsWindow::setServices(const ParentsServices& services) {
+    checks_->setServices(services);
+    review_->setServices(services);
+}
 
 void ParentsWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -309,6 +318,7 @@ void ParentsWindow::refresh() {
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
     showWeaknesses();
+    checks_->showFor(current);
     review_->showFor(current, summary_.today);
 }
 

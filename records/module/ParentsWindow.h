@@ -29,6 +29,7 @@ class QPushButton;
 namespace keisan::records {
 
 class CalendarView;
+class CheckPanel;
 class FactMapView;
 class ReviewPanel;
 class SheetGraph;
@@ -57,6 +58,7 @@ public:
     // The box of the にがて list, whose layout has room below the list for what a parent
     // does with those facts.
     QGroupBox* weaknessBox() const { return weakBox_; }
+    CheckPanel* checks() const { return checks_; }
     ReviewPanel* review() const { return review_; }
 
 protected:
@@ -102,6 +104,7 @@ private:
     SheetGraph* graph_ = nullptr;
     QGroupBox* weakBox_ = nullptr;
     QGridLayout* weakList_ = nullptr;
+    CheckPanel* checks_ = nullptr;
     ReviewPanel* review_ = nullptr;
     QPointer<QDialog> deleteDialog_;
     bool leftSinceRead_ = false;  // deactivated since the record was last read

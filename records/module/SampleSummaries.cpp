@@ -212,6 +212,13 @@ bool SampleBook::deleteSheet(const QString& child, qint64 id) {
     return true;
 }
 
+bool SampleBook::takeBackStamp(const QString& child, CheckCell cell) {
+    QList<CheckStamp>& kept = stamps[child];
+    if (kept.removeIf([cell](const CheckStamp& stamp) { return stamp.cell == cell; }) == 0) return false;
+    takenBack.append(cell);
+    return true;
+}
+
 ChildSummary SampleBook::summary(const QString& child, const QDate& today) const {
     return build(records_.value(child, SampleRecord::Empty), child, today);
 }

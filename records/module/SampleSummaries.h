@@ -39,6 +39,8 @@ public:
     ChildSummary summary(const QString& child, const QDate& today) const override;
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override { return answers.value(child); }
+    QList<CheckStamp> checkStamps(const QString& child) const override { return stamps.value(child); }
+    bool takeBackStamp(const QString& child, CheckCell cell) override;
     // Never kept: the panel reads the answers, as for a record it cannot trust.
     std::optional<QList<review::FactState>> schedule(const QString&, const QDate&) const override {
         return std::nullopt;
@@ -51,6 +53,9 @@ public:
     mutable QStringList csvWritten;  // "child|path"
     QStringList deleted;
     QList<qint64> deletedSheets;
+    // Each child's passed cells of the 検定表, and those taken back.
+    QHash<QString, QList<CheckStamp>> stamps;
+    QList<CheckCell> takenBack;
     bool keeps = true;  // what keepsNames() answers
     // Each child's answers, as attempts() gives them.
     QHash<QString, QList<Attempt>> answers;

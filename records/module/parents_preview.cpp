@@ -28,6 +28,13 @@ int main(int argc, char* argv[]) {
         book.problem_ = {Fault::MovedAside, QStringLiteral("records-damaged-2026-12-24-081500.sqlite")};
     const QDate today(2026, 12, 24);
     book.answers.insert(book.currentChild(), sampleAttempts(record, today));
+    // After a year of practice, the 2の段 to the 5の段 passed in every order, one a day.
+    if (record != SampleRecord::Empty) {
+        QList<CheckStamp>& stamps = book.stamps[book.currentChild()];
+        for (int dan = 2; dan <= 5; ++dan)
+            for (const CheckOrder order : {CheckOrder::Agari, CheckOrder::Sagari, CheckOrder::Bara})
+                stamps.append({{dan, order}, today.addDays(-3 * (5 - dan) - int(order)), 20000 + dan * 1000});
+    }
     if (const qsizetype at = args.indexOf(QStringLiteral("--report")); at >= 0 && at + 1 < args.size()) {
         // An A4 page at 150 dots an inch, margins of 15 mm.
         QImage page(1240, 1754, QImage::Format_RGB32);

@@ -200,6 +200,18 @@ uint32_t XServer::pixel(xcb_window_t w, QPoint at) const {
     return rgb;
 }
 
+QByteArray XServer::pixels(xcb_window_t w, QRect area) const {
+    xcb_get_image_reply_t* r =
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr);
+    QByteArray bytes;
+    if (r) bytes = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(r)), xcb_get_image_data_length(r));
+    free(r);
+    return bytes;
+}
+
 void XServer::close(xcb_window_t w) {
     const auto atom = [this](const char* name) {
         xcb_intern_atom_reply_t* r =

@@ -8,7 +8,9 @@
 
 #include "Monotonic.h"
 
+#include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,8 @@ public:
     void close(xcb_window_t w);
     // Moves a top-level window, as a window manager would, to a place on the screen.
     void move(xcb_window_t w, QPoint to);
+    // The bytes of an area of a window as the server holds them; empty when unreadable.
+    QByteArray pixels(xcb_window_t w, QRect area) const;
 
     // A left click at a point of the screen: the pointer moved there, then a press and,
     // after a pause, the release. Returns the monotonic time the release was sent.

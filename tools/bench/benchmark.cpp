@@ -5,6 +5,7 @@
 //   keisan-benchmark --start N  the start-up lines alone, quiet and with busy loops,
 //                               over N rounds (31 by default)
 //   keisan-benchmark --browser  the browser lines alone
+//   keisan-benchmark --cards    the 九九カード window's lines alone
 //   keisan-benchmark --idle S   the idle browser window's lines alone, over S seconds
 //                               (60 by default, as in the other runs)
 //   keisan-benchmark --records  the parents' record's lines alone
@@ -13,6 +14,7 @@
 //   keisan-benchmark --grading  the graded sheet's lines alone (no X server)
 // Every program it starts has a data folder of its own: with no record file, or with the
 // record a line names.
+#include "CardRounds.h"
 #include "Figures.h"
 #include "GridRounds.h"
 #include "InProcess.h"
@@ -78,6 +80,8 @@ int main(int argc, char* argv[]) {
     } else if (args.contains(QStringLiteral("--browser"))) {
         if (started) bench::browserFigures(x, figures, url);
         if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
+    } else if (args.contains(QStringLiteral("--cards"))) {
+        if (started) bench::cardFigures(x, figures);
     } else if (const qsizetype idleAt = args.indexOf(QStringLiteral("--idle")); idleAt > 0) {
         const int seconds = std::max(1, args.value(idleAt + 1, QString::number(kIdleSeconds)).toInt());
         if (started) bench::idleFigures(x, figures, url, seconds);
@@ -95,6 +99,7 @@ int main(int argc, char* argv[]) {
         if (started) bench::gridFigures(x, figures);
         if (started) bench::browserFigures(x, figures, url);
         if (started) bench::idleFigures(x, figures, url, kIdleSeconds);
+        if (started) bench::cardFigures(x, figures);
         bench::inProcessFigures(figures, url);
         bench::gridHandlerFigures(figures);
     }
