@@ -359,6 +359,7 @@ void ParentsTest::checkTableTakesAStampBack() {
                                 {{0, CheckOrder::Tooshi}, QDate(2026, 12, 22), 95000}});
     RecordingPrinter printer;
     window->setServices({.sheetPrinter = &printer, .openSheet = [] { return nullptr; }, .openPractice = {}});
+    window->refresh();
     CheckPanel* panel = checkPanel(*window);
     QVERIFY(panel);
     QCOMPARE(panel->stamps().size(), 3);
