@@ -46,6 +46,7 @@ using namespace keisan::records;
 using namespace keisan::test;
 
 Q_DECLARE_METATYPE(keisan::records::SampleRecord)
+Q_DECLARE_METATYPE(keisan::records::FactState)
 
 namespace {
 
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void csvThatFailsSaysWhy();
     void problemIsSaidAtTheTop();
     void printHandsOverTheSummary();
+    void slowFactsAreMarked_data();
+    void slowFactsAreMarked();
     void statesDifferWithoutColour();
     void mapsShowTheRecord();
     void calendarWeeksStartOnMonday_data();
@@ -404,6 +407,63 @@ void ParentsTest::printHandsOverTheSummary() {
     });
     click(print);
     QCOMPARE(printed, QStringList{QStringLiteral("おうちの人へ こども 1650")});
+}
+
+// A fact answered right lately but slowly the last time is known, not yet fluent: it has
+// a look of its own, and ◎ keeps its rule.
+void ParentsTest::slowFactsAreMarked_data() {
+    QTest::addColumn<QList<bool>>("marks");  // lastAttempts
+    QTest::addColumn<QList<RecentAttempt>>("recent");
+    QTest::addColumn<FactState>("state");
+    const QDate day(2026, 12, 20);
+    const auto at = [&day](int days, bool right, qint64 ms) {
+        return RecentAttempt{.day = day.addDays(days), .right = right, .milliseconds = ms};
+    };
+    const QList<bool> allRight{true, true, true};
+    QTest::newRow("right, fast once") << allRight << QList{at(0, true, 5000), at(1, true, 2500)} << FactState::Right;
+    QTest::newRow("right, slow last") << allRight << QList{at(0, true, 2000), at(1, true, 3200)} << FactState::Slow;
+    QTest::newRow("right at 3 s exactly")
+        << allRight << QList{at(0, true, 9000), at(1, true, 3000)} << FactState::Right;
+    QTest::newRow("right, time unknown") << allRight << QList{at(0, true, 9000), at(1, true, -1)} << FactState::Right;
+    QTest::newRow("slow once, fluent still")
+        << allRight << QList{at(0, true, 2000), at(1, true, 2000), at(2, true, 4000)} << FactState::Fluent;
+    QTest::newRow("slow after a miss") << QList<bool>{false, true} << QList{at(0, false, 2000), at(1, true, 4000)}
+                                       << FactState::Shaky;
+    QTest::newRow("slow and wrong") << QList<bool>{true, false} << QList{at(0, true, 2000), at(1, false, 4000)}
+                                    << FactState::Wrong;
+}
+
+void ParentsTest::slowFactsAreMarked() {
+    QFETCH(QList<bool>, marks);
+    QFETCH(QList<RecentAttempt>, recent);
+    QFETCH(FactState, state);
+    const FactStats stats{.lastAttempts = marks, .recent = recent, .attempts = int(marks.size()), .wrong = 0};
+    QCOMPARE(stateOf(&stats), state);
+    // The map shows it so, and its legend says what it means.
+    ChildSummary summary = window->summary();
+    const Fact fact{FactKind::TimesTable, QStringLiteral("7"), QStringLiteral("8")};
+    summary.maps[0].facts.insert(fact, stats);
+    auto* map = window->findChild<FactMapView*>(QStringLiteral("factMap0"));
+    map->setMap(summary.maps[0]);
+    const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const FactCell cell = map->layout().cells[6 * 9 + 7];
+    QCOMPARE(cell.fact, fact);
+    const qreal ratio = image.devicePixelRatio();
+    QImage drawn = image.copy(QRectF(cell.rect.topLeft() * ratio, cell.rect.size() * ratio).toRect());
+    drawn.setDevicePixelRatio(ratio);
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(map->palette().color(QPalette::Window));
+    QPainter painter(&expected);
+    paintCell(painter, QRectF(QPointF(0, 0), cell.rect.size()), lookOf(state), factText(fact, false), map->font());
+    painter.end();
+    QCOMPARE(drawn, expected);
+    const QStringList legend = [this] {
+        QStringList texts;
+        for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    }();
+    QVERIFY(legend.contains(lookOf(FactState::Slow).legend));
 }
 
 // Every two states of a fact look different in grey alone: for a parent who tells no

@@ -17,6 +17,9 @@ FactState stateOf(const FactStats* stats) {
     if (!stats->lastAttempts.last()) return FactState::Wrong;
     if (stats->lastAttempts.contains(false)) return FactState::Shaky;
     if (isFluent(stats->recent)) return FactState::Fluent;
+    if (!stats->recent.isEmpty() && stats->recent.last().right &&
+        stats->recent.last().milliseconds > kFluentMilliseconds)
+        return FactState::Slow;
     return FactState::Right;
 }
 
@@ -24,7 +27,8 @@ const StateLook& lookOf(FactState state) {
     // Blue for right and orange for wrong, which colour-blind eyes tell apart too, at
     // lightnesses far from each other (grey levels 255, 205, 160, 111, 59: each step
     // seen without colour), each with its own mark; never tried is white with a dashed
-    // border and no mark.
+    // border and no mark. Slow is right's blue striped with white, half-way to never
+    // tried.
     static const std::array<StateLook, kFactStateCount> looks{{
         {QColor(255, 255, 255), QColor(96, 96, 96), QColor(140, 140, 140), Qt::DashLine, QString(),
          QStringLiteral("まだやっていない")},
@@ -32,6 +36,8 @@ const StateLook& lookOf(FactState state) {
          QStringLiteral("すらすら：さいきん全部○、%1秒までの○が%2日以上").arg(kFluentMilliseconds / 1000).arg(2)},
         {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○"),
          QStringLiteral("できた：さいきん全部○")},
+        {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○…"),
+         QStringLiteral("ゆっくり：さいきん全部○、さいごは%1秒をこえた").arg(kFluentMilliseconds / 1000), true},
         {QColor(245, 205, 100), QColor(0, 0, 0), QColor(160, 125, 30), Qt::SolidLine, QStringLiteral("△"),
          QStringLiteral("もう少し：さいごは○、その前に×も")},
         {QColor(200, 85, 15), QColor(0, 0, 0), QColor(120, 45, 5), Qt::SolidLine, QStringLiteral("×"),
@@ -98,6 +104,17 @@ void paintCell(QPainter& painter, const QRectF& rect, const StateLook& look, con
     painter.setPen(border);
     painter.setBrush(look.fill);
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (look.striped) {
+        // Inside the padding only: the cell's edge keeps its plain fill.
+        const QRectF inner = rect.adjusted(pad + 1, pad + 1, -pad - 1, -pad - 1);
+        const double width = std::max(1.5, pad * 0.4), step = 3 * width;
+        painter.save();
+        painter.setClipRect(inner, Qt::IntersectClip);
+        painter.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::FlatCap));
+        for (double x = inner.left() - inner.height(); x < inner.right(); x += step)
+            painter.drawLine(QPointF(x, inner.bottom()), QPointF(x + inner.height(), inner.top()));
+        painter.restore();
+    }
     painter.setPen(look.text);
     const QRectF first(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, metrics.lineSpacing());
     painter.drawText(first, Qt::AlignCenter, text);
