@@ -27,8 +27,7 @@ const StateLook& lookOf(FactState state) {
     // Blue for right and orange for wrong, which colour-blind eyes tell apart too, at
     // lightnesses far from each other (grey levels 255, 205, 160, 111, 59: each step
     // seen without colour), each with its own mark; never tried is white with a dashed
-    // border and no mark. Slow is right's blue striped with white, half-way to never
-    // tried.
+    // border and no mark. Slow is right's blue with its mark on white: half filled.
     static const std::array<StateLook, kFactStateCount> looks{{
         {QColor(255, 255, 255), QColor(96, 96, 96), QColor(140, 140, 140), Qt::DashLine, QString(),
          QStringLiteral("まだやっていない")},
@@ -104,19 +103,17 @@ void paintCell(QPainter& painter, const QRectF& rect, const StateLook& look, con
     painter.setPen(border);
     painter.setBrush(look.fill);
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    if (look.striped) {
-        // Inside the padding only: the cell's edge keeps its plain fill.
+    const QRectF first(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, metrics.lineSpacing());
+    if (look.markOnWhite) {
+        // The mark's line, or a swatch's only line; inside the padding, so that the
+        // cell's edge keeps its fill.
         const QRectF inner = rect.adjusted(pad + 1, pad + 1, -pad - 1, -pad - 1);
-        const double width = std::max(1.5, pad * 0.4), step = 3 * width;
-        painter.save();
-        painter.setClipRect(inner, Qt::IntersectClip);
-        painter.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::FlatCap));
-        for (double x = inner.left() - inner.height(); x < inner.right(); x += step)
-            painter.drawLine(QPointF(x, inner.bottom()), QPointF(x + inner.height(), inner.top()));
-        painter.restore();
+        const bool twoLines = rect.height() >= 2 * metrics.lineSpacing() + 2 * pad - 0.5;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255));
+        painter.drawRect(twoLines ? inner.intersected(first.translated(0, metrics.lineSpacing())) : inner);
     }
     painter.setPen(look.text);
-    const QRectF first(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, metrics.lineSpacing());
     painter.drawText(first, Qt::AlignCenter, text);
     if (!look.mark.isEmpty()) painter.drawText(first.translated(0, metrics.lineSpacing()), Qt::AlignCenter, look.mark);
     painter.restore();

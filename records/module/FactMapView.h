@@ -29,8 +29,8 @@ struct StateLook {
     Qt::PenStyle borderStyle = Qt::SolidLine;
     QString mark;    // drawn in the cell
     QString legend;  // what it means, for the legend
-    // White stripes across the fill, inside the cell's padding.
-    bool striped = false;
+    // The mark on white, inside the fill.
+    bool markOnWhite = false;
 };
 const StateLook& lookOf(FactState state);
 

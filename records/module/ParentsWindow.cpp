@@ -3,6 +3,7 @@
 
 #include "CalendarView.h"
 #include "FactMapView.h"
+#include "PracticePanel.h"
 #include "ProblemText.h"
 #include "ReportPage.h"
 #include "ReviewPanel.h"
@@ -246,7 +247,9 @@ QWidget* ParentsWindow::makeDrawings() {
     daysLayout->addLayout(series);
     daysLayout->addStretch(1);
     layout->addWidget(days, 2, 1);
-    layout->setRowStretch(3, 1);
+    practice_ = new PracticePanel(book_, area);
+    layout->addWidget(practice_, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
     layout->setColumnStretch(2, 1);
     return area;
 }
@@ -258,6 +261,7 @@ void ParentsWindow::setPrintReport(PrintReport print) {
 
 void ParentsWindow::setServices(const ParentsServices& services) {
     review_->setServices(services);
+    practice_->setServices(services);
     refresh();
 }
 
@@ -306,6 +310,7 @@ void ParentsWindow::refresh() {
     graph_->setSummary(summary_);
     showWeaknesses();
     review_->showFor(current, summary_.today);
+    practice_->showFor(current, summary_.today);
 }
 
 void ParentsWindow::showWeaknesses() {

@@ -30,6 +30,7 @@ namespace keisan::records {
 
 class CalendarView;
 class FactMapView;
+class PracticePanel;
 class ReviewPanel;
 class SheetGraph;
 
@@ -58,6 +59,7 @@ public:
     // does with those facts.
     QGroupBox* weaknessBox() const { return weakBox_; }
     ReviewPanel* review() const { return review_; }
+    PracticePanel* practice() const { return practice_; }
 
 protected:
     // Coming back to the window (after a sheet graded in a sheet window, say) reads the
@@ -103,6 +105,7 @@ private:
     QGroupBox* weakBox_ = nullptr;
     QGridLayout* weakList_ = nullptr;
     ReviewPanel* review_ = nullptr;
+    PracticePanel* practice_ = nullptr;
     QPointer<QDialog> deleteDialog_;
 };
 
