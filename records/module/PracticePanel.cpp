@@ -199,7 +199,8 @@ PracticePanel::PracticePanel(RecordBook& book, QWidget* parent)
     layout->addWidget(said_);
 
     auto* pick = new QHBoxLayout;
-    pick->addWidget(label(QStringLiteral("グラフ"), this));
+    pick_ = label(QStringLiteral("グラフ"), this);
+    pick->addWidget(pick_);
     choice_ = new QComboBox(this);
     choice_->setObjectName(QStringLiteral("practiceChoice"));
     choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -207,6 +208,9 @@ PracticePanel::PracticePanel(RecordBook& book, QWidget* parent)
     pick->addWidget(choice_);
     pick->addStretch(1);
     layout->addLayout(pick);
+    none_ = label(QStringLiteral("百ます計算も九九カードも、まだきろくがありません。"), this);
+    none_->setObjectName(QStringLiteral("noPractice"));
+    layout->addWidget(none_);
 
     auto* graphs = new QHBoxLayout;
     current_ = new PracticeGraph(this);
@@ -253,7 +257,10 @@ void PracticePanel::showGoals() {
 void PracticePanel::saveGoals() {
     if (child_.isEmpty()) return;
     const bool kept = book_.setGoals(child_, goals_);
-    said_->setText(kept ? QString() : QStringLiteral("めあてを記録にのこせませんでした。"));
+    // Before the record file is made there is nowhere to keep them.
+    said_->setText(kept                 ? QString()
+                   : book_.keepsNames() ? QStringLiteral("めあてを記録にのこせませんでした。")
+                                        : QStringLiteral("めあては「記録をつける」にすると残ります。"));
     said_->setVisible(!kept);
     showChoice();
 }
@@ -295,18 +302,16 @@ void PracticePanel::load() {
     choice_->clear();
     for (const PracticeChoice& c : choices_) choice_->addItem(c.name);
     choice_->setCurrentIndex(int(shown < 0 ? 0 : shown));
-    choice_->setVisible(!choices_.isEmpty());
     showChoice();
 }
 
 void PracticePanel::showChoice() {
     const QDate today = today_.isValid() ? today_ : QDate::currentDate();
     const int at = choice_->currentIndex();
-    if (at < 0 || at >= choices_.size()) {
-        PracticeSeries none;
-        none.title = QStringLiteral("百ます計算も九九カードも、まだきろくがありません。");
-        none.first = none.last = today;
-        current_->setSeries(none);
+    const bool some = at >= 0 && at < choices_.size();
+    for (QWidget* w : std::initializer_list<QWidget*>{pick_, choice_, current_}) w->setVisible(some);
+    none_->setVisible(!some && !stale_);
+    if (!some) {
         all_->hide();
         return;
     }

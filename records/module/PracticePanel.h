@@ -101,7 +101,9 @@ private:
     TimeBox* dan_ = nullptr;
     TimeBox* tooshi_ = nullptr;
     QLabel* said_ = nullptr;
+    QLabel* pick_ = nullptr;
     QComboBox* choice_ = nullptr;
+    QLabel* none_ = nullptr;
     PracticeGraph* current_ = nullptr;
     PracticeGraph* all_ = nullptr;
 };
