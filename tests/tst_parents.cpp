@@ -157,8 +157,22 @@ QList<PracticeDot> dots(const QList<std::pair<int, qint64>>& days) {
     return list;
 }
 
+// A control of the window's drawings scrolled into sight, as a parent scrolls to it.
+void scrollTo(QWidget* control) {
+    // Where the layouts put it after what was shown last.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(control);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
 // A choice from a combo box as a parent makes it: a click on the box, then on the item.
 void choose(QComboBox* box, int row) {
+    scrollTo(box);
     click(box);
     QTRY_VERIFY(box->view()->isVisible());
     QAbstractItemView* list = box->view();
@@ -170,6 +184,7 @@ void choose(QComboBox* box, int row) {
 
 // A time typed into a time box, with the box's own focus after a click, and Enter.
 void typeTime(QSpinBox* box, const QString& text) {
+    scrollTo(box);
     click(box);
     QTRY_COMPARE(QApplication::focusWidget(), box);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -569,7 +584,7 @@ void ParentsTest::practiceShownForTheChild() {
     unseen.reset();
     window->refresh();
     PracticePanel* panel = window->practice();
-    window->findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(panel->currentGraph());
+    scrollTo(panel);
     QTRY_VERIFY(panel->upToDate());
     QStringList names;
     for (const PracticeChoice& choice : panel->choices()) names << choice.name;
@@ -610,7 +625,7 @@ void ParentsTest::goalsAreKept() {
     book->goalsKept.clear();
     window->refresh();
     PracticePanel* panel = window->practice();
-    window->findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(panel);
+    scrollTo(panel);
     QTRY_VERIFY(panel->upToDate());
     const QString child = book->currentChild();
     auto* hundred = control<QSpinBox>(window.get(), QStringLiteral("gridGoal100"));
@@ -633,6 +648,7 @@ void ParentsTest::goalsAreKept() {
     typeTime(control<QSpinBox>(window.get(), QStringLiteral("danSeconds")), QStringLiteral("5"));
     QCOMPARE(book->goalsKept.value(child).danSeconds, 45);
 
+    scrollTo(control<QPushButton>(window.get(), QStringLiteral("goalsByGrade")));
     click(control<QPushButton>(window.get(), QStringLiteral("goalsByGrade")));
     QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, PracticeGoals{}.gridGoalMilliseconds);
     QCOMPARE(hundred->text(), QStringLiteral("1分20秒"));
@@ -655,7 +671,7 @@ void ParentsTest::practiceWindowsOpen() {
     window->setServices({.sheetPrinter = nullptr,
                          .openSheet = [] { return nullptr; },
                          .openPractice = [&opened](PracticeWindow w) { opened << w; }});
-    window->findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(grid);
+    scrollTo(grid);
     click(grid);
     click(cards);
     QCOMPARE(opened, (QList<PracticeWindow>{PracticeWindow::HundredGrid, PracticeWindow::Cards}));
