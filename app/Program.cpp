@@ -112,7 +112,6 @@ int runProgram(int argc, char* argv[]) {
     // One stat of the record file now; the module loads after the first paint when the
     // file is there.
     records::Recorder recorder;
-    NoPracticeKeeper practice;
     WindowSet windows(homePageAddress());
     recorder.setParentsServices(parentsServices(windows, printer));
     recorder.loadAfterFirstPaint();
@@ -123,7 +122,7 @@ int runProgram(int argc, char* argv[]) {
                      .recorder = recorder,
                      .parents = recorder,
                      .child = recorder,
-                     .practice = practice},
+                     .practice = recorder},
                     line.arguments);
     onEndingSignal([&windows] { windows.quit(); });
     windows.start();

@@ -63,9 +63,13 @@ public:
     virtual std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const = 0;
 
     // Practice against the clock (百ます計算, 九九カード and its checks). The child's kept
-    // runs of a kind, oldest first; the passed cells of the child's 検定表; a stamp taken
-    // back (false when there was none, or the record cannot take it now); the parent's
-    // goals for the child (the defaults until set), and setting them.
+    // runs of a kind, oldest first; the passed cells of the child's 検定表 (the 段 in order,
+    // each あがり, さがり, バラ, then とおし), each stamped by the first pass since the cell
+    // was last taken back; a stamp taken back (false when there was none, or the record
+    // cannot take it now); the parent's goals for the child (the defaults until set), and
+    // setting them, kept within their ranges (false when there is no record file yet, or
+    // it cannot take them now). Deleting a child's records deletes the runs and stamps;
+    // the goals stay with the child.
     virtual QList<PracticeEntry> practice(const QString& child, PracticeKind kind) const {
         Q_UNUSED(child)
         Q_UNUSED(kind)

@@ -37,10 +37,25 @@ public:
     // The child whose sheets are recorded now; empty while recording is off.
     virtual QString recordingChild() const = 0;
     // Keeps a finished practice run for the current child while recording is on, as
-    // record() keeps a sheet: each answer an attempt of its fact.
+    // record() keeps a sheet: each answer an attempt of its fact, committed before it
+    // returns or waiting in memory with the sheets. A check that passed stamps its cell
+    // of the 検定表 unless it is stamped.
     virtual void recordPractice(const PracticeRun& run, const QDateTime& finishedAt) {
         Q_UNUSED(run)
         Q_UNUSED(finishedAt)
+    }
+    // The child's kept runs of a grid or stack (PracticeRun::set), oldest first, and the
+    // shortest time among them (-1 for none), read from an index: cheap at any length
+    // of the record.
+    virtual QList<PracticeEntry> practiceRuns(const QString& child, const QString& set) const {
+        Q_UNUSED(child)
+        Q_UNUSED(set)
+        return {};
+    }
+    virtual qint64 bestPracticeTime(const QString& child, const QString& set) const {
+        Q_UNUSED(child)
+        Q_UNUSED(set)
+        return -1;
     }
     // Sheets kept in memory because the file could not take them yet.
     virtual int waitingSheets() const = 0;
@@ -73,5 +88,5 @@ public:
 
 }  // namespace keisan::records
 
-#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/4"
+#define KEISAN_RECORD_MODULE_IID "org.keisan.RecordModule/5"
 Q_DECLARE_INTERFACE(keisan::records::RecordModule, KEISAN_RECORD_MODULE_IID)

@@ -80,4 +80,39 @@ QString Recorder::childName() const {
     return store_->recordingChild();
 }
 
+QString Recorder::practisingChild() const {
+    const QString child = childName();
+    return child.isEmpty() ? unrecorded_.practisingChild() : child;
+}
+
+void Recorder::kept(const PracticeRun& run) {
+    const QDateTime at = now_();
+    // As a graded sheet: a file made since by another keisan may be recording.
+    if ((store_ || (exists(file_) && loadNow())) && store_->recording())
+        store_->recordPractice(run, at);
+    else
+        unrecorded_.kept(run);
+}
+
+// Each of these reads one child's few rows through an index of the record.
+qint64 Recorder::bestTime(const QString& set) const {
+    const QString child = childName();
+    return child.isEmpty() ? unrecorded_.bestTime(set) : store_->bestPracticeTime(child, set);
+}
+
+QList<PracticeEntry> Recorder::runs(const QString& set) const {
+    const QString child = childName();
+    return child.isEmpty() ? unrecorded_.runs(set) : store_->practiceRuns(child, set);
+}
+
+QList<CheckStamp> Recorder::checkStamps() const {
+    const QString child = childName();
+    return child.isEmpty() ? unrecorded_.checkStamps() : store_->checkStamps(child);
+}
+
+PracticeGoals Recorder::goals() const {
+    const QString child = childName();
+    return child.isEmpty() ? unrecorded_.goals() : store_->goals(child);
+}
+
 }  // namespace keisan::records

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's recorder of graded sheets, which also opens the parents' window over the
-// record and names the child it records for. At start it only looks whether the record
+// The program's recorder of graded sheets and of practice runs, which also opens the
+// parents' window over the record and names the child it records for. At start it only looks whether the record
 // file exists (one stat); the records module, with Qt SQL, loads after the first paint
 // when it does, and otherwise only when the parents' window is opened. A sheet graded
 // before the module is loaded loads it, when there is a file to keep it in. Loaded after
 // the first paint, with recording on and two children or more in the record, it asks
-// over the window painted who is practising.
+// over the window painted who is practising. A practice run is kept as a graded sheet is;
+// while recording is off the practice windows get this run's own bests, as with no record.
 
 #include "records/RecordModule.h"
 #include "ui/ChildName.h"
 #include "ui/Modules.h"
 #include "ui/ParentsDoor.h"
+#include "ui/PracticeKeeper.h"
 #include "ui/SheetRecorder.h"
 
 #include <QDateTime>
@@ -28,7 +30,11 @@ namespace keisan::records {
 // (XDG_DATA_HOME, by default ~/.local/share).
 QString recordFilePath();
 
-class Recorder final : public QObject, public SheetRecorder, public ParentsDoor, public ChildName {
+class Recorder final : public QObject,
+                       public SheetRecorder,
+                       public ParentsDoor,
+                       public ChildName,
+                       public PracticeKeeper {
 public:
     explicit Recorder(const QString& file = recordFilePath(), const QStringList& folders = moduleFolders());
     ~Recorder() override;
@@ -48,6 +54,13 @@ public:
     void openParentsWindow(QWidget* over) override;
     QString childName() const override;
 
+    QString practisingChild() const override;
+    void kept(const PracticeRun& run) override;
+    qint64 bestTime(const QString& set) const override;
+    QList<PracticeEntry> runs(const QString& set) const override;
+    QList<CheckStamp> checkStamps() const override;
+    PracticeGoals goals() const override;
+
     // Loads the module and opens the store now, if it is not yet; false when the module
     // cannot be loaded.
     bool loadNow() const;
@@ -66,6 +79,8 @@ private:
     mutable std::unique_ptr<RecordStore> store_;
     ParentsServices services_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    // The practice of this run of the program while nothing is recorded.
+    NoPracticeKeeper unrecorded_;
 };
 
 }  // namespace keisan::records

@@ -86,7 +86,7 @@ Program::Program(const QString& homePage, Start start, Paper paper, Record recor
                               .recorder = sheetRecorder(),
                               .parents = parentsDoor(),
                               .child = childName(),
-                              .practice = practiceKeeper});
+                              .practice = practice()});
     windows.start();
     if (start == Start::Active) activate(sheet());
 }

@@ -62,6 +62,23 @@ public:
     QList<GradedSheet> sheets;
 };
 
+// Keeps every finished practice run handed to it, in order, and otherwise answers as a
+// program without a record: this run's bests, no stamp, the default goals.
+class CollectingPracticeKeeper final : public PracticeKeeper {
+public:
+    QString practisingChild() const override { return bests.practisingChild(); }
+    void kept(const PracticeRun& run) override {
+        finished << run;
+        bests.kept(run);
+    }
+    qint64 bestTime(const QString& set) const override { return bests.bestTime(set); }
+    QList<PracticeEntry> runs(const QString& set) const override { return bests.runs(set); }
+    QList<CheckStamp> checkStamps() const override { return bests.checkStamps(); }
+    PracticeGoals goals() const override { return bests.goals(); }
+    QList<PracticeRun> finished;
+    NoPracticeKeeper bests;
+};
+
 // Counts the parents' windows asked for.
 class CountingParentsDoor final : public ParentsDoor {
 public:
@@ -135,14 +152,14 @@ struct Program {
 
     ManualClock clock;
     CountingSound sound;
-    // What the practice windows are given: a keeper of this run's bests only.
-    NoPracticeKeeper practiceKeeper;
+    // What the practice windows are given while the record is Collected.
+    CollectingPracticeKeeper practiceKeeper;
     CollectingRecorder recorder;
     CountingParentsDoor parents;
     GivenChildName child;
     RecordingPrinter printer;
     print::ModulePrinter modulePrinter;
-    // The program's own recorder, given to the windows in place of the three above unless
+    // The program's own recorder, given to the windows in place of the four above unless
     // the record is Collected; the windows must work and look the same with it.
     std::unique_ptr<records::Recorder> programRecorder;
     WindowSet windows;
@@ -170,6 +187,9 @@ struct Program {
     ParentsDoor& parentsDoor() { return programRecorder ? *programRecorder : static_cast<ParentsDoor&>(parents); }
     const ChildName& childName() const {
         return programRecorder ? *programRecorder : static_cast<const ChildName&>(child);
+    }
+    PracticeKeeper& practice() {
+        return programRecorder ? *programRecorder : static_cast<PracticeKeeper&>(practiceKeeper);
     }
 
     QWidget* sheet() const { return windows.sheet(); }

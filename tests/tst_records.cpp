@@ -37,6 +37,7 @@
 using namespace keisan;
 Q_DECLARE_METATYPE(keisan::GradedSheet)
 Q_DECLARE_METATYPE(keisan::SheetRow)
+Q_DECLARE_METATYPE(keisan::PracticeGoals)
 using keisan::records::Recorder;
 using keisan::records::RecordStore;
 using keisan::records::SheetEntry;
@@ -56,6 +57,58 @@ GradedSheet addition(int n = 0) {
     s.rows = {row("3", "4", "7", "○", "7"), row("8", "7", "14", "×", "15"), row("2", "2", "4", "○", "4")};
     s.milliseconds = 9000 + n;
     return s;
+}
+
+// A 十ます of たし算 as a child leaves it: the side number 7, the top 0–9 in an order of
+// their own, every cell typed, the cell 8 + 7 wrong.
+PracticeRun additionGrid(qint64 milliseconds = 12340) {
+    PracticeRun run;
+    run.kind = PracticeKind::Grid;
+    run.sheet = Sheet::Addition;
+    run.set = QStringLiteral("grid-addition-10");
+    run.setName = QStringLiteral("たし算 十ます");
+    run.size = 10;
+    run.top = {3, 8, 0, 5, 9, 1, 6, 2, 4, 7};
+    run.side = {7};
+    for (int top : std::as_const(run.top)) {
+        const bool wrong = top == 8;
+        const QString correct = QString::number(top + 7);
+        run.answers << SheetRow{QString::number(top),
+                                QStringLiteral("7"),
+                                wrong ? QStringLiteral("14") : correct,
+                                wrong ? QStringLiteral("×") : QStringLiteral("○"),
+                                correct,
+                                1000 + top};
+    }
+    run.milliseconds = milliseconds;
+    run.wrong = 1;
+    return run;
+}
+
+// A check of a 段 in an order: the nine cards, all right when it passed, the fifth wrong
+// (and the check over) when it did not.
+PracticeRun check(int dan, CheckOrder order, bool passed, qint64 milliseconds) {
+    PracticeRun run;
+    run.kind = PracticeKind::Cards;
+    run.sheet = Sheet::TimesTable;
+    run.set = QStringLiteral("check-%1-%2").arg(dan).arg(int(order));
+    run.setName = QStringLiteral("%1の段").arg(dan);
+    run.size = 9;
+    for (int i = 1; i <= (passed ? 9 : 5); ++i) {
+        const bool wrong = !passed && i == 5;
+        const QString correct = QString::number(dan * i);
+        run.answers << SheetRow{QString::number(dan),
+                                QString::number(i),
+                                wrong ? QString::number(dan * i + 1) : correct,
+                                wrong ? QStringLiteral("×") : QStringLiteral("○"),
+                                correct,
+                                2000};
+    }
+    run.milliseconds = milliseconds;
+    run.wrong = passed ? 0 : 1;
+    run.check = CheckCell{dan, order};
+    run.passed = passed;
+    return run;
 }
 
 QByteArray contentsOf(const QString& file) {
@@ -220,6 +273,13 @@ private slots:
         Recorder recorder;
         QVERIFY(!recorder.fileExistedAtStart());
         recorder.graded(addition());
+        // A practice window gets this run's own best, and the record is not loaded for it.
+        PracticeKeeper& practice = recorder;
+        QCOMPARE(practice.practisingChild(), QStringLiteral("こども"));
+        practice.kept(additionGrid(15000));
+        practice.kept(additionGrid(12000));
+        QCOMPARE(practice.bestTime(additionGrid().set), 12000);
+        QCOMPARE(practice.runs(additionGrid().set).size(), 2);
         QVERIFY(!recorder.store());
         QCOMPARE(recorder.childName(), QString());
         QVERIFY(!QFileInfo::exists(folder()));
@@ -274,7 +334,7 @@ private slots:
         QCOMPARE(again.childName(), QString());
         Peek peek(file());
         QCOMPARE(peek.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 1);
     }
 
@@ -654,6 +714,212 @@ private slots:
         QCOMPARE(why, (records::Problem{records::Fault::CannotSave, QStringLiteral("/nonexistent/x.csv")}));
     }
 
+    // A finished grid as the practice window hands it to the program's recorder: kept
+    // with its orderings and every cell, read back by the parents' reads and the
+    // window's, never a sheet; its cells are attempts of their facts in the maps, the
+    // list of facts often wrong, にがて's answers and its kept schedule, which stays the
+    // rule over the answers as sheets and runs come day after day and a sheet is deleted.
+    void aGridIsKeptAndCounted() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        QDateTime now(QDate(2027, 3, 1), QTime(16, 0));
+        recorder->setClock([&now] { return now; });
+        RecordStore& store = *recorder->store();
+        PracticeKeeper& practice = *recorder;
+        const QString child = store.currentChild();
+        QCOMPARE(practice.practisingChild(), child);
+        const PracticeRun grid = additionGrid();
+        QCOMPARE(practice.bestTime(grid.set), -1);
+        practice.kept(grid);
+        QVERIFY(store.problem().isNone());
+
+        const QList<PracticeEntry> kept = store.practice(child, PracticeKind::Grid);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].at, now);
+        QCOMPARE(kept[0].at.offsetFromUtc(), now.offsetFromUtc());
+        QCOMPARE(kept[0].sheet, Sheet::Addition);
+        QCOMPARE(kept[0].set, grid.set);
+        QCOMPARE(kept[0].setName, grid.setName);
+        QCOMPARE(kept[0].size, 10);
+        QCOMPARE(kept[0].milliseconds, 12340);
+        QCOMPARE(kept[0].wrong, 1);
+        QCOMPARE(kept[0].answers, 10);
+        QVERIFY(!kept[0].check);
+        QVERIFY(store.practice(child, PracticeKind::Cards).isEmpty());
+        QCOMPARE(practice.runs(grid.set).size(), 1);
+        QCOMPARE(practice.runs(grid.set)[0].id, kept[0].id);
+        QCOMPARE(practice.bestTime(grid.set), 12340);
+        QCOMPARE(practice.bestTime(QStringLiteral("grid-addition-100")), -1);
+        {
+            Peek peek(file());
+            QCOMPARE(peek.lines(QStringLiteral("SELECT top, side, oral, check_dan IS NULL, passed FROM practice_runs")),
+                     QStringList{QStringLiteral("3,8,0,5,9,1,6,2,4,7|7|0|1|0")});
+            QCOMPARE(peek.lines(QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM "
+                                               "practice_answers WHERE position = 1")),
+                     QStringList{QStringLiteral("8|7|14|×|15|1008")});
+        }
+
+        // Not a sheet: no sheet counted, listed or drawn for the day.
+        const records::ChildSummary summary = store.summary(child, now.date());
+        QCOMPARE(summary.sheetsEver, 0);
+        QVERIFY(store.sheets(child, 10).isEmpty());
+        QCOMPARE(summary.lastFiveWeeks.last().sheets, 0);
+        QVERIFY(summary.lastThirtyDays.isEmpty());
+        // Its cells, as a sheet's rows.
+        const auto& sums = summary.maps[int(FactKind::Addition)].facts;
+        QCOMPARE(sums.size(), 10);
+        QCOMPARE(sums.value({FactKind::Addition, "8", "7"}).wrong, 1);
+        QCOMPARE(sums.value({FactKind::Addition, "3", "7"}).recent, (QList<RecentAttempt>{{now.date(), true, 1003}}));
+        QCOMPARE(summary.missedLately.size(), 1);
+        QCOMPARE(factText(summary.missedLately[0].fact), QStringLiteral("8 + 7"));
+        QCOMPARE(store.attempts(child).size(), 10);
+
+        for (int day = 1; day < 20; ++day) {
+            now = QDateTime(QDate(2027, 3, 1).addDays(day), QTime(16, day % 7));
+            if (day % 2) recorder->graded(addition(day));
+            PracticeRun again = additionGrid(12000 - day * 100);
+            if (day % 5 == 0) again.answers[4] = {"9", "7", "15", "×", "16", 900};
+            practice.kept(again);
+            practice.kept(check(day % 9 + 1, CheckOrder::Bara, day % 3 != 0, 20000));
+            QCOMPARE(store.schedule(child, now.date()),
+                     std::optional(review::scheduleOn(store.attempts(child), now.date())));
+        }
+        QCOMPARE(practice.bestTime(grid.set), 12000 - 19 * 100);
+        QCOMPARE(store.practice(child, PracticeKind::Grid).size(), 20);
+        QCOMPARE(store.summary(child, now.date()).sheetsEver, 10);
+        // A sheet deleted: the counts and the schedule worked out again from the sheets
+        // and the runs.
+        QVERIFY(store.deleteSheet(child, store.sheets(child, 1)[0].id));
+        const records::ChildSummary after = store.summary(child, now.date());
+        const auto& counted = after.maps[int(FactKind::Addition)].facts;
+        QCOMPARE(counted.value({FactKind::Addition, "9", "7"}).attempts, 20);
+        QCOMPARE(counted.value({FactKind::Addition, "9", "7"}).wrong, 3);
+        QCOMPARE(counted.value({FactKind::Addition, "8", "7"}).attempts, 20 + 9);
+        QCOMPARE(store.schedule(child, now.date()),
+                 std::optional(review::scheduleOn(store.attempts(child), now.date())));
+
+        // The CSV: the runs' answers as lines of their own, after the sheets' of the same time.
+        const QString csv = QDir(data->path()).filePath(QStringLiteral("practice.csv"));
+        QVERIFY(store.writeCsv(child, csv, nullptr));
+        const auto lines = readCsv(csv);
+        const auto first =
+            std::find_if(lines.begin(), lines.end(), [](const QStringList& l) { return l.value(4) == u"百ます計算"; });
+        QVERIFY(first != lines.end());
+        QCOMPARE(first->mid(4),
+                 (QStringList{QStringLiteral("百ます計算"), QStringLiteral("たし算 十ます"), QString(),
+                              QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12.3"), QStringLiteral("1"),
+                              QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("○"),
+                              QStringLiteral("10"), QStringLiteral("1.0")}));
+        QCOMPARE(
+            std::count_if(lines.begin(), lines.end(), [](const QStringList& l) { return l.value(4) == u"九九カード"; }),
+            13 * 9 + 6 * 5);
+        QCOMPARE(lines.size(), 1 + 9 * 3 + 20 * 10 + 13 * 9 + 6 * 5);
+    }
+
+    // A check that passes stamps its cell with its day and time, once: a later pass
+    // leaves the stamp as it was, a failed one leaves none. A stamp taken back is gone
+    // until the next pass.
+    void aCheckStampsItsCell() {
+        auto recorder = recording();
+        QVERIFY(recorder);
+        QDateTime now(QDate(2027, 5, 10), QTime(18, 0));
+        recorder->setClock([&now] { return now; });
+        RecordStore& store = *recorder->store();
+        PracticeKeeper& practice = *recorder;
+        const QString child = store.currentChild();
+        practice.kept(check(7, CheckOrder::Sagari, false, 25000));
+        QVERIFY(practice.checkStamps().isEmpty());
+        practice.kept(check(7, CheckOrder::Sagari, true, 28000));
+        now = now.addDays(1);
+        practice.kept(check(7, CheckOrder::Sagari, true, 21000));
+        PracticeRun tooshi = check(9, CheckOrder::Tooshi, true, 95000);
+        tooshi.check = CheckCell{0, CheckOrder::Tooshi};
+        tooshi.oral = true;
+        practice.kept(tooshi);
+        const QList<CheckStamp> stamps = practice.checkStamps();
+        QCOMPARE(stamps.size(), 2);
+        QCOMPARE(stamps[0].cell, (CheckCell{7, CheckOrder::Sagari}));
+        QCOMPARE(stamps[0].passedOn, QDate(2027, 5, 10));
+        QCOMPARE(stamps[0].milliseconds, 28000);
+        QCOMPARE(stamps[1].cell, (CheckCell{0, CheckOrder::Tooshi}));
+        QCOMPARE(store.checkStamps(child).size(), 2);
+        const QList<PracticeEntry> runs = store.practice(child, PracticeKind::Cards);
+        QCOMPARE(runs.size(), 4);
+        QCOMPARE(runs[0].check, std::optional(CheckCell{7, CheckOrder::Sagari}));
+        QVERIFY(!runs[0].passed);
+        QCOMPARE(runs[0].answers, 5);
+        QVERIFY(runs[3].oral && runs[3].passed);
+
+        QVERIFY(store.takeBackStamp(child, {7, CheckOrder::Sagari}));
+        QVERIFY(!store.takeBackStamp(child, {7, CheckOrder::Sagari}));
+        QVERIFY(!store.takeBackStamp(child, {7, CheckOrder::Agari}));
+        QCOMPARE(practice.checkStamps().size(), 1);
+        now = now.addDays(1);
+        practice.kept(check(7, CheckOrder::Sagari, true, 27000));
+        QCOMPARE(practice.checkStamps()[0].passedOn, QDate(2027, 5, 12));
+        QCOMPARE(practice.checkStamps()[0].milliseconds, 27000);
+
+        // Every record of the child goes, the stamps and runs among them; another's stay.
+        QVERIFY(store.addChild(QStringLiteral("ゆい")));
+        store.setCurrentChild(QStringLiteral("ゆい"));
+        practice.kept(check(2, CheckOrder::Agari, true, 15000));
+        QVERIFY(store.deleteRecords(child));
+        QVERIFY(store.practice(child, PracticeKind::Cards).isEmpty());
+        QVERIFY(store.checkStamps(child).isEmpty());
+        QVERIFY(store.summary(child, now.date()).maps[int(FactKind::TimesTable)].facts.isEmpty());
+        QCOMPARE(store.checkStamps(QStringLiteral("ゆい")).size(), 1);
+        QVERIFY(store.removeChild(QStringLiteral("ゆい")));
+        Peek peek(file());
+        for (const char* table : {"practice_runs", "practice_answers", "check_stamps", "facts"})
+            QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+    }
+
+    // The goals a parent sets are kept per child within their ranges, for a new program
+    // too; a child without any has the defaults.
+    void goalsAreKeptWithinTheirRanges_data() {
+        QTest::addColumn<PracticeGoals>("set");
+        QTest::addColumn<PracticeGoals>("kept");
+        const PracticeGoals second{
+            .grade = 2, .gridGoalMilliseconds = {12000, -1, 100000}, .danSeconds = 25, .tooshiSeconds = 85};
+        QTest::newRow("within") << second << second;
+        QTest::newRow("below")
+            << PracticeGoals{.grade = -1, .gridGoalMilliseconds = {0, -30, 5}, .danSeconds = 5, .tooshiSeconds = 30}
+            << PracticeGoals{.grade = 0, .gridGoalMilliseconds = {-1, -1, 5}, .danSeconds = 10, .tooshiSeconds = 60};
+        QTest::newRow("above")
+            << PracticeGoals{.grade = 9, .gridGoalMilliseconds = {-1, -1, -1}, .danSeconds = 121, .tooshiSeconds = 301}
+            << PracticeGoals{.grade = 6, .gridGoalMilliseconds = {-1, -1, -1}, .danSeconds = 120, .tooshiSeconds = 300};
+    }
+    void goalsAreKeptWithinTheirRanges() {
+        QFETCH(PracticeGoals, set);
+        QFETCH(PracticeGoals, kept);
+        {
+            auto recorder = recording();
+            QVERIFY(recorder);
+            RecordStore& store = *recorder->store();
+            QVERIFY(store.addChild(QStringLiteral("ゆい")));
+            QVERIFY(store.setGoals(QStringLiteral("ゆい"), set));
+            QVERIFY(!store.setGoals(QStringLiteral("だれか"), set));
+            QCOMPARE(store.goals(QStringLiteral("ゆい")), kept);
+            QCOMPARE(store.goals(QStringLiteral("こども")), PracticeGoals{});
+            QCOMPARE(recorder->goals(), PracticeGoals{});
+            store.setCurrentChild(QStringLiteral("ゆい"));
+            QCOMPARE(recorder->goals(), kept);
+        }
+        Recorder again;
+        QVERIFY(again.loadNow());
+        QCOMPARE(again.store()->goals(QStringLiteral("ゆい")), kept);
+        QCOMPARE(again.goals(), kept);
+        // Recording off: the practice windows get the defaults, and nothing is kept.
+        again.store()->setRecording(false);
+        QCOMPARE(again.goals(), PracticeGoals{});
+        QCOMPARE(again.practisingChild(), QStringLiteral("こども"));
+        again.kept(additionGrid(9000));
+        QCOMPARE(again.bestTime(additionGrid().set), 9000);
+        QVERIFY(again.checkStamps().isEmpty());
+        QVERIFY(again.store()->practice(QStringLiteral("ゆい"), PracticeKind::Grid).isEmpty());
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT count(*) FROM practice_runs")).toInt(), 0);
+    }
+
     // An empty database is stepped up to this version, marked as a record of keisan's,
     // and takes sheets.
     void schemaStepFromVersionZero() {
@@ -668,7 +934,7 @@ private slots:
         recorder.store()->setRecording(true);
         recorder.graded(addition());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.value(QStringLiteral("SELECT COUNT(*) FROM rows")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("SELECT name FROM children")).toString(), QStringLiteral("こども"));
@@ -697,14 +963,16 @@ private slots:
         QCOMPARE(store.problem(), (records::Problem{records::Fault::NotOurs, file()}));
         store.setRecording(true);
         recorder.graded(addition(1));
+        recorder.kept(additionGrid());
         recorder.graded(addition(2));
-        QCOMPARE(store.waitingSheets(), 2);
+        QCOMPARE(store.waitingSheets(), 3);
         QCOMPARE(hashOf(file()), before);
         QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("records.sqlite")});
         QVERIFY(QFile::rename(file(), QDir(data->path()).filePath(QStringLiteral("theirs.sqlite"))));
         recorder.graded(addition(3));
         QVERIFY(store.problem().isNone());
         QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM sheets")).toInt(), 3);
+        QCOMPARE(Peek(file()).value(QStringLiteral("SELECT COUNT(*) FROM practice_answers")).toInt(), 10);
     }
 
     // A record of the first version, as that program wrote it: its rows are worked out
@@ -744,7 +1012,7 @@ private slots:
         QVERIFY(recorder.loadNow());
         QVERIFY(recorder.store()->problem().isNone());
         Peek peek(file());
-        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
         QCOMPARE(peek.value(QStringLiteral("PRAGMA application_id")).toLongLong(), 0x4B454953);
         QCOMPARE(peek.lines(QStringLiteral("SELECT kind, left, right, attempts, wrong FROM facts ORDER BY right")),
                  (QStringList{QStringLiteral("0|7|8|1|1"), QStringLiteral("0|7|9|1|0")}));
@@ -754,6 +1022,35 @@ private slots:
         QCOMPARE(summary.sheetsEver, 1);
         QCOMPARE(summary.missedLately.size(), 1);
         QCOMPARE(factText(summary.missedLately[0].fact), QStringLiteral("7 × 8"));
+    }
+
+    // A record of version 2 (this one with the practice tables taken out) gets them, its
+    // sheets and counts as they were, and keeps runs from then on.
+    void schemaStepFromVersionTwo() {
+        {
+            auto recorder = recording();
+            QVERIFY(recorder);
+            recorder->graded(addition());
+        }
+        QStringList before;
+        {
+            Peek peek(file());
+            for (const char* sql : {"DROP TABLE practice_runs", "DROP TABLE practice_answers",
+                                    "DROP TABLE check_stamps", "DROP TABLE practice_goals", "PRAGMA user_version=2"})
+                QVERIFY2(peek.lines(QString::fromUtf8(sql)).isEmpty(), sql);
+            before = peek.lines(QStringLiteral("SELECT * FROM facts WHERE right <> '7' ORDER BY left"));
+        }
+        Recorder recorder;
+        QVERIFY(recorder.loadNow());
+        QVERIFY(recorder.store()->problem().isNone());
+        recorder.kept(additionGrid());
+        Peek peek(file());
+        QCOMPARE(peek.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM sheets")).toInt(), 1);
+        QCOMPARE(peek.value(QStringLiteral("SELECT count(*) FROM practice_answers")).toInt(), 10);
+        QCOMPARE(recorder.store()->summary(QStringLiteral("こども"), QDate::currentDate()).sheetsEver, 1);
+        // The facts the grid has not touched, as they were.
+        QCOMPARE(peek.lines(QStringLiteral("SELECT * FROM facts WHERE right <> '7' ORDER BY left")), before);
     }
 
     // A file from a newer program is read no further and written not at all.

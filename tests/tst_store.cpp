@@ -50,8 +50,8 @@ void StoreTest::startsWithBomAndHeader() {
     QCOMPARE(buffer.data(), kStart);
 }
 
-// A first try of two rows, one of them without its own time, then a correction whose
-// sheet time is unknown.
+// A first try of two rows, one of them without its own time, a correction whose sheet
+// time is unknown, and an answer of a practice run.
 void StoreTest::writesEveryRowOnALine() {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -65,7 +65,8 @@ void StoreTest::writesEveryRowOnALine() {
                  .right = 1,
                  .position = 0,
                  .row = {QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("-2"), QStringLiteral("○"),
-                         QStringLiteral("-2"), 2049}};
+                         QStringLiteral("-2"), 2049},
+                 .practice = std::nullopt};
     const QString child = QStringLiteral("=1+2");
     writer.write(child, line);
     line.position = 1;
@@ -82,11 +83,26 @@ void StoreTest::writesEveryRowOnALine() {
     line.row.mark = QStringLiteral("○");
     line.row.milliseconds = 950;
     writer.write(child, line);
+    // A practice run's answer: its window, its grid, its score.
+    line.sheetNumber = 42;
+    line.sheet = Sheet::Addition;
+    line.practice = PracticeKind::Grid;
+    line.filledBy = QStringLiteral("たし算 十ます");
+    line.correction = false;
+    line.sheetMilliseconds = 12340;
+    line.marked = 10;
+    line.right = 9;
+    line.position = 3;
+    line.row = {QStringLiteral("4"), QStringLiteral("8"),  QStringLiteral("12"),
+                QStringLiteral("○"), QStringLiteral("12"), 1200};
+    writer.write(child, line);
     QVERIFY(writer.ok());
-    QCOMPARE(buffer.data(), kStart +
-                                "42,2026-12-25,08:15:00,'=1+2,ひき算,'+1,,1,2,83.5,1,7,9,'-2,○,'-2,2.0\r\n"
-                                "42,2026-12-25,08:15:00,'=1+2,ひき算,'+1,,1,2,83.5,2,5,3,3,×,2,\r\n"
-                                "43,2026-12-25,08:16:30,'=1+2,ひき算,'+1,1,2,2,,2,5,3,2,○,2,1.0\r\n");
+    QCOMPARE(buffer.data(),
+             kStart +
+                 "42,2026-12-25,08:15:00,'=1+2,ひき算,'+1,,1,2,83.5,1,7,9,'-2,○,'-2,2.0\r\n"
+                 "42,2026-12-25,08:15:00,'=1+2,ひき算,'+1,,1,2,83.5,2,5,3,3,×,2,\r\n"
+                 "43,2026-12-25,08:16:30,'=1+2,ひき算,'+1,1,2,2,,2,5,3,2,○,2,1.0\r\n"
+                 "42,2026-12-25,08:16:30,'=1+2,百ます計算,たし算 十ます,,9,10,12.3,4,4,8,12,○,12,1.2\r\n");
 }
 
 // The same text in every column that takes one: the child, 出題, both numbers, the
@@ -124,7 +140,8 @@ void StoreTest::textsStayText() {
                         .marked = 0,
                         .right = 0,
                         .position = 9,
-                        .row = {text, text, text, text, text, 0}});
+                        .row = {text, text, text, text, text, 0},
+                        .practice = std::nullopt});
     const QString expected =
         QStringLiteral("7,2026-12-25,19:05:09,%1,たし算,%1,,0,0,60.0,10,%1,%1,%1,%1,%1,0.0\r\n").arg(field);
     QCOMPARE(QString::fromUtf8(buffer.data().mid(kStart.size())), expected);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // keisan-make-records YEARS FILE [LAST-DAY]: writes a record file of YEARS years of
 // practice, twenty sheets a day up to LAST-DAY (yyyy-MM-dd, by default today), every
-// window in turn, for one child "こども". The same arguments give the same record.
+// window in turn, and every seventh day a 百ます of かけ算 and a check of the 7の段, for
+// one child "こども". The same arguments give the same record.
 // keisan-make-records --measure FILE: on a copy of FILE, the time to open the record,
-// a child's summary, the child's answers for the にがて with their schedule, and one
-// graded sheet recorded (the main thread's cost).
+// a child's summary, the child's answers for the にがて with their schedule, one graded
+// sheet recorded, a grid's best time and one finished grid recorded (the main thread's
+// costs).
 #include "core/ReviewSchedule.h"
 #include "records/Recorder.h"
 
@@ -68,6 +70,61 @@ GradedSheet makeSheet(Sheet kind, Sequence& random) {
     return sheet;
 }
 
+// A 百ます of かけ算, each cell right but for the 7s and 8s now and then.
+PracticeRun makeGrid(Sequence& random) {
+    PracticeRun run;
+    run.kind = PracticeKind::Grid;
+    run.sheet = Sheet::Multiplication;
+    run.set = QStringLiteral("grid-multiplication-100");
+    run.setName = QStringLiteral("かけ算 百ます");
+    run.size = 100;
+    for (QList<int>* order : {&run.top, &run.side}) {
+        *order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        for (int i = 9; i > 0; --i) std::swap((*order)[i], (*order)[random.below(i + 1)]);
+    }
+    run.milliseconds = 0;
+    for (int side : std::as_const(run.side)) {
+        for (int top : std::as_const(run.top)) {
+            const bool right = random.below(100) >= (side >= 7 || top >= 7 ? 6 : 1);
+            const int answer = top * side;
+            run.answers.append(SheetRow{.left = QString::number(top),
+                                        .right = QString::number(side),
+                                        .answer = QString::number(right ? answer : answer + 1),
+                                        .mark = right ? rightMark() : wrongMark(),
+                                        .correct = QString::number(answer),
+                                        .milliseconds = 700 + random.below(1500)});
+            run.milliseconds += run.answers.last().milliseconds;
+            run.wrong += right ? 0 : 1;
+        }
+    }
+    return run;
+}
+
+// A check of the 7の段 あがり, passed when all nine are right.
+PracticeRun makeCheck(Sequence& random) {
+    PracticeRun run;
+    run.kind = PracticeKind::Cards;
+    run.sheet = Sheet::TimesTable;
+    run.set = QStringLiteral("check-7-agari");
+    run.setName = QStringLiteral("7の段 あがり");
+    run.size = 9;
+    run.milliseconds = 0;
+    for (int i = 1; i <= 9 && run.wrong == 0; ++i) {
+        const bool right = random.below(100) >= 4;
+        run.answers.append(SheetRow{.left = QStringLiteral("7"),
+                                    .right = QString::number(i),
+                                    .answer = QString::number(right ? 7 * i : 7 * i + 1),
+                                    .mark = right ? rightMark() : wrongMark(),
+                                    .correct = QString::number(7 * i),
+                                    .milliseconds = 1500 + random.below(2500)});
+        run.milliseconds += run.answers.last().milliseconds;
+        run.wrong += right ? 0 : 1;
+    }
+    run.check = CheckCell{.dan = 7, .order = CheckOrder::Agari};
+    run.passed = run.wrong == 0 && run.milliseconds <= 30000;
+    return run;
+}
+
 double milliseconds(QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 void describe(const char* what, QList<double> times, double budget) {
@@ -127,6 +184,21 @@ int measure(const QString& original) {
         times << milliseconds(timer);
     }
     describe("graded(): one sheet recorded, committed", times, 2);
+    // As a grid finishes: the child's best so far, then the grid kept.
+    QList<double> best;
+    times.clear();
+    for (int i = 0; i < 100; ++i) {
+        const PracticeRun grid = makeGrid(random);
+        timer.restart();
+        recorder.bestTime(grid.set);
+        best << milliseconds(timer);
+        timer.restart();
+        recorder.kept(grid);
+        times << milliseconds(timer);
+    }
+    std::printf("%lld grids in the record\n", qlonglong(store.practice(child, PracticeKind::Grid).size()));
+    describe("bestTime(): a grid's best so far", best, 1);
+    describe("kept(): one 百ます recorded, committed", times, 2);
     return store.problem().isNone() ? 0 : 1;
 }
 
@@ -162,7 +234,7 @@ int main(int argc, char* argv[]) {
     timer.start();
     const QDate first = last.addYears(-years).addDays(1);
     QList<std::pair<GradedSheet, QDateTime>> batch;
-    int sheets = 0;
+    int sheets = 0, runs = 0;
     for (QDate day = first; day <= last && years > 0; day = day.addDays(1)) {
         QDateTime at(day, QTime(16, 0), QTimeZone::systemTimeZone());
         for (int i = 0; i < 20; ++i) {
@@ -171,9 +243,16 @@ int main(int argc, char* argv[]) {
             batch.append({sheet, at});
             ++sheets;
         }
-        if (batch.size() >= 2000 || day == last) {
+        // The runs after the day's sheets, in the order of their times.
+        const bool practised = first.daysTo(day) % 7 == 6;
+        if (batch.size() >= 2000 || day == last || practised) {
             store->recordMany(batch);
             batch.clear();
+            if (practised) {
+                store->recordPractice(makeGrid(random), at.addSecs(600));
+                store->recordPractice(makeCheck(random), at.addSecs(900));
+                runs += 2;
+            }
             if (const records::Problem problem = store->problem(); !problem.isNone()) {
                 std::fprintf(stderr, "keisan-make-records: %s %s\n", records::faultName(problem.fault),
                              qPrintable(problem.path));
@@ -181,8 +260,8 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    std::printf("%s: %d sheets from %s to %s, %lld bytes, in %.1f s\n", qPrintable(file), sheets,
-                qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)),
+    std::printf("%s: %d sheets and %d practice runs from %s to %s, %lld bytes, in %.1f s\n", qPrintable(file), sheets,
+                runs, qPrintable(first.toString(Qt::ISODate)), qPrintable(last.toString(Qt::ISODate)),
                 QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size(), timer.elapsed() / 1000.0);
     return 0;
 }

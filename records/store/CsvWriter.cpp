@@ -38,6 +38,12 @@ QString seconds(qint64 milliseconds) {
     return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
 }
 
+// The window a line's sheet or run was done in.
+QString windowName(const CsvLine& line) {
+    if (!line.practice) return sheetName(line.sheet);
+    return *line.practice == PracticeKind::Grid ? QStringLiteral("百ます計算") : QStringLiteral("九九カード");
+}
+
 }  // namespace
 
 CsvWriter::CsvWriter(QIODevice& out) : out_(out) { put(QByteArray(kStart)); }
@@ -47,7 +53,7 @@ void CsvWriter::write(const QString& child, const CsvLine& line) {
                              line.gradedAt.date().toString(Qt::ISODate),
                              line.gradedAt.time().toString(QStringLiteral("HH:mm:ss")),
                              textField(child),
-                             sheetName(line.sheet),
+                             windowName(line),
                              textField(line.filledBy),
                              line.correction ? QStringLiteral("1") : QString(),
                              QString::number(line.right),

@@ -72,8 +72,35 @@ const QStringList kStepFromOne{
     QStringLiteral("ALTER TABLE children ADD COLUMN schedule_through INTEGER NOT NULL DEFAULT 0"),
     QStringLiteral("ALTER TABLE children ADD COLUMN schedule_stale INTEGER NOT NULL DEFAULT 0"),
 };
-const QList<QStringList> kSteps{kStepFromEmpty, kStepFromOne};
-static_assert(kSchemaVersion == 2, "a new version needs its step in kSteps");
+// Version 3: practice against the clock. A finished run (a grid or a stack of cards) as
+// a sheet is kept: when, its local day, its kind and the sheet whose facts it drills, the
+// grid or stack it was (a key that stays the same, and its name), its size, a grid's
+// orderings (the numbers joined by commas), its time and count of ×, whether a parent
+// marked it aloud, and for a check its cell (its 段, 0 for とおし, and order; NULL for no
+// check) and whether it passed. Its answers as a sheet's rows, in the order given. The
+// stamps of each child's 検定表, and the goals a parent set for the child.
+const QStringList kStepFromTwo{
+    QStringLiteral("CREATE TABLE practice_runs(id INTEGER PRIMARY KEY, child INTEGER NOT NULL, at INTEGER NOT NULL, "
+                   "utc_offset INTEGER NOT NULL, day TEXT NOT NULL, kind INTEGER NOT NULL, sheet INTEGER NOT NULL, "
+                   "set_key TEXT NOT NULL, set_name TEXT NOT NULL, size INTEGER NOT NULL, top TEXT NOT NULL, "
+                   "side TEXT NOT NULL, milliseconds INTEGER NOT NULL, wrong INTEGER NOT NULL, "
+                   "oral INTEGER NOT NULL, check_dan INTEGER, check_order INTEGER, passed INTEGER NOT NULL)"),
+    QStringLiteral("CREATE INDEX practice_by_kind ON practice_runs(child, kind, at)"),
+    // A best time is one step down this index.
+    QStringLiteral("CREATE INDEX practice_by_set ON practice_runs(child, set_key, milliseconds)"),
+    QStringLiteral("CREATE TABLE practice_answers(run INTEGER NOT NULL, position INTEGER NOT NULL, "
+                   "left TEXT NOT NULL, right TEXT NOT NULL, answer TEXT NOT NULL, mark TEXT NOT NULL, "
+                   "correct TEXT NOT NULL, milliseconds INTEGER NOT NULL, PRIMARY KEY(run, position)) WITHOUT ROWID"),
+    QStringLiteral("CREATE TABLE check_stamps(child INTEGER NOT NULL, dan INTEGER NOT NULL, "
+                   "check_order INTEGER NOT NULL, passed_on TEXT NOT NULL, milliseconds INTEGER NOT NULL, "
+                   "PRIMARY KEY(child, dan, check_order)) WITHOUT ROWID"),
+    // A grid goal of -1 is the default for the 学年.
+    QStringLiteral("CREATE TABLE practice_goals(child INTEGER PRIMARY KEY, grade INTEGER NOT NULL, "
+                   "grid_ten INTEGER NOT NULL, grid_twenty_five INTEGER NOT NULL, grid_hundred INTEGER NOT NULL, "
+                   "dan_seconds INTEGER NOT NULL, tooshi_seconds INTEGER NOT NULL)"),
+};
+const QList<QStringList> kSteps{kStepFromEmpty, kStepFromOne, kStepFromTwo};
+static_assert(kSchemaVersion == 3, "a new version needs its step in kSteps");
 // The step whose counts are worked out again from the rows.
 constexpr int kRecountFrom = 1;
 
@@ -323,6 +350,17 @@ std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows) {
         if (row.mark == rightMark()) ++right;
     }
     return {answered, right};
+}
+
+bool keepsPractice(QSqlDatabase db) { return db.tables().contains(QStringLiteral("practice_runs")); }
+
+PracticeGoals withinRanges(PracticeGoals goals) {
+    goals.grade = std::clamp(goals.grade, 0, 6);
+    for (qint64& goal : goals.gridGoalMilliseconds)
+        if (goal <= 0) goal = -1;
+    goals.danSeconds = std::clamp(goals.danSeconds, 10, 120);
+    goals.tooshiSeconds = std::clamp(goals.tooshiSeconds, 60, 300);
+    return goals;
 }
 
 }  // namespace keisan::records

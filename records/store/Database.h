@@ -6,6 +6,7 @@
 // keep. Nothing here knows children or sheets, and nothing says a sentence.
 
 #include "core/Facts.h"
+#include "core/Practice.h"
 #include "core/ReviewSchedule.h"
 #include "records/Problem.h"
 
@@ -21,7 +22,7 @@
 namespace keisan::records {
 
 // The schema version this program writes; steps lead from each earlier one to it.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // The record's mark in the file's header (PRAGMA application_id): "KEIS".
 constexpr quint32 kApplicationId = 0x4B454953;
 // A second program holding the file waits this long for it before a statement gives up.
@@ -104,5 +105,13 @@ review::FactState stateOf(const Fact& fact, const class QSqlQuery& row, int firs
 
 // A sheet's counts as the record keeps them: its answered rows, and those marked ○.
 std::pair<int, int> answeredAndRight(const QList<SheetRow>& rows);
+
+// Whether the file has the practice runs' tables: a file stepped up from version 1 has
+// not while it steps, nor an older file another program holds, which is only read.
+bool keepsPractice(QSqlDatabase db);
+
+// Goals as the record keeps them: the 学年 0 (not set) to 6, a grid's goal positive or -1
+// (the default for the 学年), a 段's limit 10 to 120 seconds and とおし's 60 to 300.
+PracticeGoals withinRanges(PracticeGoals goals);
 
 }  // namespace keisan::records

@@ -48,6 +48,31 @@ QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
 
+// The statements that delete every record of the child whose id they are given.
+QStringList childsRecords() {
+    return {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
+            QStringLiteral("DELETE FROM sheets WHERE child = ?"),
+            QStringLiteral("DELETE FROM practice_answers WHERE run IN (SELECT id FROM practice_runs WHERE child = ?)"),
+            QStringLiteral("DELETE FROM practice_runs WHERE child = ?"),
+            QStringLiteral("DELETE FROM check_stamps WHERE child = ?"),
+            QStringLiteral("DELETE FROM facts WHERE child = ?")};
+}
+
+// A grid's ordering as its column keeps it: "3,7,0".
+QString numbersText(const QList<int>& numbers) {
+    QStringList texts;
+    for (int n : numbers) texts << QString::number(n);
+    return text(texts.join(u','));
+}
+
+// The attempts a run's answers are: each one that drills a fact, as a sheet's row does.
+QList<Attempt> attemptsOfRun(Sheet sheet, const QList<SheetRow>& answers, const QDateTime& at) {
+    GradedSheet asSheet;
+    asSheet.sheet = sheet;
+    asSheet.rows = answers;
+    return attemptsOf(asSheet, at);
+}
+
 Problem heldBy(const RecordLock& lock) {
     return lock.heldHere() ? Problem{Fault::HeldByAnotherProgram, QString::number(lock.holderPid())}
                            : Problem{Fault::HeldByAnotherMachine, lock.holderHost()};
@@ -553,22 +578,18 @@ bool RecordFile::deleteRecords(const QString& child) {
     if (!children_.contains(child) || leftAlone()) return false;
     waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
     if (!open_ && !(QFileInfo::exists(file_) && open())) return !QFileInfo::exists(file_);
-    return changeChild(
-        childId(child),
-        {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
-         QStringLiteral("DELETE FROM sheets WHERE child = ?"), QStringLiteral("DELETE FROM facts WHERE child = ?"),
-         QStringLiteral("UPDATE children SET sheets = 0, schedule_through = 0, schedule_stale = 0 "
-                        "WHERE id = ?")});
+    // The goals stay: they are the parent's, as the name is.
+    return changeChild(childId(child), childsRecords() + QStringList{QStringLiteral(
+                                                             "UPDATE children SET sheets = 0, schedule_through = 0, "
+                                                             "schedule_stale = 0 WHERE id = ?")});
 }
 
 bool RecordFile::removeChild(const QString& child) {
     if (!children_.contains(child) || children_.size() < 2 || leftAlone()) return false;
     if (open_ || (QFileInfo::exists(file_) && open())) {
         if (!changeChild(childId(child),
-                         {QStringLiteral("DELETE FROM rows WHERE sheet IN (SELECT id FROM sheets WHERE child = ?)"),
-                          QStringLiteral("DELETE FROM sheets WHERE child = ?"),
-                          QStringLiteral("DELETE FROM facts WHERE child = ?"),
-                          QStringLiteral("DELETE FROM children WHERE id = ?")}))
+                         childsRecords() + QStringList{QStringLiteral("DELETE FROM practice_goals WHERE child = ?"),
+                                                       QStringLiteral("DELETE FROM children WHERE id = ?")}))
             return false;
     }
     waiting_.removeIf([&child](const Waiting& w) { return w.child == child; });
@@ -598,6 +619,40 @@ bool RecordFile::deleteSheet(const QString& child, qint64 id) {
                        true);
 }
 
+bool RecordFile::takeBackStamp(const QString& child, CheckCell cell) {
+    retake();
+    if (!children_.contains(child) || leftAlone() || !(open_ || (QFileInfo::exists(file_) && open()))) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("DELETE FROM check_stamps WHERE child = ? AND dan = ? AND check_order = ?"));
+    q.addBindValue(childId(child));
+    q.addBindValue(cell.dan);
+    q.addBindValue(int(cell.order));
+    if (!q.exec()) {
+        judge(q.lastError());
+        return false;
+    }
+    return q.numRowsAffected() > 0;
+}
+
+bool RecordFile::setGoals(const QString& child, const PracticeGoals& goals) {
+    retake();
+    if (!children_.contains(child) || leftAlone() || !(open_ || (QFileInfo::exists(file_) && open()))) return false;
+    const int id = childId(child);
+    if (id < 0) return false;
+    const PracticeGoals kept = withinRanges(goals);
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO practice_goals(child, grade, grid_ten, grid_twenty_five, grid_hundred, "
+                       "dan_seconds, tooshi_seconds) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& value : {QVariant(id), QVariant(kept.grade), QVariant(kept.gridGoalMilliseconds[0]),
+                                  QVariant(kept.gridGoalMilliseconds[1]), QVariant(kept.gridGoalMilliseconds[2]),
+                                  QVariant(kept.danSeconds), QVariant(kept.tooshiSeconds)})
+        q.addBindValue(value);
+    if (q.exec()) return true;
+    judge(q.lastError());
+    return false;
+}
+
 void RecordFile::record(const GradedSheet& sheet, const QDateTime& gradedAt) { recordMany({{sheet, gradedAt}}); }
 
 void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) {
@@ -606,8 +661,15 @@ void RecordFile::recordMany(const QList<std::pair<GradedSheet, QDateTime>>& shee
     for (const auto& [sheet, at] : sheets) {
         const bool typed = std::any_of(sheet.rows.begin(), sheet.rows.end(),
                                        [](const SheetRow& r) { return !r.answer.trimmed().isEmpty(); });
-        if (sheet.grading != Grading::Nothing && typed) waiting_.append({sheet, at, current_});
+        if (sheet.grading != Grading::Nothing && typed) waiting_.append({sheet, at, current_, std::nullopt});
     }
+    writeWaiting();
+}
+
+void RecordFile::recordPractice(const PracticeRun& run, const QDateTime& finishedAt) {
+    retake();
+    if (!recording() || run.answers.isEmpty()) return;
+    waiting_.append({.sheet = {}, .at = finishedAt, .child = current_, .run = run});
     writeWaiting();
 }
 
@@ -661,6 +723,7 @@ Outcome RecordFile::insert(const Waiting& w) {
         if (!q.exec()) return judge(q.lastError());
         child = q.lastInsertId().toInt();
     }
+    if (w.run) return insertRun(child, *w.run, w.at);
     const GradedSheet& s = w.sheet;
     const bool attempt = s.grading == Grading::Attempt;
     const auto [answered, right] = answeredAndRight(s.rows);
@@ -703,7 +766,48 @@ Outcome RecordFile::insert(const Waiting& w) {
     return count(child, attemptsOf(s, w.at), w.at);
 }
 
-// Adds the attempts to their facts' counts.
+// A run, its answers and its stamp; its answers counted as a sheet's rows are.
+Outcome RecordFile::insertRun(int child, const PracticeRun& run, const QDateTime& at) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(
+        QStringLiteral("INSERT INTO practice_runs(child, at, utc_offset, day, kind, sheet, set_key, set_name, size, "
+                       "top, side, milliseconds, wrong, oral, check_dan, check_order, passed) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariant none(QMetaType::fromType<int>());  // NULL: no check
+    for (const QVariant& value :
+         {QVariant(child), QVariant(at.toMSecsSinceEpoch()), QVariant(at.offsetFromUtc()),
+          QVariant(at.date().toString(Qt::ISODate)), QVariant(int(run.kind)), QVariant(int(run.sheet)),
+          QVariant(text(run.set)), QVariant(text(run.setName)), QVariant(run.size), QVariant(numbersText(run.top)),
+          QVariant(numbersText(run.side)), QVariant(run.milliseconds), QVariant(run.wrong), QVariant(run.oral ? 1 : 0),
+          run.check ? QVariant(run.check->dan) : none, run.check ? QVariant(int(run.check->order)) : none,
+          QVariant(run.passed ? 1 : 0)})
+        q.addBindValue(value);
+    if (!q.exec()) return judge(q.lastError());
+    const qint64 runId = q.lastInsertId().toLongLong();
+    q.prepare(
+        QStringLiteral("INSERT INTO practice_answers(run, position, left, right, answer, mark, correct, milliseconds) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < run.answers.size(); ++i) {
+        const SheetRow& r = run.answers[i];
+        for (const QVariant& value :
+             {QVariant(runId), QVariant(i), QVariant(text(r.left)), QVariant(text(r.right)), QVariant(text(r.answer)),
+              QVariant(text(r.mark)), QVariant(text(r.correct)), QVariant(r.milliseconds)})
+            q.addBindValue(value);
+        if (!q.exec()) return judge(q.lastError());
+    }
+    if (run.check && run.passed) {
+        // A cell stamped stays as it was first stamped, until a parent takes it back.
+        q.prepare(
+            QStringLiteral("INSERT OR IGNORE INTO check_stamps(child, dan, check_order, passed_on, milliseconds) "
+                           "VALUES(?, ?, ?, ?, ?)"));
+        for (const QVariant& value : {QVariant(child), QVariant(run.check->dan), QVariant(int(run.check->order)),
+                                      QVariant(at.date().toString(Qt::ISODate)), QVariant(run.milliseconds)})
+            q.addBindValue(value);
+        if (!q.exec()) return judge(q.lastError());
+    }
+    return count(child, attemptsOfRun(run.sheet, run.answers, at), at);
+}
+
 // Adds a sheet's attempts to their facts' counts and folds them into the schedule.
 Outcome RecordFile::count(int child, QList<Attempt> attempts, const QDateTime& at) {
     if (attempts.isEmpty()) return Outcome::Done;
@@ -755,43 +859,64 @@ Outcome RecordFile::count(int child, QList<Attempt> attempts, const QDateTime& a
     return Outcome::Done;
 }
 
-// Works out every sheet's counts and every fact's again from the rows, as a file of an
-// earlier version is stepped up.
+// Works out every sheet's counts and every fact's again from the rows and the practice
+// runs' answers, in the order of their times, as a file of an earlier version is stepped
+// up.
 bool RecordFile::rebuildCounts(int child) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery sheets(db), rows(db), update(db);
-    sheets.setForwardOnly(true);
+    QSqlQuery graded(db), rows(db), answers(db), update(db);
+    graded.setForwardOnly(true);
     rows.setForwardOnly(true);
-    sheets.prepare(QStringLiteral("SELECT id, child, at, utc_offset, kind, correction FROM sheets %1 ORDER BY at, id")
-                       .arg(child < 0 ? QString() : QStringLiteral("WHERE child = ?")));
-    if (child >= 0) sheets.addBindValue(child);
-    if (!sheets.exec()) return false;
+    answers.setForwardOnly(true);
+    const bool runsKept = keepsPractice(db);
+    const QString whose = child < 0 ? QString() : QStringLiteral("WHERE child = ?");
+    QString sql = QStringLiteral("SELECT at, 0, id, child, utc_offset, kind, correction FROM sheets %1").arg(whose);
+    if (runsKept)
+        sql +=
+            QStringLiteral(" UNION ALL SELECT at, 1, id, child, utc_offset, sheet, 0 FROM practice_runs %1").arg(whose);
+    graded.prepare(sql + QStringLiteral(" ORDER BY 1, 2, 3"));
+    if (child >= 0) {
+        graded.addBindValue(child);
+        if (runsKept) graded.addBindValue(child);
+    }
+    if (!graded.exec()) return false;
     rows.prepare(
         QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM rows WHERE sheet = ? "
                        "ORDER BY position"));
+    if (runsKept)
+        answers.prepare(
+            QStringLiteral("SELECT left, right, answer, mark, correct, milliseconds FROM practice_answers "
+                           "WHERE run = ? ORDER BY position"));
     update.prepare(QStringLiteral("UPDATE sheets SET marked = ?, right = ? WHERE id = ?"));
-    while (sheets.next()) {
+    while (graded.next()) {
+        const bool run = graded.value(1).toInt() != 0;
+        QSqlQuery& read = run ? answers : rows;
         GradedSheet sheet;
-        sheet.sheet = Sheet(sheets.value(4).toInt());
-        sheet.grading = sheets.value(5).toInt() == 0 ? Grading::Attempt : Grading::Correction;
-        rows.addBindValue(sheets.value(0));
-        if (!rows.exec()) return false;
-        while (rows.next()) {
-            sheet.rows << SheetRow{.left = rows.value(0).toString(),
-                                   .right = rows.value(1).toString(),
-                                   .answer = rows.value(2).toString(),
-                                   .mark = rows.value(3).toString(),
-                                   .correct = rows.value(4).toString(),
-                                   .milliseconds = rows.value(5).toLongLong()};
+        sheet.sheet = Sheet(graded.value(5).toInt());
+        sheet.grading = graded.value(6).toInt() == 0 ? Grading::Attempt : Grading::Correction;
+        read.addBindValue(graded.value(2));
+        if (!read.exec()) return false;
+        while (read.next()) {
+            sheet.rows << SheetRow{.left = read.value(0).toString(),
+                                   .right = read.value(1).toString(),
+                                   .answer = read.value(2).toString(),
+                                   .mark = read.value(3).toString(),
+                                   .correct = read.value(4).toString(),
+                                   .milliseconds = read.value(5).toLongLong()};
+        }
+        const QDateTime at =
+            QDateTime::fromMSecsSinceEpoch(graded.value(0).toLongLong(), Qt::OffsetFromUTC, graded.value(4).toInt());
+        if (run) {
+            if (count(graded.value(3).toInt(), attemptsOfRun(sheet.sheet, sheet.rows, at), at) != Outcome::Done)
+                return false;
+            continue;
         }
         const auto [answered, right] = answeredAndRight(sheet.rows);
         update.addBindValue(answered);
         update.addBindValue(right);
-        update.addBindValue(sheets.value(0));
+        update.addBindValue(graded.value(2));
         if (!update.exec()) return false;
-        const QDateTime at =
-            QDateTime::fromMSecsSinceEpoch(sheets.value(2).toLongLong(), Qt::OffsetFromUTC, sheets.value(3).toInt());
-        if (count(sheets.value(1).toInt(), attemptsOf(sheet, at), at) != Outcome::Done) return false;
+        if (count(graded.value(3).toInt(), attemptsOf(sheet, at), at) != Outcome::Done) return false;
     }
     return true;
 }

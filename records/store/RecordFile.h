@@ -2,7 +2,8 @@
 #pragma once
 // The record file: one SQLite database in WAL mode, its schema stepped up from every
 // earlier version, the children, the recording setting, every graded sheet with its
-// rows, and the fact counts kept beside them so that a child's summary reads a few
+// rows, every practice run with its answers, the 検定表's stamps and the goals, and the
+// fact counts kept beside them so that a child's summary reads a few
 // hundred rows however long the record grows. A file it cannot use is never written:
 // a damaged one is moved aside (the date in its name) for a fresh one, a newer one is
 // left as it is, and a sheet the file cannot take now waits in memory for the next.
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -50,18 +52,28 @@ public:
     bool writeCsv(const QString& child, const QString& path, Problem* why) const override;
     QList<Attempt> attempts(const QString& child) const override;
     std::optional<QList<review::FactState>> schedule(const QString& child, const QDate& today) const override;
+    QList<PracticeEntry> practice(const QString& child, PracticeKind kind) const override;
+    QList<CheckStamp> checkStamps(const QString& child) const override;
+    bool takeBackStamp(const QString& child, CheckCell cell) override;
+    PracticeGoals goals(const QString& child) const override;
+    bool setGoals(const QString& child, const PracticeGoals& goals) override;
     Problem problem() const override { return problem_.isNone() ? movedAside_ : problem_; }
 
     void record(const GradedSheet& sheet, const QDateTime& gradedAt) override;
     void recordMany(const QList<std::pair<GradedSheet, QDateTime>>& sheets) override;
     QString recordingChild() const override { return recording() ? current_ : QString(); }
+    void recordPractice(const PracticeRun& run, const QDateTime& finishedAt) override;
+    QList<PracticeEntry> practiceRuns(const QString& child, const QString& set) const override;
+    qint64 bestPracticeTime(const QString& child, const QString& set) const override;
     int waitingSheets() const override { return int(waiting_.size()); }
 
 private:
+    // A graded sheet, or a practice run, and whose it is.
     struct Waiting {
         GradedSheet sheet;
         QDateTime at;
         QString child;
+        std::optional<PracticeRun> run;  // in place of the sheet
     };
     // A file in use, or one left alone: a newer program's, a damaged one that could not
     // be moved aside, or one whose lock another holds (read, not written).
@@ -82,6 +94,7 @@ private:
     bool writeChildren();
     void writeWaiting();
     Outcome insert(const Waiting& sheet);
+    Outcome insertRun(int child, const PracticeRun& run, const QDateTime& at);
     Outcome count(int child, QList<Attempt> attempts, const QDateTime& at);
     // Works every count out again from the rows: of every child, or of one.
     bool rebuildCounts(int child = -1);
@@ -90,6 +103,7 @@ private:
     Outcome judge(const QSqlError& error);
     void moveAside(const QString& why);
     int childId(const QString& name) const;
+    QList<PracticeEntry> readRuns(const QString& child, const QString& where, const QVariant& which) const;
     void checkpoint();
     void emptyLog();
     // Checks the file as it is opened, on a thread and connection of its own; damage it

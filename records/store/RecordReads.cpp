@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the record file is read for: a child's summary for the parents' window, the
-// answers にがて schedules, and the CSV.
+// answers にがて schedules, the CSV, and the practice runs with their stamps and goals.
 #include "records/store/CsvWriter.h"
 #include "records/store/Database.h"
 #include "records/store/RecordFile.h"
@@ -88,15 +88,25 @@ ChildSummary RecordFile::summary(const QString& child, const QDate& today) const
                      [](const SheetPoint& a, const SheetPoint& b) { return a.gradedAt < b.gradedAt; });
 
     readFailed(q.lastError());
-    // The facts most often wrong in the last thirty days.
-    q.prepare(
-        QStringLiteral("SELECT s.at, s.kind, r.left, r.right, r.answer, r.mark, r.correct FROM sheets s "
-                       "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
-                       "AND s.correction = 0 AND s.kind <> ?"));
+    // The facts most often wrong in the last thirty days, on sheets and in practice.
+    const bool practiceKept = keepsPractice(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT s.at, s.kind, r.left, r.right, r.answer, r.mark, r.correct FROM sheets s "
+                             "JOIN rows r ON r.sheet = s.id WHERE s.child = ? AND s.day >= ? AND s.day <= ? "
+                             "AND s.correction = 0 AND s.kind <> ?") +
+              (practiceKept
+                   ? QStringLiteral(" UNION ALL SELECT p.at, p.sheet, a.left, a.right, a.answer, a.mark, a.correct "
+                                    "FROM practice_runs p JOIN practice_answers a ON a.run = p.id "
+                                    "WHERE p.child = ? AND p.day >= ? AND p.day <= ?")
+                   : QString()));
     q.addBindValue(id);
     q.addBindValue(from30);
     q.addBindValue(until);
     q.addBindValue(int(Sheet::Division));
+    if (practiceKept) {
+        q.addBindValue(id);
+        q.addBindValue(from30);
+        q.addBindValue(until);
+    }
     if (q.exec()) {
         QHash<Fact, Weakness> byFact;
         while (q.next()) {
@@ -143,11 +153,29 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* wh
     if (id >= 0) {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         q.setForwardOnly(true);
+        // The sheets' rows and the practice runs' answers in the order of their times; a
+        // run's score is its answers and those marked ○, its 出題 the grid or stack.
+        const bool practiceKept = keepsPractice(QSqlDatabase::database(connection_, false));
         q.prepare(QStringLiteral(
-            "SELECT s.id, s.at, s.utc_offset, s.kind, s.filled_by, s.correction, s.milliseconds, s.marked, s.right, "
-            "r.position, r.left, r.right, r.answer, r.mark, r.correct, r.milliseconds FROM sheets s "
-            "JOIN rows r ON r.sheet = s.id WHERE s.child = ? ORDER BY s.at, s.id, r.position"));
+                      "SELECT s.id, s.at, s.utc_offset, s.kind, s.filled_by, s.correction, s.milliseconds, s.marked, "
+                      "s.right, r.position, r.left, r.right, r.answer, r.mark, r.correct, r.milliseconds, -1 "
+                      "FROM sheets s JOIN rows r ON r.sheet = s.id WHERE s.child = ?") +
+                  (practiceKept ? QStringLiteral(
+                                      " UNION ALL SELECT p.id, p.at, p.utc_offset, p.sheet, p.set_name, 0, "
+                                      "p.milliseconds, c.answered, c.right_answers, a.position, a.left, a.right, "
+                                      "a.answer, a.mark, a.correct, a.milliseconds, p.kind FROM practice_runs p "
+                                      "JOIN practice_answers a ON a.run = p.id JOIN (SELECT run, count(*) AS answered, "
+                                      "sum(mark = ?) AS right_answers FROM practice_answers WHERE run IN "
+                                      "(SELECT id FROM practice_runs WHERE child = ?) GROUP BY run) c ON c.run = p.id "
+                                      "WHERE p.child = ?")
+                                : QString()) +
+                  QStringLiteral(" ORDER BY 2, 17, 1, 10"));
         q.addBindValue(id);
+        if (practiceKept) {
+            q.addBindValue(rightMark());
+            q.addBindValue(id);
+            q.addBindValue(id);
+        }
         if (!q.exec()) {
             out.cancelWriting();
             return fail(Fault::CannotRead);
@@ -168,7 +196,9 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* wh
                                       .answer = q.value(12).toString(),
                                       .mark = q.value(13).toString(),
                                       .correct = q.value(14).toString(),
-                                      .milliseconds = q.value(15).toLongLong()}});
+                                      .milliseconds = q.value(15).toLongLong()},
+                              .practice = q.value(16).toInt() < 0 ? std::nullopt
+                                                                  : std::optional(PracticeKind(q.value(16).toInt()))});
         }
     }
     if (!csv.ok() || out.error() != QFileDevice::NoError || !out.commit()) {
@@ -177,9 +207,60 @@ bool RecordFile::writeCsv(const QString& child, const QString& path, Problem* wh
     return true;
 }
 
+namespace {
+
+// The attempts of one child's sheets, or practice runs, with their rows: `items` selects
+// each one's id, time and sheet, `rows` each row with the id of its sheet or run first,
+// both in the order of the ids (the rows' own order), each over the child's name.
+bool readAttempts(QSqlQuery& q, const QString& child, const QString& items, const QString& rows, QList<Attempt>* all) {
+    struct Graded {
+        qint64 id;
+        QDateTime at;
+        Sheet sheet;
+    };
+    QList<Graded> graded;
+    q.prepare(items);
+    q.addBindValue(child);
+    if (!q.exec()) return false;
+    while (q.next()) {
+        graded.append({.id = q.value(0).toLongLong(),
+                       .at = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::LocalTime),
+                       .sheet = Sheet(q.value(2).toInt())});
+    }
+    if (graded.isEmpty()) return true;
+    q.prepare(rows);
+    q.addBindValue(child);
+    if (!q.exec()) return false;
+    qsizetype at = 0;
+    GradedSheet sheet;
+    const auto flush = [&] {
+        if (!sheet.rows.isEmpty()) *all << attemptsOf(sheet, graded[at].at);
+        sheet.rows.clear();
+    };
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (id != graded[at].id) {
+            flush();
+            while (at + 1 < graded.size() && graded[at].id < id) ++at;
+            if (graded[at].id != id) continue;
+        }
+        sheet.sheet = graded[at].sheet;
+        sheet.rows << SheetRow{.left = q.value(1).toString(),
+                               .right = q.value(2).toString(),
+                               .answer = q.value(3).toString(),
+                               .mark = q.value(4).toString(),
+                               .correct = q.value(5).toString(),
+                               .milliseconds = q.value(6).toLongLong()};
+    }
+    flush();
+    return !q.lastError().isValid();
+}
+
+}  // namespace
+
 // Read on a connection made for the call, in the calling thread: the program's own
-// connection belongs to the main thread. Every sheet's rows, the sheets in the order of
-// their times, each read as grading left it.
+// connection belongs to the main thread. Every sheet's rows and every practice run's
+// answers, each read as grading or the run left it.
 QList<Attempt> RecordFile::attempts(const QString& child) const {
     static QAtomicInteger<int> calls;
     const QString name = QStringLiteral("%1-attempts-%2").arg(connection_).arg(calls.fetchAndAddRelaxed(1));
@@ -187,59 +268,31 @@ QList<Attempt> RecordFile::attempts(const QString& child) const {
     {
         QSqlDatabase db = connectionTo(name, file_, Access::ReadOnly);
         if (QFileInfo::exists(file_) && readable() && db.open()) {
-            // The sheets first, each with its local time worked out once; then their rows
-            // in the order of the sheets' ids, which is the rows' own order.
-            struct Graded {
-                qint64 id;
-                QDateTime at;
-                Sheet sheet;
-            };
-            QList<Graded> sheets;
-            db.transaction();  // both reads see the record as it stood at the first
+            db.transaction();  // every read sees the record as it stood at the first
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            q.prepare(
-                QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
-                               "WHERE c.name = ? AND s.kind <> ? AND s.correction = 0 ORDER BY s.id"));
-            q.addBindValue(child);
-            q.addBindValue(int(Sheet::Division));
-            bool read = q.exec();
-            while (read && q.next()) {
-                sheets.append({.id = q.value(0).toLongLong(),
-                               .at = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::LocalTime),
-                               .sheet = Sheet(q.value(2).toInt())});
-            }
-            if (read && !sheets.isEmpty()) {
-                q.prepare(QStringLiteral(
-                    "SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct, r.milliseconds "
-                    "FROM children c JOIN sheets s ON s.child = c.id JOIN rows r ON r.sheet = s.id "
-                    "WHERE c.name = ? AND s.kind <> ? AND s.correction = 0 ORDER BY r.sheet, r.position"));
-                q.addBindValue(child);
-                q.addBindValue(int(Sheet::Division));
-                read = q.exec();
-                qsizetype at = 0;
-                GradedSheet sheet;
-                const auto flush = [&] {
-                    if (!sheet.rows.isEmpty()) all << attemptsOf(sheet, sheets[at].at);
-                    sheet.rows.clear();
-                };
-                while (read && q.next()) {
-                    const qint64 id = q.value(0).toLongLong();
-                    if (id != sheets[at].id) {
-                        flush();
-                        while (at + 1 < sheets.size() && sheets[at].id < id) ++at;
-                        if (sheets[at].id != id) continue;
-                    }
-                    sheet.sheet = sheets[at].sheet;
-                    sheet.rows << SheetRow{.left = q.value(1).toString(),
-                                           .right = q.value(2).toString(),
-                                           .answer = q.value(3).toString(),
-                                           .mark = q.value(4).toString(),
-                                           .correct = q.value(5).toString(),
-                                           .milliseconds = q.value(6).toLongLong()};
-                }
-                flush();
-            }
+            const QString division = QString::number(int(Sheet::Division));
+            const bool practiceKept = keepsPractice(db);
+            const bool read =
+                readAttempts(q, child,
+                             QStringLiteral("SELECT s.id, s.at, s.kind FROM children c JOIN sheets s ON s.child = c.id "
+                                            "WHERE c.name = ? AND s.kind <> %1 AND s.correction = 0 ORDER BY s.id")
+                                 .arg(division),
+                             QStringLiteral("SELECT r.sheet, r.left, r.right, r.answer, r.mark, r.correct, "
+                                            "r.milliseconds FROM children c JOIN sheets s ON s.child = c.id "
+                                            "JOIN rows r ON r.sheet = s.id WHERE c.name = ? AND s.kind <> %1 AND "
+                                            "s.correction = 0 ORDER BY r.sheet, r.position")
+                                 .arg(division),
+                             &all) &&
+                (!practiceKept ||
+                 readAttempts(q, child,
+                              QStringLiteral("SELECT p.id, p.at, p.sheet FROM children c JOIN practice_runs p ON "
+                                             "p.child = c.id WHERE c.name = ? ORDER BY p.id"),
+                              QStringLiteral("SELECT a.run, a.left, a.right, a.answer, a.mark, a.correct, "
+                                             "a.milliseconds FROM children c JOIN practice_runs p ON p.child = c.id "
+                                             "JOIN practice_answers a ON a.run = p.id WHERE c.name = ? "
+                                             "ORDER BY a.run, a.position"),
+                              &all));
             const QSqlError error = q.lastError();
             q.finish();
             db.commit();
@@ -314,6 +367,114 @@ std::optional<QList<review::FactState>> RecordFile::schedule(const QString& chil
     std::sort(states.begin(), states.end(),
               [](const review::FactState& a, const review::FactState& b) { return factBefore(a.fact, b.fact); });
     return states;
+}
+
+// The child's runs whose column `where` holds `which`, oldest first.
+QList<PracticeEntry> RecordFile::readRuns(const QString& child, const QString& where, const QVariant& which) const {
+    QList<PracticeEntry> entries;
+    const int id = childId(child);
+    if (id < 0) return entries;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT p.id, p.at, p.utc_offset, p.kind, p.sheet, p.set_key, p.set_name, p.size, "
+                             "p.milliseconds, p.wrong, (SELECT count(*) FROM practice_answers a WHERE a.run = p.id), "
+                             "p.oral, p.check_dan, p.check_order, p.passed FROM practice_runs p "
+                             "WHERE p.child = ? AND p.%1 = ? ORDER BY p.at, p.id")
+                  .arg(where));
+    q.addBindValue(id);
+    q.addBindValue(which);
+    if (!q.exec()) {
+        readFailed(q.lastError());
+        return entries;
+    }
+    while (q.next()) {
+        std::optional<CheckCell> check;
+        if (!q.value(12).isNull())
+            check = CheckCell{.dan = q.value(12).toInt(), .order = CheckOrder(q.value(13).toInt())};
+        entries.append(
+            {.id = q.value(0).toLongLong(),
+             .at = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::OffsetFromUTC, q.value(2).toInt()),
+             .kind = PracticeKind(q.value(3).toInt()),
+             .sheet = Sheet(q.value(4).toInt()),
+             .set = q.value(5).toString(),
+             .setName = q.value(6).toString(),
+             .size = q.value(7).toInt(),
+             .milliseconds = q.value(8).toLongLong(),
+             .wrong = q.value(9).toInt(),
+             .answers = q.value(10).toInt(),
+             .oral = q.value(11).toInt() != 0,
+             .check = check,
+             .passed = q.value(14).toInt() != 0});
+    }
+    readFailed(q.lastError());
+    return entries;
+}
+
+QList<PracticeEntry> RecordFile::practice(const QString& child, PracticeKind kind) const {
+    return readRuns(child, QStringLiteral("kind"), int(kind));
+}
+
+QList<PracticeEntry> RecordFile::practiceRuns(const QString& child, const QString& set) const {
+    return readRuns(child, QStringLiteral("set_key"), set);
+}
+
+qint64 RecordFile::bestPracticeTime(const QString& child, const QString& set) const {
+    const int id = childId(child);
+    if (id < 0) return -1;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT milliseconds FROM practice_runs WHERE child = ? AND set_key = ? AND milliseconds >= 0 "
+                       "ORDER BY milliseconds LIMIT 1"));
+    q.addBindValue(id);
+    q.addBindValue(set);
+    if (q.exec() && q.next()) return q.value(0).toLongLong();
+    readFailed(q.lastError());
+    return -1;
+}
+
+// The 段 in order, each あがり, さがり, バラ, and とおし last.
+QList<CheckStamp> RecordFile::checkStamps(const QString& child) const {
+    QList<CheckStamp> stamps;
+    const int id = childId(child);
+    if (id < 0) return stamps;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT dan, check_order, passed_on, milliseconds FROM check_stamps WHERE child = ? "
+                       "ORDER BY dan = 0, dan, check_order"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        readFailed(q.lastError());
+        return stamps;
+    }
+    while (q.next()) {
+        stamps.append({.cell = {.dan = q.value(0).toInt(), .order = CheckOrder(q.value(1).toInt())},
+                       .passedOn = QDate::fromString(q.value(2).toString(), Qt::ISODate),
+                       .milliseconds = q.value(3).toLongLong()});
+    }
+    readFailed(q.lastError());
+    return stamps;
+}
+
+PracticeGoals RecordFile::goals(const QString& child) const {
+    const int id = childId(child);
+    if (id < 0) return {};
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT grade, grid_ten, grid_twenty_five, grid_hundred, dan_seconds, tooshi_seconds "
+                       "FROM practice_goals WHERE child = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) {
+        readFailed(q.lastError());
+        return {};
+    }
+    return withinRanges(
+        {.grade = q.value(0).toInt(),
+         .gridGoalMilliseconds = {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()},
+         .danSeconds = q.value(4).toInt(),
+         .tooshiSeconds = q.value(5).toInt()});
 }
 
 }  // namespace keisan::records
