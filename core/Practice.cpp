@@ -43,8 +43,7 @@ qint64 gridGoal(const PracticeGoals& goals, int cells) {
     const int index = gridGoalIndex(cells);
     if (index < 0) return -1;
     const qint64 set = goals.gridGoalMilliseconds[size_t(index)];
-    if (set < 0) return defaultGridGoal(goals.grade, cells);
-    return set > 0 ? set : -1;
+    return set > 0 ? set : defaultGridGoal(goals.grade, cells);
 }
 
 }  // namespace keisan

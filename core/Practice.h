@@ -109,8 +109,8 @@ qint64 defaultGridGoal(int grade, int cells);
 // Where a grid of `cells` keeps its goal in PracticeGoals::gridGoalMilliseconds; -1 for
 // no grid size.
 int gridGoalIndex(int cells);
-// The child's goal for a grid of `cells`: the parent's, or the 学年's; -1 for none (a
-// parent's 0 is none too).
+// The child's goal for a grid of `cells`: the parent's (a time over 0), or the 学年's; -1
+// for none.
 qint64 gridGoal(const PracticeGoals& goals, int cells);
 
 }  // namespace keisan

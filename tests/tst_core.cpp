@@ -517,8 +517,8 @@ void CoreTest::elapsedText() {
     QCOMPARE(studytime::elapsedText(start, now), elapsed);
 }
 
-// A grid's goal: the 学年's until the parent sets one, and the parent's after that,
-// also "none" (0); the 学年's only for the sizes of a grid.
+// A grid's goal: the 学年's until the parent sets a time, and the parent's after that;
+// the 学年's only for the sizes of a grid.
 void CoreTest::gridGoal_data() {
     QTest::addColumn<int>("grade");
     QTest::addColumn<int>("cells");
@@ -540,7 +540,7 @@ void CoreTest::gridGoal_data() {
     QTest::newRow("not a grid") << 3 << 81 << -1LL << -1LL;
     QTest::newRow("百ます set by the parent") << 2 << 100 << 150'000LL << 150'000LL;
     QTest::newRow("十ます set, no 学年") << 0 << 10 << 9'000LL << 9'000LL;
-    QTest::newRow("百ます set to none") << 3 << 100 << 0LL << -1LL;
+    QTest::newRow("百ます set to 0: the 学年's") << 3 << 100 << 0LL << 90'000LL;
     // clang-format on
 }
 
@@ -552,7 +552,7 @@ void CoreTest::gridGoal() {
     PracticeGoals goals{.grade = grade};
     if (gridGoalIndex(cells) >= 0) goals.gridGoalMilliseconds[size_t(gridGoalIndex(cells))] = parents;
     QCOMPARE(keisan::gridGoal(goals, cells), goal);
-    if (parents < 0) QCOMPARE(defaultGridGoal(grade, cells), goal);
+    if (parents <= 0) QCOMPARE(defaultGridGoal(grade, cells), goal);
     // The other sizes keep the 学年's goals.
     for (int other : {10, 25, 100})
         if (other != cells) QCOMPARE(keisan::gridGoal(goals, other), defaultGridGoal(grade, other));

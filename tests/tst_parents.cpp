@@ -640,6 +640,12 @@ void ParentsTest::goalsAreKept() {
     typeTime(hundred, QStringLiteral("１分１０秒"));
     QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, (std::array<qint64, 3>{-1, -1, 70'000}));
     QCOMPARE(panel->currentGraph()->series().goal, 70'000);
+    // なし goes back to the 学年's, as the record keeps a goal of none.
+    typeTime(hundred, QStringLiteral("なし"));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, PracticeGoals{}.gridGoalMilliseconds);
+    QCOMPARE(hundred->text(), QStringLiteral("1分20秒"));
+    typeTime(hundred, QStringLiteral("70"));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds[2], 70'000);
     typeTime(control<QSpinBox>(window.get(), QStringLiteral("danSeconds")), QStringLiteral("45"));
     typeTime(control<QSpinBox>(window.get(), QStringLiteral("tooshiSeconds")), QStringLiteral("1分25秒"));
     QCOMPARE(book->goalsKept.value(child).danSeconds, 45);

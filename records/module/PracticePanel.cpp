@@ -149,8 +149,10 @@ PracticePanel::PracticePanel(RecordBook& book, QWidget* parent)
         box->setObjectName(QStringLiteral("gridGoal%1").arg(cells));
         box->setSingleStep(cells == 100 ? 5 : 1);
         box->setAccessibleName(gridSizeName(cells));
+        // なし (0) is the 学年's goal, as the record keeps it.
         connect(box, &QSpinBox::valueChanged, this, [this, i](int seconds) {
-            goals_.gridGoalMilliseconds[i] = seconds * 1000LL;
+            goals_.gridGoalMilliseconds[i] = seconds > 0 ? seconds * 1000LL : -1;
+            if (seconds == 0) showGoals();
             saveGoals();
         });
         gridGoals_[i] = box;

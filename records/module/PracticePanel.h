@@ -29,7 +29,7 @@ namespace keisan::records {
 class PracticeGraph;
 
 // A time in whole seconds as a parent reads and types it: "1分30秒", also "90" or "90秒";
-// 0 is "なし" where the box allows none.
+// 0 is "なし" where the box allows it.
 class TimeBox final : public QSpinBox {
     Q_OBJECT
 
