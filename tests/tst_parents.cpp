@@ -39,10 +39,12 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -166,6 +168,20 @@ void scrollTo(QWidget* control) {
             area->ensureWidgetVisible(control);
             break;
         }
+    }
+    QCoreApplication::processEvents();
+}
+
+// The wheel turned up a notch over a control: through the X server on X, as Qt's own
+// event to the control elsewhere (where it goes no further).
+void wheelUpOver(QWidget* control) {
+    const QPoint centre = control->rect().center();
+    if (onX()) {
+        QVERIFY(xdotool(moveTo(control->mapToGlobal(centre)) << QStringLiteral("click") << QStringLiteral("4")));
+    } else {
+        QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &wheel);
     }
     QCoreApplication::processEvents();
 }
@@ -631,6 +647,17 @@ void ParentsTest::goalsAreKept() {
     auto* hundred = control<QSpinBox>(window.get(), QStringLiteral("gridGoal100"));
     QCOMPARE(hundred->text(), QStringLiteral("なし"));  // no 学年 yet
     QCOMPARE(panel->currentGraph()->series().goal, -1);
+    // A parent scrolling the window past the boxes changes nothing in them.
+    scrollTo(hundred);
+    auto* bar = window->findChild<QScrollArea*>(QStringLiteral("drawings"))->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    wheelUpOver(hundred);
+    // (Qt hands a wheel it did not get from the platform to no other widget.)
+    if (onX()) QTRY_VERIFY(bar->value() < scrolled);
+    scrollTo(control<QComboBox>(window.get(), QStringLiteral("grade")));
+    wheelUpOver(control<QComboBox>(window.get(), QStringLiteral("grade")));
+    QVERIFY(book->goalsSet.isEmpty());
 
     choose(control<QComboBox>(window.get(), QStringLiteral("grade")), 5);
     QCOMPARE(book->goalsKept.value(child).grade, 5);

@@ -3,7 +3,6 @@
 
 #include "PracticeGraph.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -50,9 +50,22 @@ int gridOrder(Sheet sheet) {
 }  // namespace
 
 TimeBox::TimeBox(int most, bool none, QWidget* parent) : QSpinBox(parent) {
+    setFocusPolicy(Qt::StrongFocus);
     setRange(none ? 0 : 1, most);
     setKeyboardTracking(false);
     setAlignment(Qt::AlignRight);
+}
+
+void TimeBox::wheelEvent(QWheelEvent* event) {
+    if (hasFocus()) return QSpinBox::wheelEvent(event);
+    event->ignore();
+}
+
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void ChoiceBox::wheelEvent(QWheelEvent* event) {
+    if (hasFocus()) return QComboBox::wheelEvent(event);
+    event->ignore();
 }
 
 QSize TimeBox::sizeHint() const {
@@ -131,7 +144,7 @@ PracticePanel::PracticePanel(RecordBook& book, QWidget* parent)
 
     auto* goals = new QGridLayout;
     goals->addWidget(label(QStringLiteral("学年"), this), 0, 0);
-    grade_ = new QComboBox(this);
+    grade_ = new ChoiceBox(this);
     grade_->setObjectName(QStringLiteral("grade"));
     grade_->addItem(QStringLiteral("きめていない"));
     for (int grade = 1; grade <= 6; ++grade) grade_->addItem(QStringLiteral("%1年").arg(grade));
@@ -203,7 +216,7 @@ PracticePanel::PracticePanel(RecordBook& book, QWidget* parent)
     auto* pick = new QHBoxLayout;
     pick_ = label(QStringLiteral("グラフ"), this);
     pick->addWidget(pick_);
-    choice_ = new QComboBox(this);
+    choice_ = new ChoiceBox(this);
     choice_->setObjectName(QStringLiteral("practiceChoice"));
     choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(choice_, &QComboBox::currentIndexChanged, this, &PracticePanel::showChoice);

@@ -11,6 +11,7 @@
 #include "records/RecordBook.h"
 #include "records/RecordModule.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QList>
@@ -20,7 +21,6 @@
 #include <array>
 #include <functional>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -40,9 +40,23 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // The wheel of a parent scrolling the window past the box scrolls on; it changes the
+    // time only once the box has the focus.
+    void wheelEvent(QWheelEvent* event) override;
     QString textFromValue(int seconds) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;
+};
+
+// A list to choose from that, like TimeBox, takes the wheel only with the focus.
+class ChoiceBox final : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ChoiceBox(QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 // What a graph of the panel is of: the grids of an operation and size, or a stack.
@@ -95,14 +109,14 @@ private:
 
     QPushButton* openGrid_ = nullptr;
     QPushButton* openCards_ = nullptr;
-    QComboBox* grade_ = nullptr;
+    ChoiceBox* grade_ = nullptr;
     std::array<TimeBox*, 3> gridGoals_{};
     QPushButton* byGrade_ = nullptr;
     TimeBox* dan_ = nullptr;
     TimeBox* tooshi_ = nullptr;
     QLabel* said_ = nullptr;
     QLabel* pick_ = nullptr;
-    QComboBox* choice_ = nullptr;
+    ChoiceBox* choice_ = nullptr;
     QLabel* none_ = nullptr;
     PracticeGraph* current_ = nullptr;
     PracticeGraph* all_ = nullptr;
