@@ -117,8 +117,9 @@ QString cutInk(QWidget* control, int inset, QPalette::ColorRole fillRole, QPalet
     return {};
 }
 
-// A child's practice: an older たし算 百ます grid and the current one (two runs on its
-// first day), a ひき算 百ます, a たし算 十ます, a run with no time, and two stacks of cards.
+// A child's practice: an older たし算 百ます grid and the current one (tried once before the
+// older one, and twice on its first day), a ひき算 百ます, a たし算 十ます, a run with no time, and two stacks of
+// cards.
 QList<PracticeEntry> somePractice() {
     QList<PracticeEntry> runs;
     const auto add = [&runs](PracticeKind kind, Sheet sheet, int size, const char* set, const char* name, int day,
@@ -138,6 +139,7 @@ QList<PracticeEntry> somePractice() {
                      .passed = false});
     };
     const PracticeKind grid = PracticeKind::Grid, cards = PracticeKind::Cards;
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 1, 9, 160);  // the grid, once before
     add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 1, 17, 150);
     add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 2, 17, 140);
     add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 3, 17, 130);
@@ -535,7 +537,7 @@ void ParentsTest::practiceGraphs_data() {
                                       << QStringList{QStringLiteral("じこベスト 1分58秒"),
                                                      QStringLiteral("めあて 1分30秒")};
     QTest::newRow("all grids") << allGridsSeries(runs, Sheet::Addition, 100, 90'000, kToday)
-                               << dots({{1, 150}, {2, 140}, {3, 130}, {15, 125}, {15, 120}, {17, 118}})
+                               << dots({{1, 160}, {1, 150}, {2, 140}, {3, 130}, {15, 125}, {15, 120}, {17, 118}})
                                << QDate(2026, 12, 1) << kToday << 118'000LL
                                << QStringList{QStringLiteral("じこベスト 1分58秒"), QStringLiteral("めあて 1分30秒")};
     QTest::newRow("a stack") << stackSeries(runs, QStringLiteral("dan7"), kToday) << dots({{10, 40}, {12, 30}})
@@ -612,7 +614,7 @@ void ParentsTest::practiceShownForTheChild() {
     QCOMPARE(choice->currentText(), names[1]);
     QCOMPARE(panel->currentGraph()->series().runs, dots({{15, 125}, {15, 120}, {17, 118}}));
     QCOMPARE(panel->currentGraph()->series().goal, 90'000);
-    QCOMPARE(panel->allGraph()->series().runs.size(), 6);
+    QCOMPARE(panel->allGraph()->series().runs.size(), 7);
     QVERIFY(panel->allGraph()->isVisible());
 
     choose(choice, 3);
@@ -622,7 +624,8 @@ void ParentsTest::practiceShownForTheChild() {
 
     // A stack done again, and the window read again as coming back to it does.
     QList<PracticeEntry> more = book->runs.value(book->currentChild());
-    PracticeEntry again = more[3];
+    PracticeEntry again = *std::find_if(more.begin(), more.end(),
+                                        [](const PracticeEntry& run) { return run.set == QStringLiteral("dan7"); });
     again.at = QDateTime(kToday, QTime(18, 0));
     again.milliseconds = 26'000;
     more.append(again);

@@ -70,9 +70,12 @@ QString gridSizeName(int cells) {
 
 PracticeSeries currentGridSeries(const QList<PracticeEntry>& runs, Sheet sheet, int cells, qint64 goal,
                                  const QDate& today) {
+    // The latest runs of the latest grid, back to one of another grid: a grid that came
+    // back months ago is another stretch of days.
     QList<PracticeEntry> grid = gridRuns(runs, sheet, cells);
-    const QString current = grid.isEmpty() ? QString() : grid.last().set;
-    grid.removeIf([&current](const PracticeEntry& run) { return run.set != current; });
+    qsizetype from = grid.size();
+    while (from > 0 && grid[from - 1].set == grid.last().set) --from;
+    grid = grid.mid(from);
     const QString name = QStringLiteral("%1 %2").arg(sheetName(sheet), gridSizeName(cells));
     PracticeSeries series = seriesOf(grid, QStringLiteral("%1：いまのます（1日ごと）").arg(name), today);
     if (!grid.isEmpty()) {

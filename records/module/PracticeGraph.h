@@ -35,8 +35,8 @@ struct PracticeSeries {
 };
 
 // The grids of one operation and size, of a child's runs (oldest first). The current grid
-// is the set of the latest run: its runs over its fourteen days (further when it is done
-// on after them), its best, and the goal. All the grids: every run from the first to today,
+// is the set of the latest run: its runs since one of another grid, over its fourteen days
+// (further when it is done on after them), their best, and the goal. All the grids: every run from the first to today,
 // the best of them all, and the goal.
 PracticeSeries currentGridSeries(const QList<PracticeEntry>& runs, Sheet sheet, int cells, qint64 goal,
                                  const QDate& today);
