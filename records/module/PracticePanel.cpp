@@ -69,14 +69,22 @@ void ChoiceBox::wheelEvent(QWheelEvent* event) {
 }
 
 QSize TimeBox::sizeHint() const {
+    const QString key = font().key() + QStringLiteral("|%1|%2").arg(minimum()).arg(maximum());
+    if (key == hintFor_) return hint_;
     const QFontMetrics metrics(font());
     const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    // The widest time has the most digits: among the first minute's and the last two
+    // minutes' (a digit's width differs a little from another's).
     int widest = 0;
-    for (int seconds = minimum(); seconds <= maximum(); ++seconds)
+    for (int seconds = minimum(); seconds <= maximum(); ++seconds) {
+        if (seconds >= 60 && seconds < maximum() - 119) seconds = maximum() - 119;
         widest = std::max(widest, width(textFromValue(seconds)));
+    }
     const QSize hint = QSpinBox::sizeHint();
     const int ends = std::max(width(textFromValue(minimum())), width(textFromValue(maximum())));
-    return QSize(hint.width() + std::max(0, widest - ends), hint.height());
+    hintFor_ = key;
+    hint_ = QSize(hint.width() + std::max(0, widest - ends), hint.height());
+    return hint_;
 }
 
 QString TimeBox::textFromValue(int seconds) const {

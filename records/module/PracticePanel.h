@@ -46,6 +46,11 @@ protected:
     QString textFromValue(int seconds) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;
+
+private:
+    // The hint, worked out once for a font and range.
+    mutable QString hintFor_;
+    mutable QSize hint_;
 };
 
 // A list to choose from that, like TimeBox, takes the wheel only with the focus.

@@ -257,6 +257,26 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                             .arg(kWindowRounds),
                         QStringLiteral("≤ 100 ms, the list on every one"),
                         withList == kWindowRounds && median(paints) <= 100);
+            // What the practice graphs read once the window's practice part is painted,
+            // on the main thread.
+            std::vector<double> reads;
+            qsizetype runs = 0;
+            for (int round = 0; round < kWindowRounds; ++round) {
+                QElapsedTimer read;
+                read.start();
+                const QString child = recorder.store()->currentChild();
+                runs = recorder.store()->practice(child, keisan::PracticeKind::Grid).size() +
+                       recorder.store()->practice(child, keisan::PracticeKind::Cards).size();
+                reads.push_back(read.nsecsElapsed() / 1e6);
+            }
+            figures.add(QStringLiteral("main thread, after the first paint: the practice graphs' runs read at ten "
+                                       "years (median of %1)")
+                            .arg(kWindowRounds),
+                        QStringLiteral("%1 ms for %2 runs, slowest %3 ms")
+                            .arg(median(reads), 0, 'f', 2)
+                            .arg(runs)
+                            .arg(*std::max_element(reads.begin(), reads.end()), 0, 'f', 2),
+                        QStringLiteral("(shown)"), runs > 0);
             recorder.graded(gradedSheet(-1));  // the first write opens the log
             QElapsedTimer timer;
             for (int n = 0; n < kGradedSheets; ++n) {
