@@ -42,4 +42,31 @@ qint64 bestOf(const QList<PracticeEntry>& runs) {
     return best;
 }
 
+qint64 defaultGridGoal(int grade, int cells) {
+    switch (cells) {
+    case 10: return 12'000;
+    case 25: return 30'000;
+    case 100:
+        if (grade < 1 || grade > 6) return -1;
+        return grade <= 2 ? 120'000 : grade <= 4 ? 90'000 : 80'000;
+    }
+    return -1;
+}
+
+int gridGoalIndex(int cells) {
+    switch (cells) {
+    case 10: return 0;
+    case 25: return 1;
+    case 100: return 2;
+    }
+    return -1;
+}
+
+qint64 gridGoal(const PracticeGoals& goals, int cells) {
+    const int index = gridGoalIndex(cells);
+    if (index < 0) return -1;
+    const qint64 set = goals.gridGoalMilliseconds[size_t(index)];
+    return set > 0 ? set : defaultGridGoal(goals.grade, cells);
+}
+
 }  // namespace keisan

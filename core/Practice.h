@@ -106,4 +106,15 @@ struct PracticeGoals {
     friend bool operator==(const PracticeGoals&, const PracticeGoals&) = default;
 };
 
+// The goal a 学年 sets for a grid of `cells` (10, 25, 100) until the parent sets one:
+// 十ます 12秒 and 25ます 30秒 whatever the 学年; 百ます 2分 in 1–2年, 1分30秒 in 3–4年 and
+// 1分20秒 in 5–6年, and none (-1) while the 学年 is not set.
+qint64 defaultGridGoal(int grade, int cells);
+// Where a grid of `cells` keeps its goal in PracticeGoals::gridGoalMilliseconds; -1 for
+// no grid size.
+int gridGoalIndex(int cells);
+// The child's goal for a grid of `cells`: the parent's (a time over 0), or the 学年's; -1
+// for none.
+qint64 gridGoal(const PracticeGoals& goals, int cells);
+
 }  // namespace keisan

@@ -5,6 +5,7 @@
 #include "SheetTexts.h"
 #include "core/AidTables.h"
 #include "core/NumericText.h"
+#include "core/Practice.h"
 #include "core/TimeOfDay.h"
 #include "core/TimesTableRule.h"
 
@@ -55,6 +56,8 @@ private Q_SLOTS:
 
     void elapsedText_data();
     void elapsedText();
+    void gridGoal_data();
+    void gridGoal();
 };
 
 void CoreTest::textValue_data() {
@@ -512,6 +515,47 @@ void CoreTest::elapsedText() {
     QFETCH(QString, now);
     QFETCH(QString, elapsed);
     QCOMPARE(studytime::elapsedText(start, now), elapsed);
+}
+
+// A grid's goal: the 学年's until the parent sets a time, and the parent's after that;
+// the 学年's only for the sizes of a grid.
+void CoreTest::gridGoal_data() {
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<qint64>("parents");  // what the parent set; -1 for nothing
+    QTest::addColumn<qint64>("goal");
+    // clang-format off
+    QTest::newRow("百ます 1年") << 1 << 100 << -1LL << 120'000LL;
+    QTest::newRow("百ます 2年") << 2 << 100 << -1LL << 120'000LL;
+    QTest::newRow("百ます 3年") << 3 << 100 << -1LL << 90'000LL;
+    QTest::newRow("百ます 4年") << 4 << 100 << -1LL << 90'000LL;
+    QTest::newRow("百ます 5年") << 5 << 100 << -1LL << 80'000LL;
+    QTest::newRow("百ます 6年") << 6 << 100 << -1LL << 80'000LL;
+    QTest::newRow("百ます, no 学年") << 0 << 100 << -1LL << -1LL;
+    QTest::newRow("十ます 1年") << 1 << 10 << -1LL << 12'000LL;
+    QTest::newRow("十ます 6年") << 6 << 10 << -1LL << 12'000LL;
+    QTest::newRow("十ます, no 学年") << 0 << 10 << -1LL << 12'000LL;
+    QTest::newRow("25ます 2年") << 2 << 25 << -1LL << 30'000LL;
+    QTest::newRow("25ます, no 学年") << 0 << 25 << -1LL << 30'000LL;
+    QTest::newRow("not a grid") << 3 << 81 << -1LL << -1LL;
+    QTest::newRow("百ます set by the parent") << 2 << 100 << 150'000LL << 150'000LL;
+    QTest::newRow("十ます set, no 学年") << 0 << 10 << 9'000LL << 9'000LL;
+    QTest::newRow("百ます set to 0: the 学年's") << 3 << 100 << 0LL << 90'000LL;
+    // clang-format on
+}
+
+void CoreTest::gridGoal() {
+    QFETCH(int, grade);
+    QFETCH(int, cells);
+    QFETCH(qint64, parents);
+    QFETCH(qint64, goal);
+    PracticeGoals goals{.grade = grade};
+    if (gridGoalIndex(cells) >= 0) goals.gridGoalMilliseconds[size_t(gridGoalIndex(cells))] = parents;
+    QCOMPARE(keisan::gridGoal(goals, cells), goal);
+    if (parents <= 0) QCOMPARE(defaultGridGoal(grade, cells), goal);
+    // The other sizes keep the 学年's goals.
+    for (int other : {10, 25, 100})
+        if (other != cells) QCOMPARE(keisan::gridGoal(goals, other), defaultGridGoal(grade, other));
 }
 
 QTEST_APPLESS_MAIN(CoreTest)

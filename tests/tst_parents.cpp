@@ -5,13 +5,17 @@
 // nothing of other programs, the record's problem is said at the top, and every text of
 // the window and of its drawings is whole inside its frame or cell at desktop fonts of
 // 10, 11 and 14 points, with no record, a year's and ten years'. "だれがするの？" takes the
-// child clicked, or keeps the current one, and gives the focus back.
+// child clicked, or keeps the current one, and gives the focus back. The child's practice
+// against the clock is graphed with its best and goal, the goals are kept as the parent
+// sets them, and a fact right but slow has a look of its own in the maps.
 #include "TestSupport.h"
 #include "records/module/CalendarView.h"
 #include "records/module/CheckPanel.h"
 #include "records/module/ChildChooser.h"
 #include "records/module/FactMapView.h"
 #include "records/module/ParentsWindow.h"
+#include "records/module/PracticeGraph.h"
+#include "records/module/PracticePanel.h"
 #include "records/module/ProblemText.h"
 #include "records/module/ReportPage.h"
 #include "records/module/SampleSummaries.h"
@@ -22,6 +26,7 @@
 #include "ui/CheckTablePainter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -36,9 +41,13 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -49,6 +58,8 @@ using namespace keisan::records;
 using namespace keisan::test;
 
 Q_DECLARE_METATYPE(keisan::records::SampleRecord)
+Q_DECLARE_METATYPE(keisan::records::FactState)
+Q_DECLARE_METATYPE(keisan::records::PracticeSeries)
 
 namespace {
 
@@ -109,6 +120,102 @@ QString cutInk(QWidget* control, int inset, QPalette::ColorRole fillRole, QPalet
     return {};
 }
 
+// A child's practice: an older たし算 百ます grid and the current one (tried once before the
+// older one, and twice on its first day), a ひき算 百ます, a たし算 十ます, a run with no time, and two stacks of
+// cards.
+QList<PracticeEntry> somePractice() {
+    QList<PracticeEntry> runs;
+    const auto add = [&runs](PracticeKind kind, Sheet sheet, int size, const char* set, const char* name, int day,
+                             int hour, qint64 seconds) {
+        runs.append({.id = runs.size() + 1,
+                     .at = QDateTime(QDate(2026, 12, day), QTime(hour, 0)),
+                     .kind = kind,
+                     .sheet = sheet,
+                     .set = QString::fromLatin1(set),
+                     .setName = QString::fromUtf8(name),
+                     .size = size,
+                     .milliseconds = seconds < 0 ? -1 : seconds * 1000,
+                     .wrong = 0,
+                     .answers = size,
+                     .oral = false,
+                     .check = std::nullopt,
+                     .passed = false});
+    };
+    const PracticeKind grid = PracticeKind::Grid, cards = PracticeKind::Cards;
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 1, 9, 160);  // the grid, once before
+    add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 1, 17, 150);
+    add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 2, 17, 140);
+    add(grid, Sheet::Addition, 100, "a100-1", "たし算 百ます", 3, 17, 130);
+    add(cards, Sheet::TimesTable, 9, "dan7", "7の段 さがり", 10, 18, 40);
+    add(cards, Sheet::TimesTable, 81, "bara", "九九 バラ", 11, 18, 200);
+    add(cards, Sheet::TimesTable, 9, "dan7", "7の段 さがり", 12, 18, 30);
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 15, 17, 125);
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 15, 18, 120);
+    add(grid, Sheet::Subtraction, 100, "s100-1", "ひき算 百ます", 16, 17, 100);
+    add(grid, Sheet::Addition, 10, "a10-1", "たし算 十ます", 16, 18, 14);
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 16, 19, -1);
+    add(grid, Sheet::Addition, 100, "a100-2", "たし算 百ます", 17, 17, 118);
+    return runs;
+}
+
+QList<PracticeDot> dots(const QList<std::pair<int, qint64>>& days) {
+    QList<PracticeDot> list;
+    for (const auto& [day, seconds] : days) list.append({QDate(2026, 12, day), seconds * 1000});
+    return list;
+}
+
+// A control of the window's drawings scrolled into sight, as a parent scrolls to it.
+void scrollTo(QWidget* control) {
+    // Where the layouts put it after what was shown last.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(control);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// The wheel turned up a notch over a control: through the X server on X, as Qt's own
+// event to the control elsewhere (where it goes no further).
+void wheelUpOver(QWidget* control) {
+    const QPoint centre = control->rect().center();
+    if (onX()) {
+        QVERIFY(xdotool(moveTo(control->mapToGlobal(centre)) << QStringLiteral("click") << QStringLiteral("4")));
+    } else {
+        QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &wheel);
+    }
+    QCoreApplication::processEvents();
+}
+
+// A choice from a combo box as a parent makes it: a click on the box, then on the item.
+void choose(QComboBox* box, int row) {
+    scrollTo(box);
+    click(box);
+    QTRY_VERIFY(box->view()->isVisible());
+    QAbstractItemView* list = box->view();
+    // A person reads the list before the second click; one at once would end the first.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickAt(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    QTRY_VERIFY(!list->isVisible());
+}
+
+// A time typed into a time box, with the box's own focus after a click, and Enter.
+void typeTime(QSpinBox* box, const QString& text) {
+    scrollTo(box);
+    click(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 }  // namespace
 
 class ParentsTest final : public QObject {
@@ -127,6 +234,13 @@ private Q_SLOTS:
     void csvThatFailsSaysWhy();
     void problemIsSaidAtTheTop();
     void printHandsOverTheSummary();
+    void practiceGraphs_data();
+    void practiceGraphs();
+    void practiceShownForTheChild();
+    void goalsAreKept();
+    void practiceWindowsOpen();
+    void slowFactsAreMarked_data();
+    void slowFactsAreMarked();
     void statesDifferWithoutColour();
     void mapsShowTheRecord();
     void calendarWeeksStartOnMonday_data();
@@ -496,6 +610,260 @@ void ParentsTest::printHandsOverTheSummary() {
     QCOMPARE(printed, QStringList{QStringLiteral("おうちの人へ こども 1650")});
 }
 
+// The graphs of a child's times: the current grid over its fourteen days, all grids of
+// the operation and size, a stack; each with its runs, best and goal, drawn inside the
+// plot with the goal's line where its time is.
+void ParentsTest::practiceGraphs_data() {
+    QTest::addColumn<PracticeSeries>("series");
+    QTest::addColumn<QList<PracticeDot>>("runs");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<qint64>("best");
+    QTest::addColumn<QStringList>("keys");
+    const QList<PracticeEntry> runs = somePractice();
+    QTest::newRow("the current grid") << currentGridSeries(runs, Sheet::Addition, 100, 90'000, kToday)
+                                      << dots({{15, 125}, {15, 120}, {17, 118}}) << QDate(2026, 12, 15)
+                                      << QDate(2026, 12, 28) << 118'000LL
+                                      << QStringList{QStringLiteral("じこベスト 1分58秒"),
+                                                     QStringLiteral("めあて 1分30秒")};
+    QTest::newRow("all grids") << allGridsSeries(runs, Sheet::Addition, 100, 90'000, kToday)
+                               << dots({{1, 160}, {1, 150}, {2, 140}, {3, 130}, {15, 125}, {15, 120}, {17, 118}})
+                               << QDate(2026, 12, 1) << kToday << 118'000LL
+                               << QStringList{QStringLiteral("じこベスト 1分58秒"), QStringLiteral("めあて 1分30秒")};
+    QTest::newRow("a stack") << stackSeries(runs, QStringLiteral("dan7"), kToday) << dots({{10, 40}, {12, 30}})
+                             << QDate(2026, 12, 10) << kToday << 30'000LL
+                             << QStringList{QStringLiteral("じこベスト 30秒")};
+    QTest::newRow("no runs") << stackSeries(runs, QStringLiteral("dan3"), kToday) << QList<PracticeDot>{} << kToday
+                             << kToday << -1LL << QStringList{};
+}
+
+void ParentsTest::practiceGraphs() {
+    QFETCH(PracticeSeries, series);
+    QFETCH(QList<PracticeDot>, runs);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(qint64, best);
+    QFETCH(QStringList, keys);
+    QCOMPARE(series.runs, runs);
+    QCOMPARE(series.first, first);
+    QCOMPARE(series.last, last);
+    QCOMPARE(series.best, best);
+    const PracticeGraphLayout layout = layOutPracticeGraph(series, QApplication::font());
+    QStringList texts;
+    for (const PracticeText& text : layout.texts) texts << text.text;
+    for (const QString& key : keys) QVERIFY2(texts.contains(key), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("かかった時間")) && texts.contains(QStringLiteral("日にち")));
+    QVERIFY(layout.topMilliseconds >= std::max(series.goal, series.best));
+    for (const PracticeDot& dot : series.runs) {
+        QVERIFY(layout.plot.contains(dotPlace(layout, series, dot)));
+        QVERIFY(texts.contains(practiceTimeText(layout.ticks.last())));
+    }
+    // Dots left to right by day, lower for a shorter time.
+    for (qsizetype i = 1; i < series.runs.size(); ++i) {
+        const QPointF before = dotPlace(layout, series, series.runs[i - 1]),
+                      now = dotPlace(layout, series, series.runs[i]);
+        QCOMPARE(before.x() < now.x(), series.runs[i - 1].day < series.runs[i].day);
+        QCOMPARE(before.y() < now.y(), series.runs[i - 1].milliseconds > series.runs[i].milliseconds);
+    }
+    // The goal's line, drawn where its time stands.
+    if (series.goal > 0) {
+        PracticeGraph graph;
+        graph.setSeries(series);
+        graph.resize(graph.sizeHint());
+        const QImage image = graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = image.devicePixelRatio();
+        const QPointF goal = dotPlace(layout, series, {series.first, series.goal});
+        int green = 0;
+        for (double x = layout.plot.left() + 2; x < layout.plot.right() - 2; x += 1)
+            green += distance(image.pixel((QPointF(x, goal.y()) * ratio).toPoint()), qRgb(0, 158, 115)) < 60;
+        QVERIFY2(green > layout.plot.width() / 2, qPrintable(QString::number(green)));
+    }
+}
+
+// The child's practice in the window: read once the panel is painted, the latest grid's
+// graphs first, a stack picked from the list, and a run kept since shown when the window
+// is read again.
+void ParentsTest::practiceShownForTheChild() {
+    book->runs.insert(book->currentChild(), somePractice());
+    book->goalsKept.insert(book->currentChild(), {.grade = 3});
+    book->practiceReads = 0;
+    auto unseen = std::make_unique<ParentsWindow>(*book);
+    QCOMPARE(book->practiceReads, 0);
+    unseen.reset();
+    window->refresh();
+    PracticePanel* panel = window->practice();
+    scrollTo(panel);
+    QTRY_VERIFY(panel->upToDate());
+    QStringList names;
+    for (const PracticeChoice& choice : panel->choices()) names << choice.name;
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("百ます計算　たし算 十ます"), QStringLiteral("百ます計算　たし算 百ます"),
+                          QStringLiteral("百ます計算　ひき算 百ます"), QStringLiteral("九九カード　7の段 さがり"),
+                          QStringLiteral("九九カード　九九 バラ")}));
+    auto* choice = control<QComboBox>(window.get(), QStringLiteral("practiceChoice"));
+    QCOMPARE(choice->currentText(), names[1]);
+    QCOMPARE(panel->currentGraph()->series().runs, dots({{15, 125}, {15, 120}, {17, 118}}));
+    QCOMPARE(panel->currentGraph()->series().goal, 90'000);
+    QCOMPARE(panel->allGraph()->series().runs.size(), 7);
+    QVERIFY(panel->allGraph()->isVisible());
+
+    choose(choice, 3);
+    QCOMPARE(panel->currentGraph()->series().runs, dots({{10, 40}, {12, 30}}));
+    QCOMPARE(panel->currentGraph()->series().best, 30'000);
+    QVERIFY(!panel->allGraph()->isVisible());
+
+    // A stack done again, and the window read again as coming back to it does.
+    QList<PracticeEntry> more = book->runs.value(book->currentChild());
+    PracticeEntry again = *std::find_if(more.begin(), more.end(),
+                                        [](const PracticeEntry& run) { return run.set == QStringLiteral("dan7"); });
+    again.at = QDateTime(kToday, QTime(18, 0));
+    again.milliseconds = 26'000;
+    more.append(again);
+    book->runs.insert(book->currentChild(), more);
+    window->refresh();
+    QTRY_VERIFY(panel->upToDate());
+    QCOMPARE(choice->currentText(), names[3]);
+    QCOMPARE(panel->currentGraph()->series().runs, dots({{10, 40}, {12, 30}, {24, 26}}));
+    QCOMPARE(panel->currentGraph()->series().best, 26'000);
+}
+
+// The 学年 and the goals as a parent sets them: each change kept at once, the 百ます goal
+// the 学年's until typed, the graph's goal line with it.
+void ParentsTest::goalsAreKept() {
+    book->runs.insert(book->currentChild(), somePractice());
+    book->goalsKept.clear();
+    window->refresh();
+    PracticePanel* panel = window->practice();
+    scrollTo(panel);
+    QTRY_VERIFY(panel->upToDate());
+    const QString child = book->currentChild();
+    auto* hundred = control<QSpinBox>(window.get(), QStringLiteral("gridGoal100"));
+    QCOMPARE(hundred->text(), QStringLiteral("なし"));  // no 学年 yet
+    QCOMPARE(panel->currentGraph()->series().goal, -1);
+    // A parent scrolling the window past the boxes changes nothing in them.
+    scrollTo(hundred);
+    auto* bar = window->findChild<QScrollArea*>(QStringLiteral("drawings"))->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    wheelUpOver(hundred);
+    // (Qt hands a wheel it did not get from the platform to no other widget.)
+    if (onX()) QTRY_VERIFY(bar->value() < scrolled);
+    scrollTo(control<QComboBox>(window.get(), QStringLiteral("grade")));
+    wheelUpOver(control<QComboBox>(window.get(), QStringLiteral("grade")));
+    QVERIFY(book->goalsSet.isEmpty());
+
+    choose(control<QComboBox>(window.get(), QStringLiteral("grade")), 5);
+    QCOMPARE(book->goalsKept.value(child).grade, 5);
+    QCOMPARE(hundred->text(), QStringLiteral("1分20秒"));
+    QCOMPARE(panel->currentGraph()->series().goal, 80'000);
+
+    typeTime(hundred, QStringLiteral("１分１０秒"));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, (std::array<qint64, 3>{-1, -1, 70'000}));
+    QCOMPARE(panel->currentGraph()->series().goal, 70'000);
+    // なし goes back to the 学年's, as the record keeps a goal of none.
+    typeTime(hundred, QStringLiteral("なし"));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, PracticeGoals{}.gridGoalMilliseconds);
+    QCOMPARE(hundred->text(), QStringLiteral("1分20秒"));
+    typeTime(hundred, QStringLiteral("70"));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds[2], 70'000);
+    typeTime(control<QSpinBox>(window.get(), QStringLiteral("danSeconds")), QStringLiteral("45"));
+    typeTime(control<QSpinBox>(window.get(), QStringLiteral("tooshiSeconds")), QStringLiteral("1分25秒"));
+    QCOMPARE(book->goalsKept.value(child).danSeconds, 45);
+    QCOMPARE(book->goalsKept.value(child).tooshiSeconds, 85);
+    // Beyond the limits the box keeps its time.
+    typeTime(control<QSpinBox>(window.get(), QStringLiteral("danSeconds")), QStringLiteral("5"));
+    QCOMPARE(book->goalsKept.value(child).danSeconds, 45);
+
+    scrollTo(control<QPushButton>(window.get(), QStringLiteral("goalsByGrade")));
+    click(control<QPushButton>(window.get(), QStringLiteral("goalsByGrade")));
+    QCOMPARE(book->goalsKept.value(child).gridGoalMilliseconds, PracticeGoals{}.gridGoalMilliseconds);
+    QCOMPARE(hundred->text(), QStringLiteral("1分20秒"));
+    QCOMPARE(book->goalsKept.value(child).danSeconds, 45);
+
+    // Read again, the window shows what was kept; a record that cannot keep it says so.
+    window->refresh();
+    QCOMPARE(control<QComboBox>(window.get(), QStringLiteral("grade"))->currentText(), QStringLiteral("5年"));
+    book->keepsGoals = false;
+    typeTime(hundred, QStringLiteral("2分"));
+    QVERIFY(control<QLabel>(window.get(), QStringLiteral("practiceSaid"))->isVisible());
+}
+
+void ParentsTest::practiceWindowsOpen() {
+    auto* grid = control<QPushButton>(window.get(), QStringLiteral("openHundredGrid"));
+    auto* cards = control<QPushButton>(window.get(), QStringLiteral("openCards"));
+    QVERIFY(grid && cards);
+    QVERIFY(!grid->isEnabled() && !cards->isEnabled());  // nothing to open them with
+    QList<PracticeWindow> opened;
+    window->setServices({.sheetPrinter = nullptr,
+                         .openSheet = [] { return nullptr; },
+                         .openPractice = [&opened](PracticeWindow w) { opened << w; }});
+    // The panel reads the practice kept once it is painted; a parent clicks what is shown then.
+    scrollTo(grid);
+    QTRY_VERIFY(window->practice()->upToDate());
+    scrollTo(grid);
+    click(grid);
+    scrollTo(cards);
+    click(cards);
+    QCOMPARE(opened, (QList<PracticeWindow>{PracticeWindow::HundredGrid, PracticeWindow::Cards}));
+}
+
+// A fact answered right lately but slowly the last time is known, not yet fluent: it has
+// a look of its own, and ◎ keeps its rule.
+void ParentsTest::slowFactsAreMarked_data() {
+    QTest::addColumn<QList<bool>>("marks");  // lastAttempts
+    QTest::addColumn<QList<RecentAttempt>>("recent");
+    QTest::addColumn<FactState>("state");
+    const QDate day(2026, 12, 20);
+    const auto at = [&day](int days, bool right, qint64 ms) {
+        return RecentAttempt{.day = day.addDays(days), .right = right, .milliseconds = ms};
+    };
+    const QList<bool> allRight{true, true, true};
+    QTest::newRow("right, fast once") << allRight << QList{at(0, true, 5000), at(1, true, 2500)} << FactState::Right;
+    QTest::newRow("right, slow last") << allRight << QList{at(0, true, 2000), at(1, true, 3200)} << FactState::Slow;
+    QTest::newRow("right at 3 s exactly")
+        << allRight << QList{at(0, true, 9000), at(1, true, 3000)} << FactState::Right;
+    QTest::newRow("right, time unknown") << allRight << QList{at(0, true, 9000), at(1, true, -1)} << FactState::Right;
+    QTest::newRow("slow once, fluent still")
+        << allRight << QList{at(0, true, 2000), at(1, true, 2000), at(2, true, 4000)} << FactState::Fluent;
+    QTest::newRow("slow after a miss") << QList<bool>{false, true} << QList{at(0, false, 2000), at(1, true, 4000)}
+                                       << FactState::Shaky;
+    QTest::newRow("slow and wrong") << QList<bool>{true, false} << QList{at(0, true, 2000), at(1, false, 4000)}
+                                    << FactState::Wrong;
+}
+
+void ParentsTest::slowFactsAreMarked() {
+    QFETCH(QList<bool>, marks);
+    QFETCH(QList<RecentAttempt>, recent);
+    QFETCH(FactState, state);
+    const FactStats stats{.lastAttempts = marks, .recent = recent, .attempts = int(marks.size()), .wrong = 0};
+    QCOMPARE(stateOf(&stats), state);
+    // The map shows it so, and its legend says what it means.
+    ChildSummary summary = window->summary();
+    const Fact fact{FactKind::TimesTable, QStringLiteral("7"), QStringLiteral("8")};
+    summary.maps[0].facts.insert(fact, stats);
+    auto* map = window->findChild<FactMapView*>(QStringLiteral("factMap0"));
+    map->setMap(summary.maps[0]);
+    const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const FactCell cell = map->layout().cells[6 * 9 + 7];
+    QCOMPARE(cell.fact, fact);
+    const qreal ratio = image.devicePixelRatio();
+    QImage drawn = image.copy(QRectF(cell.rect.topLeft() * ratio, cell.rect.size() * ratio).toRect());
+    drawn.setDevicePixelRatio(ratio);
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(map->palette().color(QPalette::Window));
+    QPainter painter(&expected);
+    paintCell(painter, QRectF(QPointF(0, 0), cell.rect.size()), lookOf(state), factText(fact, false), map->font());
+    painter.end();
+    QCOMPARE(drawn, expected);
+    const QStringList legend = [this] {
+        QStringList texts;
+        for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    }();
+    QVERIFY(legend.contains(lookOf(FactState::Slow).legend));
+}
+
 // Every two states of a fact look different in grey alone: for a parent who tells no
 // colours apart the map still reads, and a fact never tried is plainly not one got right.
 void ParentsTest::statesDifferWithoutColour() {
@@ -674,6 +1042,35 @@ void ParentsTest::textsAreWhole() {
         const QRectF ink = QFontMetricsF(graph->font()).boundingRect(text.rect, int(text.alignment), text.text);
         if (!QRectF(graph->rect()).contains(ink) || ink.intersects(laid.timePlot) || ink.intersects(laid.scorePlot))
             faults << QStringLiteral("graph text %1").arg(text.text);
+    }
+    // Every time a time box takes fits in its box, not only its ends.
+    for (auto* box : window->findChildren<QSpinBox*>()) {
+        const QSignalBlocker quiet(box);
+        const int was = box->value();
+        const auto* edit = box->findChild<QLineEdit*>();
+        for (int value = box->minimum(); value <= box->maximum(); ++value) {
+            box->setValue(value);
+            if (QFontMetrics(edit->font()).horizontalAdvance(box->text()) > edit->contentsRect().width() - 4) {
+                faults << QStringLiteral("time box %1").arg(box->text());
+                break;
+            }
+        }
+        box->setValue(was);
+    }
+    // The practice graphs' texts, once the runs are read, as the sheets' graph's.
+    window->findChild<QScrollArea*>(QStringLiteral("drawings"))->ensureWidgetVisible(window->practice());
+    QTRY_VERIFY(window->practice()->upToDate());
+    for (PracticeGraph* practice : {window->practice()->currentGraph(), window->practice()->allGraph()}) {
+        if (!practice->isVisibleTo(window.get())) continue;
+        const QImage drawn = practice->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (inkOnRing(drawn, QRectF(practice->rect()), 0, practice->palette().color(QPalette::Window).rgb()))
+            faults << QStringLiteral("practice graph edge");
+        const PracticeGraphLayout laid = practice->layout();
+        for (const PracticeText& text : laid.texts) {
+            const QRectF ink = QFontMetricsF(practice->font()).boundingRect(text.rect, int(text.alignment), text.text);
+            if (!QRectF(practice->rect()).contains(ink) || ink.intersects(laid.plot))
+                faults << QStringLiteral("practice graph text %1").arg(text.text);
+        }
     }
     // "だれがするの？" with a long name, and one longer than the screen is wide.
     QVERIFY(book->addChild(QStringLiteral("ながいなまえのこども（３年２組）&Ｗ")));

@@ -18,6 +18,9 @@ FactState stateOf(const FactStats* stats) {
     if (!stats->lastAttempts.last()) return FactState::Wrong;
     if (stats->lastAttempts.contains(false)) return FactState::Shaky;
     if (isFluent(stats->recent)) return FactState::Fluent;
+    if (!stats->recent.isEmpty() && stats->recent.last().right &&
+        stats->recent.last().milliseconds > kFluentMilliseconds)
+        return FactState::Slow;
     return FactState::Right;
 }
 
@@ -25,7 +28,7 @@ const StateLook& lookOf(FactState state) {
     // Blue for right and orange for wrong, which colour-blind eyes tell apart too, at
     // lightnesses far from each other (grey levels 255, 205, 160, 111, 59: each step
     // seen without colour), each with its own mark; never tried is white with a dashed
-    // border and no mark.
+    // border and no mark. Slow is right's blue with its mark on white: half filled.
     static const std::array<StateLook, kFactStateCount> looks{{
         {QColor(255, 255, 255), QColor(96, 96, 96), QColor(140, 140, 140), Qt::DashLine, QString(),
          QStringLiteral("まだやっていない")},
@@ -33,6 +36,8 @@ const StateLook& lookOf(FactState state) {
          QStringLiteral("すらすら：さいきん全部○、%1秒までの○が%2日以上").arg(kFluentMilliseconds / 1000).arg(2)},
         {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○"),
          QStringLiteral("できた：さいきん全部○")},
+        {QColor(130, 165, 215), QColor(0, 0, 0), QColor(70, 100, 150), Qt::SolidLine, QStringLiteral("○…"),
+         QStringLiteral("ゆっくり：さいきん全部○、さいごは%1秒をこえた").arg(kFluentMilliseconds / 1000), true},
         {QColor(245, 205, 100), QColor(0, 0, 0), QColor(160, 125, 30), Qt::SolidLine, QStringLiteral("△"),
          QStringLiteral("もう少し：さいごは○、その前に×も")},
         {QColor(200, 85, 15), QColor(0, 0, 0), QColor(120, 45, 5), Qt::SolidLine, QStringLiteral("×"),
@@ -105,8 +110,17 @@ void paintCell(QPainter& painter, const QRectF& rect, const StateLook& look, con
     painter.setPen(border);
     painter.setBrush(look.fill);
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.setPen(look.text);
     const QRectF first(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, metrics.lineSpacing());
+    if (look.markOnWhite) {
+        // The mark's line, or a swatch's only line; inside the padding, so that the
+        // cell's edge keeps its fill.
+        const QRectF inner = rect.adjusted(pad + 1, pad + 1, -pad - 1, -pad - 1);
+        const bool twoLines = rect.height() >= 2 * metrics.lineSpacing() + 2 * pad - 0.5;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255));
+        painter.drawRect(twoLines ? inner.intersected(first.translated(0, metrics.lineSpacing())) : inner);
+    }
+    painter.setPen(look.text);
     painter.drawText(first, Qt::AlignCenter, text);
     if (!look.mark.isEmpty()) painter.drawText(first.translated(0, metrics.lineSpacing()), Qt::AlignCenter, look.mark);
     painter.restore();

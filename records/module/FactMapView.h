@@ -18,8 +18,10 @@ class QPainter;
 
 namespace keisan::records {
 
-enum class FactState { Untried, Fluent, Right, Shaky, Wrong };
-constexpr int kFactStateCount = 5;
+// Slow: right every time lately, the latest over kFluentMilliseconds (known, not yet
+// fluent).
+enum class FactState { Untried, Fluent, Right, Slow, Shaky, Wrong };
+constexpr int kFactStateCount = 6;
 FactState stateOf(const FactStats* stats);  // null: never tried
 
 struct StateLook {
@@ -27,6 +29,8 @@ struct StateLook {
     Qt::PenStyle borderStyle = Qt::SolidLine;
     QString mark;    // drawn in the cell
     QString legend;  // what it means, for the legend
+    // The mark on white, inside the fill.
+    bool markOnWhite = false;
 };
 const StateLook& lookOf(FactState state);
 

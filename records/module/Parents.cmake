@@ -10,6 +10,8 @@ add_library(keisan_parents STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FactMapView.cpp ${CMAKE_CURRENT_LIST_DIR}/FactMapView.h
     ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/MarkingDialog.h
     ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.cpp ${CMAKE_CURRENT_LIST_DIR}/ParentsWindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/PracticeGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/PracticeGraph.h
+    ${CMAKE_CURRENT_LIST_DIR}/PracticePanel.cpp ${CMAKE_CURRENT_LIST_DIR}/PracticePanel.h
     ${CMAKE_CURRENT_LIST_DIR}/ProblemText.cpp ${CMAKE_CURRENT_LIST_DIR}/ProblemText.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportPage.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportPage.h
     ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/ReviewPanel.h

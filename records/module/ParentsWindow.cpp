@@ -4,6 +4,7 @@
 #include "CalendarView.h"
 #include "CheckPanel.h"
 #include "FactMapView.h"
+#include "PracticePanel.h"
 #include "ProblemText.h"
 #include "ReportPage.h"
 #include "ReviewPanel.h"
@@ -252,7 +253,9 @@ QWidget* ParentsWindow::makeDrawings() {
     daysLayout->addLayout(series);
     daysLayout->addStretch(1);
     layout->addWidget(days, 2, 1);
-    layout->setRowStretch(3, 1);
+    practice_ = new PracticePanel(book_, area);
+    layout->addWidget(practice_, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
     layout->setColumnStretch(2, 1);
     return area;
 }
@@ -265,6 +268,7 @@ void ParentsWindow::setPrintReport(PrintReport print) {
 void ParentsWindow::setServices(const ParentsServices& services) {
     checks_->setServices(services);
     review_->setServices(services);
+    practice_->setServices(services);
 }
 
 void ParentsWindow::changeEvent(QEvent* event) {
@@ -320,6 +324,7 @@ void ParentsWindow::refresh() {
     showWeaknesses();
     checks_->showFor(current);
     review_->showFor(current, summary_.today);
+    practice_->showFor(current, summary_.today);
 }
 
 void ParentsWindow::showWeaknesses() {

@@ -31,6 +31,7 @@ namespace keisan::records {
 class CalendarView;
 class CheckPanel;
 class FactMapView;
+class PracticePanel;
 class ReviewPanel;
 class SheetGraph;
 
@@ -60,6 +61,7 @@ public:
     QGroupBox* weaknessBox() const { return weakBox_; }
     CheckPanel* checks() const { return checks_; }
     ReviewPanel* review() const { return review_; }
+    PracticePanel* practice() const { return practice_; }
 
 protected:
     // Coming back to the window (after a sheet graded in a sheet window, say) reads the
@@ -106,6 +108,7 @@ private:
     QGridLayout* weakList_ = nullptr;
     CheckPanel* checks_ = nullptr;
     ReviewPanel* review_ = nullptr;
+    PracticePanel* practice_ = nullptr;
     QPointer<QDialog> deleteDialog_;
     bool leftSinceRead_ = false;  // deactivated since the record was last read
 };

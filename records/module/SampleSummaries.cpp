@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace keisan::records {
@@ -151,7 +153,84 @@ QList<Attempt> sampleAttempts(SampleRecord record, const QDate& today) {
     return all;
 }
 
-SampleBook::SampleBook(SampleRecord record) { records_.insert(current_, record); }
+QList<PracticeEntry> samplePractice(SampleRecord record, const QDate& today) {
+    QList<PracticeEntry> all;
+    if (record == SampleRecord::Empty) return all;
+    const bool decade = record == SampleRecord::TenYears;
+    qint64 id = 0;
+    const auto run = [&](PracticeKind kind, Sheet sheet, const QString& set, const QString& name, int size,
+                         const QDate& day, int minute, double seconds) {
+        all.append({.id = ++id,
+                    .at = QDateTime(day, QTime(17, 0).addSecs(minute * 60)),
+                    .kind = kind,
+                    .sheet = sheet,
+                    .set = set,
+                    .setName = name,
+                    .size = size,
+                    .milliseconds = qint64(seconds * 1000),
+                    .wrong = spread(day.toJulianDay(), size) % 3,
+                    .answers = size,
+                    .oral = false,
+                    .check = std::nullopt,
+                    .passed = false});
+    };
+    // A grid's time falls over its fortnight and, more slowly, over the months.
+    const auto grids = [&](Sheet sheet, int size, int days, double first, double last, int minute) {
+        const QString name = QStringLiteral("%1 %2").arg(sheetName(sheet), size == 100  ? QStringLiteral("百ます")
+                                                                           : size == 25 ? QStringLiteral("25ます")
+                                                                                        : QStringLiteral("十ます"));
+        for (int back = days; back >= 0; --back) {
+            const QDate day = today.addDays(-back);
+            if (spread(day.toJulianDay(), size) < 200) continue;
+            const qint64 fortnight = day.toJulianDay() / 14;
+            const double trend = first + (last - first) * (days - back) / std::max(1, days);
+            const double within = 1.15 - 0.02 * double(day.toJulianDay() % 14);
+            const double seconds = trend * within * (0.95 + spread(day.toJulianDay(), size, 1) / 10000.0);
+            run(PracticeKind::Grid, sheet, QStringLiteral("%1-%2-%3").arg(int(sheet)).arg(size).arg(fortnight), name,
+                size, day, minute, seconds);
+        }
+    };
+    if (decade) {
+        grids(Sheet::Addition, 100, 3650, 150, 60, 0);
+        grids(Sheet::Multiplication, 100, 1200, 170, 75, 10);
+    } else {
+        grids(Sheet::Addition, 100, 120, 170, 110, 0);
+        grids(Sheet::Subtraction, 10, 30, 30, 16, 10);
+    }
+    const auto cards = [&](const QString& set, const QString& name, int size, int days, double first, double last) {
+        for (int back = days; back >= 0; back -= 2) {
+            const QDate day = today.addDays(-back);
+            run(PracticeKind::Cards, Sheet::TimesTable, set, name, size, day, 20,
+                first + (last - first) * (days - back) / days + spread(day.toJulianDay(), size) / 200.0);
+        }
+    };
+    cards(QStringLiteral("dan7-sagari"), QStringLiteral("7の段 さがり"), 9, 20, 42, 24);
+    cards(QStringLiteral("kuku-bara"), QStringLiteral("九九 バラ"), 81, 12, 230, 170);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const PracticeEntry& a, const PracticeEntry& b) { return a.at < b.at; });
+    return all;
+}
+
+SampleBook::SampleBook(SampleRecord record) {
+    records_.insert(current_, record);
+    runs.insert(current_, samplePractice(record, QDate(2026, 12, 24)));
+    if (record != SampleRecord::Empty) goalsKept.insert(current_, {.grade = record == SampleRecord::OneYear ? 2 : 5});
+}
+
+QList<PracticeEntry> SampleBook::practice(const QString& child, PracticeKind kind) const {
+    ++practiceReads;
+    QList<PracticeEntry> of;
+    for (const PracticeEntry& run : runs.value(child))
+        if (run.kind == kind) of << run;
+    return of;
+}
+
+bool SampleBook::setGoals(const QString& child, const PracticeGoals& goals) {
+    goalsSet.append({child, goals});
+    if (!keepsGoals || !children_.contains(child)) return false;
+    goalsKept.insert(child, goals);
+    return true;
+}
 
 void SampleBook::setCurrentChild(const QString& name) {
     if (children_.contains(name)) current_ = name;
@@ -169,6 +248,8 @@ bool SampleBook::renameChild(const QString& from, const QString& to) {
     if (at < 0 || to.trimmed().isEmpty() || children_.contains(to)) return false;
     children_[at] = to;
     records_.insert(to, records_.take(from));
+    runs.insert(to, runs.take(from));
+    goalsKept.insert(to, goalsKept.take(from));
     if (current_ == from) current_ = to;
     return true;
 }
@@ -177,6 +258,7 @@ bool SampleBook::deleteRecords(const QString& child) {
     if (!children_.contains(child)) return false;
     deleted.append(child);
     records_.insert(child, SampleRecord::Empty);
+    runs.remove(child);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+
 namespace keisan::records {
 
 enum class SampleRecord { Empty, OneYear, TenYears };
@@ -19,6 +21,12 @@ ChildSummary sampleSummary(SampleRecord record, const QString& child, const QDat
 // every 九九, sum and difference answered right a month before, and a few facts missed
 // since, so that some are due today and some on later days.
 QList<Attempt> sampleAttempts(SampleRecord record, const QDate& today);
+
+// Runs of 百ます計算 and 九九カード of such a child up to `today`, oldest first: none for no
+// practice; after a year four months of たし算 百ます (a new grid each fortnight, the time
+// falling within it and over the months), a few weeks of ひき算 十ます and two stacks of
+// cards; after ten years a 百ます nearly every day.
+QList<PracticeEntry> samplePractice(SampleRecord record, const QDate& today);
 
 class SampleBook final : public RecordBook {
 public:
@@ -45,6 +53,9 @@ public:
     std::optional<QList<review::FactState>> schedule(const QString&, const QDate&) const override {
         return std::nullopt;
     }
+    QList<PracticeEntry> practice(const QString& child, PracticeKind kind) const override;
+    PracticeGoals goals(const QString& child) const override { return goalsKept.value(child); }
+    bool setGoals(const QString& child, const PracticeGoals& goals) override;
     Problem problem() const override { return problem_; }
 
     Problem problem_;
@@ -59,6 +70,13 @@ public:
     bool keeps = true;  // what keepsNames() answers
     // Each child's answers, as attempts() gives them.
     QHash<QString, QList<Attempt>> answers;
+    // Each child's practice runs of both kinds, and goals; whether setGoals() keeps them,
+    // what it was given, and how often the runs were read.
+    QHash<QString, QList<PracticeEntry>> runs;
+    QHash<QString, PracticeGoals> goalsKept;
+    bool keepsGoals = true;
+    QList<std::pair<QString, PracticeGoals>> goalsSet;
+    mutable int practiceReads = 0;
 
 private:
     bool recording_ = false;

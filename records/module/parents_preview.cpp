@@ -48,6 +48,8 @@ int main(int argc, char* argv[]) {
     ParentsWindow window(book);
     window.setToday(today);
     window.setPrintReport([](QWidget*, const ChildSummary&) {});
+    window.setServices(
+        {.sheetPrinter = nullptr, .openSheet = [] { return nullptr; }, .openPractice = [](PracticeWindow) {}});
     window.show();
     app.setQuitOnLastWindowClosed(true);
     return app.exec();

@@ -406,6 +406,26 @@ void recordFigures(XServer& x, Figures& figures, DataFolders& data) {
                             .arg(kTenYearOpenings),
                         QStringLiteral("%1 ms (median %2 ms)").arg(ms(lastList), ms(median(lists))),
                         QStringLiteral("≤ 100 ms"), lastList <= 100);
+            // What the practice graphs read once the window's practice part is painted,
+            // on the main thread.
+            std::vector<double> reads;
+            qsizetype runs = 0;
+            for (int round = 0; round < kWindowRounds; ++round) {
+                QElapsedTimer read;
+                read.start();
+                const QString child = recorder.store()->currentChild();
+                runs = recorder.store()->practice(child, keisan::PracticeKind::Grid).size() +
+                       recorder.store()->practice(child, keisan::PracticeKind::Cards).size();
+                reads.push_back(read.nsecsElapsed() / 1e6);
+            }
+            figures.add(QStringLiteral("main thread, after the first paint: the practice graphs' runs read at ten "
+                                       "years (median of %1)")
+                            .arg(kWindowRounds),
+                        QStringLiteral("%1 ms for %2 runs, slowest %3 ms")
+                            .arg(median(reads), 0, 'f', 2)
+                            .arg(runs)
+                            .arg(*std::max_element(reads.begin(), reads.end()), 0, 'f', 2),
+                        QStringLiteral("(shown)"), runs > 0);
             QElapsedTimer timer;
             for (int n = 0; n < kGradedSheets; ++n) {
                 const keisan::GradedSheet sheet = gradedSheet(n);
