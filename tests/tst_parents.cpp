@@ -166,15 +166,23 @@ QList<PracticeDot> dots(const QList<std::pair<int, qint64>>& days) {
 
 // A control of the window's drawings scrolled into sight, as a parent scrolls to it.
 void scrollTo(QWidget* control) {
-    // Where the layouts put it after what was shown last.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            area->ensureWidgetVisible(control);
-            break;
+    // Where the layouts put it after what was shown last, and after what the scroll
+    // brings into view has been painted (the practice part reads the record then): a
+    // parent clicks once the window has settled.
+    QPoint was;
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(control);
+                break;
+            }
         }
+        QTest::qWait(20);
+        const QPoint now = control->mapToGlobal(QPoint());
+        if (round > 0 && now == was) break;
+        was = now;
     }
-    QCoreApplication::processEvents();
 }
 
 // The wheel turned up a notch over a control: through the X server on X, as Qt's own

@@ -36,6 +36,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace keisan::records {
 namespace {
 
@@ -316,8 +318,12 @@ void ParentsWindow::refresh() {
     summary_ = child ? book_.summary(current, today_.isValid() ? today_ : QDate::currentDate()) : ChildSummary{};
     if (!summary_.today.isValid()) summary_.today = today_.isValid() ? today_ : QDate::currentDate();
     if (summary_.child.isEmpty()) summary_.child = current;
-    heading_->setText(summary_.sheetsEver > 0 ? reportTitle(summary_)
-                                              : QStringLiteral("%1さんの記録は、まだありません。").arg(current));
+    // Practice against the clock counts its answers in the maps without adding a sheet.
+    const bool anything =
+        summary_.sheetsEver > 0 || std::any_of(summary_.maps.begin(), summary_.maps.end(),
+                                               [](const FactMap& map) { return !map.facts.isEmpty(); });
+    heading_->setText(anything ? reportTitle(summary_)
+                               : QStringLiteral("%1さんの記録は、まだありません。").arg(current));
     for (int kind = 0; kind < kMappedKindCount; ++kind) maps_[kind]->setMap(summary_.maps[size_t(kind)]);
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
