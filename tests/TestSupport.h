@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,20 @@
 namespace keisan::test {
 
 using namespace keisan::support;
+
+// The popup menu open now, once it is; null when none opens.
+inline QMenu* openPopup() {
+    QMenu* menu = nullptr;
+    (void)QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+    return menu;
+}
+
+// The menu's entry of that caption; null when it has none.
+inline QAction* actionOf(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
 
 // The sheet windows by what they drill, named as a test's rows are: the times table first,
 // then the four drill windows.

@@ -71,17 +71,6 @@ void choose(HundredGridWindow& window, const QString& caption) {
     QTRY_VERIFY(b->isChecked());
 }
 
-QMenu* openPopup() {
-    QMenu* menu = nullptr;
-    (void)QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
-    return menu;
-}
-QAction* actionOf(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    return nullptr;
-}
-
 }  // namespace
 
 class HundredGridWindowTest final : public QObject {

@@ -35,18 +35,6 @@ using namespace keisan::test;
 
 namespace {
 
-QMenu* openPopup() {
-    QMenu* menu = nullptr;
-    (void)QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
-    return menu;
-}
-
-QAction* actionOf(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
-    return nullptr;
-}
-
 // The shown top-level window of a class, by its class name: the test links no Qt
 // PrintSupport of its own, which the print module brings.
 QWidget* shownTopLevel(const char* className) {
