@@ -25,8 +25,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <linux/filter.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
 #include <linux/magic.h>
 #include <linux/seccomp.h>
 #include <sched.h>
