@@ -14,6 +14,12 @@ QString gridSizeName(GridSize size) {
     return {};
 }
 
+QString gridSizeName(int cells) {
+    for (const GridSize size : {GridSize::Ten, GridSize::TwentyFive, GridSize::Hundred})
+        if (gridCells(size) == cells) return gridSizeName(size);
+    return QStringLiteral("%1ます").arg(cells);
+}
+
 int gridCells(GridSize size) {
     switch (size) {
     case GridSize::Ten: return 10;

@@ -29,8 +29,9 @@
 namespace keisan {
 
 enum class GridSize { Ten, TwentyFive, Hundred };
-// "十ます", "25ます", "百ます".
+// "十ます", "25ます", "百ます"; of a count of cells, also "%1ます" for another count.
 QString gridSizeName(GridSize size);
+QString gridSizeName(int cells);
 int gridCells(GridSize size);  // 10, 25, 100
 
 // The fixed day the fortnights are counted from, and the fortnight of a day.

@@ -2,9 +2,9 @@
 #include "GridPages.h"
 
 #include "ui/Look.h"
+#include "ui/PrintArea.h"
 
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -12,17 +12,6 @@
 
 namespace keisan::hundredgrid {
 namespace {
-
-constexpr double kMarginMm = 15;
-
-QRectF printableArea(const QPagedPaintDevice& device) {
-    const QPageLayout layout = device.pageLayout();
-    const int dpi = device.logicalDpiX();
-    const QRectF paper = layout.fullRectPixels(dpi);
-    const QRectF paint = layout.paintRectPixels(dpi);
-    const double least = kMarginMm * dpi / 25.4;
-    return (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft());
-}
 
 // The heading, and the line with なまえ and the child's name below it; on a grid, also
 // the date (月 and 日, the numbers where the day is known) and, where the heading line
@@ -106,7 +95,7 @@ QString gridHeading(const HundredGrid& grid) { return QStringLiteral("百ます�
 bool paintGridPages(QPagedPaintDevice& device, const HundredGrid& grid, const QString& child, QDate day) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QRectF area = printableArea(device);
+    const QRectF area = printArea(device);
     const double mm = device.logicalDpiY() / 25.4;
     double top = drawHead(painter, area, mm, gridHeading(grid), child, day, true);
     drawGrid(painter, area, top, grid, false);
@@ -124,7 +113,7 @@ bool paintRecordSheet(QPagedPaintDevice& device, const HundredGrid& grid, const 
                       const QList<PracticeEntry>& runs) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QRectF area = printableArea(device);
+    const QRectF area = printArea(device);
     const double mm = device.logicalDpiY() / 25.4;
     const double top =
         drawHead(painter, area, mm, QStringLiteral("百ます計算 きろく表　") + grid.setName(), child, QDate(), false);

@@ -188,19 +188,10 @@ std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const 
     return pages;
 }
 
-QRectF sheetArea(const QPagedPaintDevice& device) {
-    const QPageLayout layout = device.pageLayout();
-    const int dpi = device.logicalDpiX();
-    const QRectF paper = layout.fullRectPixels(dpi);
-    const QRectF paint = layout.paintRectPixels(dpi);
-    const double least = kLeastMarginMm * dpi / 25.4;
-    return (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft());
-}
-
 bool paintSheet(QPagedPaintDevice& device, const PrintedSheet& sheet) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QRectF area = sheetArea(device);
+    const QRectF area = printArea(device);
     const std::array<Page, 2> pages = layOut(sheet, area.size(), device);
     const double mm = device.logicalDpiY() / 25.4;
     for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -5,6 +5,7 @@
 // of the window), in the Japanese face and in black, with the numbers in large type.
 
 #include "core/PrintedSheet.h"
+#include "ui/PrintArea.h"
 
 #include <QFont>
 #include <QLineF>
@@ -36,21 +37,12 @@ struct Page {
 // its own, or is broken over lines; the rest of the sheet keeps this size.
 constexpr double kNumberPoints = 28;
 
-// The least margin of a printed page, on every side, whatever a printer or its dialog
-// chose.
-constexpr double kLeastMarginMm = 15;
-
 // The pages on a paint area of that size, in the pixels of the device they will be
 // painted on (whose resolution sizes the fonts). Every row and every text stays inside
 // the area.
 std::array<Page, 2> layOut(const PrintedSheet& sheet, const QSizeF& area, const QPaintDevice& device);
 
-// Where on the device the pages go: within its page layout's margins and at least
-// kLeastMarginMm from every edge of the paper, in device pixels from the painter's
-// origin.
-QRectF sheetArea(const QPagedPaintDevice& device);
-
-// Paints both pages on the device, a printer or a PDF writer, in sheetArea(); false when
+// Paints both pages on the device, a printer or a PDF writer, in printArea(); false when
 // the device cannot be painted on.
 bool paintSheet(QPagedPaintDevice& device, const PrintedSheet& sheet);
 

@@ -83,7 +83,7 @@ void verifyMargins(const QString& pdf) {
                                   .arg(m->right())
                                   .arg(m->bottom());
         for (double side : {m->left(), m->top(), m->right(), m->bottom()})
-            QVERIFY2(side >= print::kLeastMarginMm - 0.5, qPrintable(shown));
+            QVERIFY2(side >= kLeastMarginMm - 0.5, qPrintable(shown));
     }
 }
 

@@ -32,7 +32,7 @@ const QMarginsF kLeastMargins(kLeastMarginMm, kLeastMarginMm, kLeastMarginMm, kL
 
 // Portrait, with margins of at least kLeastMarginMm; A4 unless the printer has a size of
 // its own. (The pages keep those margins when a print dialog gives the printer smaller
-// ones: sheetArea() holds them.)
+// ones: printArea() holds them.)
 void setUp(QPrinter& printer, bool a4) {
     if (a4) printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);

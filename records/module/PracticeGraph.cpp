@@ -59,15 +59,6 @@ QString dayText(const QDate& day) { return QStringLiteral("%1/%2").arg(day.month
 
 }  // namespace
 
-QString gridSizeName(int cells) {
-    switch (cells) {
-    case 10: return QStringLiteral("十ます");
-    case 25: return QStringLiteral("25ます");
-    case 100: return QStringLiteral("百ます");
-    }
-    return QStringLiteral("%1ます").arg(cells);
-}
-
 PracticeSeries currentGridSeries(const QList<PracticeEntry>& runs, Sheet sheet, int cells, qint64 goal,
                                  const QDate& today) {
     // The latest runs of the latest grid, back to one of another grid: a grid that came

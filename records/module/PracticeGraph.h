@@ -5,6 +5,7 @@
 // across. One graph for the grids (the current grid over its days, all grids over the
 // months) and for the card stacks; laid out as a function of the font, as SheetGraph is.
 
+#include "core/HundredGrid.h"
 #include "core/Practice.h"
 
 #include <QDate>
@@ -44,8 +45,6 @@ PracticeSeries allGridsSeries(const QList<PracticeEntry>& runs, Sheet sheet, int
                               const QDate& today);
 // A stack of cards (PracticeEntry::set): every run from the first to today, and the best.
 PracticeSeries stackSeries(const QList<PracticeEntry>& runs, const QString& set, const QDate& today);
-// 十ます, 25ます, 百ます.
-QString gridSizeName(int cells);
 
 struct PracticeText {
     QRectF rect;

@@ -8,8 +8,8 @@
 #include "records/module/ReportPage.h"
 #include "records/store/RecordFile.h"
 #include "ui/ClickGuard.h"
+#include "ui/PrintArea.h"
 
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -26,13 +26,7 @@ namespace {
 bool paintReportPage(QPagedPaintDevice& device, const ChildSummary& summary, const QList<review::FactState>& schedule) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QPageLayout layout = device.pageLayout();
-    const int dpi = device.logicalDpiX();
-    const QRectF paper = layout.fullRectPixels(dpi);
-    const QRectF paint = layout.paintRectPixels(dpi);
-    const double least = 15 * dpi / 25.4;
-    paintReport(painter, (paint & paper.adjusted(least, least, -least, -least)).translated(-paint.topLeft()), summary,
-                schedule);
+    paintReport(painter, printArea(device), summary, schedule);
     return painter.end();
 }
 
