@@ -58,7 +58,8 @@ struct PracticeRun {
     // Every answer in the order it was given; a card answered wrong and then again right
     // is two. Each with its mark ("○" or "×"), its correct answer and its own time.
     QList<SheetRow> answers;
-    // From the first digit (a grid) or the first card (cards) to the last answer.
+    // A grid: from the first digit to the press on おわり; cards: from the first card to
+    // the last answer.
     qint64 milliseconds = -1;
     int wrong = 0;
     // Answered aloud, marked ○ or × by a parent.
