@@ -38,6 +38,20 @@ struct Problem {
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 
+// Whether a record may lie on disk that cannot be read now: nothing is then said of what
+// it holds, not even that it holds nothing.
+inline bool leavesTheRecordUnread(Fault fault) {
+    switch (fault) {
+    case Fault::Newer:
+    case Fault::CannotReadWrite:
+    case Fault::DamagedCannotMoveAside:
+    case Fault::FolderNotPrivate:
+    case Fault::NotTheUsersFile:
+    case Fault::FolderNotReadable: return true;
+    default: return false;
+    }
+}
+
 // For logs and tools: the fault's name in English.
 inline const char* faultName(Fault fault) {
     switch (fault) {

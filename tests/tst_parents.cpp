@@ -241,6 +241,8 @@ private Q_SLOTS:
     void csvGoesWhereTheParentSays();
     void csvThatFailsSaysWhy();
     void problemIsSaidAtTheTop();
+    void emptyOnlyWhenTheRecordWasRead_data();
+    void emptyOnlyWhenTheRecordWasRead();
     void printHandsOverTheSummary();
     void practiceGraphs_data();
     void practiceGraphs();
@@ -603,6 +605,30 @@ void ParentsTest::problemIsSaidAtTheTop() {
     book->problem_ = {};
     window->refresh();
     QVERIFY(!problem->isVisible());
+}
+
+// A record that cannot be read (the folder closed, a newer program's file) is not called
+// empty; one read that holds nothing is.
+void ParentsTest::emptyOnlyWhenTheRecordWasRead_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("heading");
+    const QString empty = QStringLiteral("こどもさんの記録は、まだありません。");
+    const QString unread = QStringLiteral("記録を、いまは読めません。");
+    QTest::newRow("no problem") << int(Fault::None) << empty;
+    QTest::newRow("another program writes it") << int(Fault::HeldByAnotherProgram) << empty;
+    QTest::newRow("disk full") << int(Fault::DiskFull) << empty;
+    QTest::newRow("folder cannot be searched") << int(Fault::FolderNotReadable) << unread;
+    QTest::newRow("newer program's file") << int(Fault::Newer) << unread;
+    QTest::newRow("another user's file") << int(Fault::NotTheUsersFile) << unread;
+}
+
+void ParentsTest::emptyOnlyWhenTheRecordWasRead() {
+    QFETCH(int, fault);
+    QFETCH(QString, heading);
+    open(SampleRecord::Empty);
+    book->problem_ = {Fault(fault), QStringLiteral("/home/a/.local/share/keisan")};
+    window->refresh();
+    QCOMPARE(control<QLabel>(window.get(), QStringLiteral("heading"))->text(), heading);
 }
 
 void ParentsTest::printHandsOverTheSummary() {

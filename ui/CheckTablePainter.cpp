@@ -2,6 +2,7 @@
 #include "CheckTablePainter.h"
 
 #include "Look.h"
+#include "PrintArea.h"
 #include "core/CardCheck.h"
 
 #include <QFontMetricsF>
@@ -203,9 +204,8 @@ void paintCertificate(QPainter& painter, const QRectF& area, const QString& chil
 bool paintCheckPages(QPagedPaintDevice& device, const QList<CheckStamp>& stamps, const QString& child) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QRectF page(0, 0, device.width(), device.height());
-    const double margin = std::min(page.width(), page.height()) * 0.06;
-    paintCheckTable(painter, page.adjusted(margin, margin, -margin, -margin), stamps, child);
+    const QRectF page = printArea(device);
+    paintCheckTable(painter, page, stamps, child);
     if (everyCellPassed(stamps)) {
         QDate last;
         for (const CheckStamp& stamp : stamps)

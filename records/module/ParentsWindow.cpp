@@ -323,7 +323,9 @@ void ParentsWindow::refresh() {
         summary_.sheetsEver > 0 || std::any_of(summary_.maps.begin(), summary_.maps.end(),
                                                [](const FactMap& map) { return !map.facts.isEmpty(); });
     heading_->setText(anything ? reportTitle(summary_)
-                               : QStringLiteral("%1さんの記録は、まだありません。").arg(current));
+                      : leavesTheRecordUnread(book_.problem().fault)
+                          ? QStringLiteral("記録を、いまは読めません。")
+                          : QStringLiteral("%1さんの記録は、まだありません。").arg(current));
     for (int kind = 0; kind < kMappedKindCount; ++kind) maps_[kind]->setMap(summary_.maps[size_t(kind)]);
     calendar_->setSummary(summary_);
     graph_->setSummary(summary_);
