@@ -629,6 +629,10 @@ void ParentsTest::emptyOnlyWhenTheRecordWasRead() {
     book->problem_ = {Fault(fault), QStringLiteral("/home/a/.local/share/keisan")};
     window->refresh();
     QCOMPARE(control<QLabel>(window.get(), QStringLiteral("heading"))->text(), heading);
+    const bool read = heading.contains(QStringLiteral("まだ"));
+    QStringList said;
+    for (auto* shown : window->findChildren<QLabel*>()) said << shown->text();
+    QCOMPARE(said.contains(QStringLiteral("この30日はありません。")), read);
 }
 
 void ParentsTest::printHandsOverTheSummary() {

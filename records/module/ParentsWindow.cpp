@@ -341,7 +341,10 @@ void ParentsWindow::showWeaknesses() {
         delete item;
     }
     if (summary_.missedLately.isEmpty()) {
-        weakList_->addWidget(label(QStringLiteral("この30日はありません。"), weakBox_), 0, 0);
+        const bool unread = leavesTheRecordUnread(book_.problem().fault);
+        weakList_->addWidget(
+            label(unread ? QStringLiteral("いまは読めません。") : QStringLiteral("この30日はありません。"), weakBox_),
+            0, 0);
         return;
     }
     for (int i = 0; i < std::min<int>(kWeaknessesShown, int(summary_.missedLately.size())); ++i) {
