@@ -633,6 +633,9 @@ void ParentsTest::emptyOnlyWhenTheRecordWasRead() {
     QStringList said;
     for (auto* shown : window->findChildren<QLabel*>()) said << shown->text();
     QCOMPARE(said.contains(QStringLiteral("この30日はありません。")), read);
+    QTRY_VERIFY(window->findChild<QLabel*>(QStringLiteral("nothingDue")));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("nothingDue"))->text().contains(QStringLiteral("読めません")),
+             !read);
 }
 
 void ParentsTest::printHandsOverTheSummary() {

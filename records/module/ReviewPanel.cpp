@@ -287,6 +287,13 @@ void ReviewPanel::rebuild() {
         add(part);
     }
     if (anyDue) return;
+    if (states_.isEmpty() && leavesTheRecordUnread(book_.problem().fault)) {
+        // Nothing is due of a record that could not be read, and nothing is said of it.
+        QLabel* unread = label(QStringLiteral("記録を、いまは読めません。"), this, true);
+        unread->setObjectName(QStringLiteral("nothingDue"));
+        add(unread);
+        return;
+    }
     const bool doneToday = std::any_of(states_.begin(), states_.end(), [this](const review::FactState& s) {
         return s.inSchedule() && s.lastPractised == today_ && s.misses > 0;
     });
