@@ -43,6 +43,7 @@ struct Problem {
 inline bool leavesTheRecordUnread(Fault fault) {
     switch (fault) {
     case Fault::Newer:
+    case Fault::Busy:
     case Fault::CannotReadWrite:
     case Fault::DamagedCannotMoveAside:
     case Fault::FolderNotPrivate:

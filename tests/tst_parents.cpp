@@ -619,6 +619,7 @@ void ParentsTest::emptyOnlyWhenTheRecordWasRead_data() {
     QTest::newRow("disk full") << int(Fault::DiskFull) << empty;
     QTest::newRow("folder cannot be searched") << int(Fault::FolderNotReadable) << unread;
     QTest::newRow("newer program's file") << int(Fault::Newer) << unread;
+    QTest::newRow("another keisan holds it") << int(Fault::Busy) << unread;
     QTest::newRow("another user's file") << int(Fault::NotTheUsersFile) << unread;
 }
 
