@@ -135,15 +135,10 @@ CardsWindow::CardsWindow(PracticeKeeper& keeper, SheetPrinter& printer, QWidget*
 
     // The sheets' flat buttons in their fills: a sheet's button colour, and for the parent
     // who listens ○ in the marks' green and × in a soft red.
-    const auto fill = [](QPushButton* button, Rgb colour) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, colour.color());
-        button->setPalette(palette);
-    };
-    fill(startButton_, colour::sheetButton);
-    fill(printButton_, colour::sheetButton);
-    fill(right_, colour::mark);
-    fill(wrong_, colour::navigationButton);
+    setButtonFill(startButton_, colour::sheetButton);
+    setButtonFill(printButton_, colour::sheetButton);
+    setButtonFill(right_, colour::mark);
+    setButtonFill(wrong_, colour::navigationButton);
 
     auto* choices = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(stackChoice_), static_cast<QWidget*>(orderChoice_),

@@ -38,9 +38,7 @@ QPushButton* makeButton(const QString& caption, Rgb fill, FontSpec font) {
     button->setAutoDefault(false);
     button->setFont(japaneseFont(font));
     button->setMinimumHeight(48);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, fill.color());
-    button->setPalette(palette);
+    setButtonFill(button, fill);
     return button;
 }
 
@@ -61,11 +59,7 @@ QButtonGroup* choiceRow(QWidget* owner, QGridLayout* layout, int line, const QSt
         button->setChecked(i == chosen);
         group->addButton(button, i);
         layout->addWidget(button, line, i);
-        const auto fill = [button](bool checked) {
-            QPalette palette = button->palette();
-            palette.setColor(QPalette::Button, (checked ? colour::heading : kUnchosen).color());
-            button->setPalette(palette);
-        };
+        const auto fill = [button](bool checked) { setButtonFill(button, checked ? colour::heading : kUnchosen); };
         fill(i == chosen);
         QObject::connect(button, &QPushButton::toggled, button, fill);
     }

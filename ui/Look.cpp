@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Look.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -280,6 +281,12 @@ private:
 };
 
 }  // namespace
+
+void setButtonFill(QAbstractButton* button, Rgb fill) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, fill.color());
+    button->setPalette(palette);
+}
 
 void setUpApplication(const QString& style) {
     QStyle* base = style.isEmpty() ? nullptr : QStyleFactory::create(style);

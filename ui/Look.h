@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
+
 namespace keisan {
 
 constexpr int kTwipsPerPixel = 15;
@@ -50,5 +52,8 @@ void findJapaneseFace();
 // named), the interface font, and no quitting when the last window hides: the program
 // ends only through the window set.
 void setUpApplication(const QString& style = {});
+
+// A button drawn flat in its own fill (the palette's Button colour).
+void setButtonFill(QAbstractButton* button, Rgb fill);
 
 }  // namespace keisan
